@@ -1,0 +1,15 @@
+# Compile options shared by every target of ours (not by third-party code).
+add_library(mirel_options INTERFACE)
+target_compile_options(mirel_options INTERFACE
+  -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+if(MIREL_WERROR)
+  target_compile_options(mirel_options INTERFACE -Werror)
+endif()
+if(MIREL_SANITIZE)
+  target_compile_options(mirel_options INTERFACE -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  target_link_options(mirel_options INTERFACE -fsanitize=address,undefined)
+endif()
+target_include_directories(mirel_options INTERFACE ${PROJECT_SOURCE_DIR}/src)
+target_compile_definitions(mirel_options INTERFACE
+  MIREL_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+  MIREL_ASSETS_DIR="${PROJECT_SOURCE_DIR}/assets")
