@@ -1,0 +1,113 @@
+#include "server/App.h"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "platform/log/Log.h"
+#include "server/DemoCatalogue.h"
+#include "server/Envelope.h"
+#include "server/FaultInjector.h"
+#include "server/Routes.h"
+
+namespace mirel {
+
+App::App(ServerSettings settings) {
+  context_ = std::make_unique<ServerContext>(std::move(settings));
+  const ServerSettings& s = context_->Settings();
+  DemoCatalogue::LoadIfEmpty(*context_);
+
+  http_ = std::make_unique<httplib::Server>();
+  int threads = s.threads > 0 ? s.threads : 24;
+  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  http_->set_keep_alive_max_count(static_cast<size_t>(s.keepAliveMaxCount));
+  http_->set_keep_alive_timeout(s.keepAliveSeconds);
+  http_->set_read_timeout(10, 0);
+  http_->set_write_timeout(10, 0);
+  http_->set_payload_max_length(1024 * 1024);
+
+  http_->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
+    std::string what = "unknown error";
+    try {
+      if (ep) std::rethrow_exception(ep);
+    } catch (const std::exception& e) {
+      what = e.what();
+    } catch (...) {
+    }
+    Log::Error("server: {} {} failed: {}", req.method, req.path, what);
+    SendJson(res, envelope::PortalRefusal(RefusalCode::ServerError, "internal error"), 500);
+  });
+  http_->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
+    if (!res.body.empty()) return;
+    if (res.status == 404)
+      SendJson(res, envelope::PortalRefusal(RefusalCode::NotFound, "unknown path " + req.path), 404);
+    else
+      SendJson(res, envelope::PortalRefusal(RefusalCode::BadRequest, "bad request"), res.status);
+  });
+
+  if (s.testFaults == TestFaults::On) faults_ = std::make_unique<FaultInjector>(*http_);
+  RegisterRoutes();
+}
+
+App::~App() { Stop(); }
+
+void App::RegisterRoutes() {
+  ServerContext& ctx = *context_;
+  httplib::Server& http = *http_;
+#ifdef MIREL_SERVER_HAS_CATALOGUE_ROUTES
+  RegisterCatalogueRoutes(ctx, http);
+#endif
+#ifdef MIREL_SERVER_HAS_KTV_ROUTES
+  RegisterKtvRoutes(ctx, http);
+#endif
+#ifdef MIREL_SERVER_HAS_USER_ROUTES
+  RegisterUserRoutes(ctx, http);
+#endif
+#ifdef MIREL_SERVER_HAS_MEMBER_ROUTES
+  RegisterMemberRoutes(ctx, http);
+#endif
+#ifdef MIREL_SERVER_HAS_MEDIA_ROUTES
+  RegisterMediaRoutes(ctx, http);
+#endif
+#ifdef MIREL_SERVER_HAS_WEATHER_ROUTES
+  RegisterWeatherRoutes(ctx, http);
+#endif
+  (void)ctx;
+  (void)http;
+}
+
+uint16_t App::Bind() {
+  if (bound_) return Port();
+  const ServerSettings& s = context_->Settings();
+  int port = 0;
+  if (s.port == 0) {
+    port = http_->bind_to_any_port(s.listenAddress);
+  } else if (http_->bind_to_port(s.listenAddress, s.port)) {
+    port = s.port;
+  }
+  if (port <= 0)
+    throw std::runtime_error("cannot listen on " + s.listenAddress + ":" + std::to_string(s.port));
+  bound_ = true;
+  context_->SetBoundPort(static_cast<uint16_t>(port));
+  Log::Info("mirel-server listening on {}", context_->PublicBase());
+  return static_cast<uint16_t>(port);
+}
+
+void App::Run() {
+  Bind();
+  http_->listen_after_bind();
+}
+
+void App::Start() {
+  Bind();
+  thread_ = std::thread([this] { http_->listen_after_bind(); });
+  // The socket already listens; wait (bounded) until the accept loop runs so Stop() can end it.
+  for (int i = 0; i < 2000 && !http_->is_running(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void App::Stop() {
+  if (http_) http_->stop();
+  if (thread_.joinable()) thread_.join();
+}
+
+}  // namespace mirel

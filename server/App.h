@@ -1,0 +1,51 @@
+#pragma once
+// The server as a whole: context, store, demo catalogue, routes and the HTTP listener.
+//
+//   App app(settings);
+//   app.Start();             // binds (port 0 = ephemeral) and serves on a background thread
+//   ... app.Port() ...
+//   app.Stop();
+// or app.Run() to serve on the calling thread until Stop().
+
+#include <httplib.h>
+
+#include <memory>
+#include <thread>
+
+#include "server/ServerContext.h"
+#include "server/ServerSettings.h"
+
+namespace mirel {
+
+class FaultInjector;
+
+class App {
+ public:
+  explicit App(ServerSettings settings);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  ServerContext& Context() { return *context_; }
+  httplib::Server& Http() { return *http_; }
+
+  // Binds the listening socket; returns the port. Throws std::runtime_error when it cannot.
+  uint16_t Bind();
+  // Serves on the calling thread until Stop() (binds first when needed).
+  void Run();
+  // Binds and serves on a background thread; returns once the server accepts connections.
+  void Start();
+  void Stop();
+  uint16_t Port() const { return context_->BoundPort(); }
+
+ private:
+  void RegisterRoutes();
+
+  std::unique_ptr<ServerContext> context_;
+  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<FaultInjector> faults_;
+  std::thread thread_;
+  bool bound_ = false;
+};
+
+}  // namespace mirel

@@ -1,0 +1,42 @@
+#pragma once
+// Settings of the reference content server. Every built-in credential is a setting whose default
+// matches the portal's own default, so the demo works out of the box and any deployment can
+// replace them; none of the secrets is ever written to the log.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+
+namespace mirel {
+
+enum class TestFaults { Off, On };
+
+struct ServerSettings {
+  // Loopback by default; widen with --listen.
+  std::string listenAddress = "127.0.0.1";
+  // 0 picks an ephemeral port (tests).
+  uint16_t port = 9991;
+  // Where the store, generated texts and media live.
+  std::filesystem::path dataDir = "mirel-data";
+  // The demo catalogue's sources (JSON text).
+  std::filesystem::path demoDir = std::filesystem::path(MIREL_ASSETS_DIR) / "demo";
+  // The base of absolute addresses in replies; empty means "http://<listen>:<port>".
+  std::string publicBase;
+  // The fault control endpoint exists only with this flag (see FaultInjector).
+  TestFaults testFaults = TestFaults::Off;
+  // Worker threads serving requests.
+  int threads = 24;
+  // Keep-alive: requests per connection and idle seconds before a connection is closed.
+  int keepAliveMaxCount = 100;
+  int keepAliveSeconds = 5;
+
+  // Member service secrets (same defaults as the portal's settings).
+  std::string clientId = "mirel-portal";
+  std::string clientSecret = "mirel-portal-secret";
+  std::string appId = "5f2b8c1e9a7d4b3c8e6f1a2b3c4d5e6f";
+  std::string signKey = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
+  // Accept a signed login without an SMS code as the host app's login of a known identity.
+  bool trustedHostLogins = true;
+};
+
+}  // namespace mirel

@@ -1,0 +1,69 @@
+#pragma once
+// The server's SQLite store: one connection in WAL mode, shared by the worker threads under a
+// mutex. Every statement takes its values as bound parameters; SQL text never contains data.
+//
+//   store.Exec("INSERT INTO likes(user_id, song_id) VALUES(?, ?)", {user, songId});
+//   for (const auto& row : store.Query("SELECT id, name FROM films WHERE category = ?", {cat}))
+//     Use(row.Int(0), row.Text(1));
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+
+namespace mirel {
+
+using StoreValue = std::variant<std::nullptr_t, int64_t, double, std::string>;
+
+// A failed statement: the SQL text (never the values) and SQLite's message.
+class StoreError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class StoreRow {
+ public:
+  explicit StoreRow(std::vector<StoreValue> values) : values_(std::move(values)) {}
+  size_t Size() const { return values_.size(); }
+  bool IsNull(size_t i) const;
+  int64_t Int(size_t i) const;        // 0 for NULL; text is parsed
+  std::string Text(size_t i) const;   // "" for NULL; numbers as decimal text
+  const StoreValue& Value(size_t i) const { return values_.at(i); }
+
+ private:
+  std::vector<StoreValue> values_;
+};
+
+class Store {
+ public:
+  // Opens (creating when needed) the database file; ":memory:" works too.
+  explicit Store(const std::filesystem::path& file);
+  ~Store();
+  Store(const Store&) = delete;
+  Store& operator=(const Store&) = delete;
+
+  // Runs one statement; returns the number of changed rows.
+  int Exec(std::string_view sql, const std::vector<StoreValue>& params = {});
+  // Runs several statements without parameters (schema scripts).
+  void ExecScript(std::string_view sql);
+  std::vector<StoreRow> Query(std::string_view sql, const std::vector<StoreValue>& params = {});
+  // The single value of the first row, or NULL when there is no row.
+  StoreValue Scalar(std::string_view sql, const std::vector<StoreValue>& params = {});
+  int64_t LastInsertId();
+
+  // Runs `work` inside BEGIN IMMEDIATE … COMMIT; rolls back and rethrows when it throws.
+  void Transaction(const std::function<void()>& work);
+
+ private:
+  sqlite3* db_ = nullptr;
+  std::recursive_mutex mutex_;
+};
+
+}  // namespace mirel
