@@ -35,6 +35,7 @@ int main(int argc, char** argv) {
   std::string demo = settings.demoDir.string();
   bool testFaults = false;
   bool noTrustedHost = false;
+  bool noMedia = false;
   cli.add_option("--port", settings.port, "TCP port (0 picks a free one)");
   cli.add_option("--data", data, "data folder: store, generated media");
   cli.add_option("--listen", settings.listenAddress, "listen address (loopback by default)");
@@ -43,12 +44,14 @@ int main(int argc, char** argv) {
   cli.add_option("--threads", settings.threads, "worker threads")->check(CLI::Range(1, 256));
   cli.add_flag("--test-faults", testFaults, "enable the loopback-only fault control endpoint (tests only)");
   cli.add_flag("--no-trusted-host-logins", noTrustedHost, "refuse signed logins that carry no SMS code");
+  cli.add_flag("--no-media", noMedia, "do not generate missing demo media at start");
   CLI11_PARSE(cli, argc, argv);
 
   settings.dataDir = data;
   settings.demoDir = demo;
   settings.testFaults = testFaults ? mirel::TestFaults::On : mirel::TestFaults::Off;
   settings.trustedHostLogins = !noTrustedHost;
+  settings.mediaGeneration = noMedia ? mirel::MediaGeneration::Off : mirel::MediaGeneration::OnStart;
 
   try {
     mirel::App app(settings);

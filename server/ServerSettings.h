@@ -10,6 +10,8 @@
 namespace mirel {
 
 enum class TestFaults { Off, On };
+// Whether start-up generates missing demo media (posters, icons, clips) with tools/demo.
+enum class MediaGeneration { Off, OnStart };
 
 struct ServerSettings {
   // Loopback by default; widen with --listen.
@@ -37,6 +39,11 @@ struct ServerSettings {
   std::string signKey = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
   // Accept a signed login without an SMS code as the host app's login of a known identity.
   bool trustedHostLogins = true;
+
+  // Demo media: mirel-server generates missing files at start (tests leave it off, or point the
+  // manifest at a small one). An empty manifest means <demoDir>/media.json.
+  MediaGeneration mediaGeneration = MediaGeneration::Off;
+  std::filesystem::path mediaManifest;
 };
 
 }  // namespace mirel
