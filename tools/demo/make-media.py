@@ -10,6 +10,8 @@ that list), each entry {"file": "posters/film_001.jpg", "kind": "poster",
   shot       640 x 360 JPEG, gradient with the title
   clip       a few seconds of 320 x 180 H.264 video with the title and a tone
   song_clip  the same, with a moving gradient and a tune of its own
+  avatar     the user's avatar package: a JSON layout subtree with its pictures
+             embedded as Base64 PNG (see server/README.md, "Avatar package")
 
 Everything is drawn by ffmpeg's own sources (gradients, test pattern, sine), so
 nothing is downloaded. Files that already exist are skipped, so a second run is
@@ -21,6 +23,7 @@ made (each is named on stderr), 2 for a bad manifest or a missing ffmpeg.
 """
 
 import argparse
+import base64
 import colorsys
 import concurrent.futures
 import hashlib
@@ -41,6 +44,7 @@ KINDS = {
     "shot": (640, 360, ".jpg", 14, 40),
     "clip": (320, 180, ".mp4", 11, 24),
     "song_clip": (320, 180, ".mp4", 11, 24),
+    "avatar": (256, 256, ".lk", 4, 56),
 }
 IMAGE_KINDS = {"poster", "icon", "shot"}
 MAX_SECONDS = 60
@@ -118,13 +122,15 @@ def ReadManifest(path):
         data = data.get("media")
     if not isinstance(data, list):
         raise ManifestError("manifest %s must be a list of entries (or {\"media\": [...]})" % path)
-    entries = [ValidateEntry(i, e) for i, e in enumerate(data)]
+    return [ValidateEntry(i, e) for i, e in enumerate(data)]
+
+
+def CheckUnique(entries):
     seen = set()
     for entry in entries:
         if entry["file"] in seen:
-            raise ManifestError("file %s appears twice in the manifest" % entry["file"])
+            raise ManifestError("file %s appears twice in the manifests" % entry["file"])
         seen.add(entry["file"])
-    return entries
 
 
 def FontOption(use_fontconfig):
@@ -176,6 +182,54 @@ def Command(entry, target, text_file, font):
                    "-movflags", "+faststart", target]
 
 
+def AvatarPackage(title, face_png, badge_png):
+    """The avatar package: a layout subtree (the same node form as the portal's layouts: name,
+    rect, components, children) and the pictures it names, embedded as Base64 PNG."""
+    def Picture(data):
+        return {"type": "png", "data": base64.b64encode(data).decode("ascii")}
+    return {
+        "format": "mirel-avatar",
+        "version": 1,
+        "name": title,
+        "root": {
+            "name": "Avatar",
+            "rect": {"anchorMin": [0.5, 0.5], "anchorMax": [0.5, 0.5], "pivot": [0.5, 0.5],
+                     "anchoredPosition": [0, 0], "sizeDelta": [256, 256]},
+            "components": [{"type": "image", "picture": "face", "color": [1, 1, 1, 1]}],
+            "children": [{
+                "name": "Badge",
+                "rect": {"anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0.5],
+                         "anchoredPosition": [0, 24], "sizeDelta": [192, 48]},
+                "components": [{"type": "image", "picture": "badge", "color": [1, 1, 1, 1]}],
+                "children": [],
+            }],
+        },
+        "pictures": {"face": Picture(face_png), "badge": Picture(badge_png)},
+    }
+
+
+def MakeAvatar(entry, work, font):
+    """Draw the two pictures of the avatar and write the package; answer its file name."""
+    face = dict(entry, kind="icon")
+    badge = dict(entry, kind="icon", title=entry["title"] + " · AR")
+    pictures = []
+    for name, source, size in (("face.png", face, 256), ("badge.png", badge, 48)):
+        command = Command(source, name, "title.txt", font)
+        if size != 256:
+            command[command.index("-vf") + 1] += ",scale=192:48"
+        result = subprocess.run(command, cwd=work, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.PIPE, timeout=120)
+        if result.returncode != 0:
+            return None, result
+        with open(os.path.join(work, name), "rb") as handle:
+            pictures.append(handle.read())
+    package = os.path.join(work, "package.lk")
+    with open(package, "w", encoding="utf-8") as handle:
+        json.dump(AvatarPackage(entry["title"], pictures[0], pictures[1]), handle,
+                  ensure_ascii=False, separators=(",", ":"))
+    return package, None
+
+
 def MakeOne(entry, out_dir, font):
     """Make one file; answer None on success or the error text."""
     final = os.path.join(os.path.abspath(out_dir), entry["file"])
@@ -190,11 +244,14 @@ def MakeOne(entry, out_dir, font):
         # relative name, so no path ever needs filter-graph escaping.
         with open(os.path.join(work, "title.txt"), "w", encoding="utf-8") as handle:
             handle.write(WrapTitle(entry["title"], per_line))
-        partial = os.path.join(work, stem + ext)
-        result = subprocess.run(Command(entry, stem + ext, "title.txt", font), cwd=work,
-                                stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
-                                timeout=120)
-        if result.returncode != 0 or not os.path.isfile(partial):
+        if entry["kind"] == "avatar":
+            partial, result = MakeAvatar(entry, work, font)
+        else:
+            partial = os.path.join(work, stem + ext)
+            result = subprocess.run(Command(entry, stem + ext, "title.txt", font), cwd=work,
+                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                                    timeout=120)
+        if result is not None and (result.returncode != 0 or not os.path.isfile(partial)):
             detail = result.stderr.decode("utf-8", "replace").strip().splitlines()
             return "ffmpeg failed (%d): %s" % (result.returncode,
                                                detail[-1] if detail else "no output")
@@ -212,7 +269,8 @@ def HasFontconfig():
 
 def Main(argv):
     parser = argparse.ArgumentParser(description="Generate the demo media files.")
-    parser.add_argument("--manifest", required=True, help="media manifest (JSON)")
+    parser.add_argument("--manifest", required=True, action="append",
+                        help="media manifest (JSON); may be given more than once")
     parser.add_argument("--out", required=True, help="output folder, e.g. <data>/media")
     parser.add_argument("--jobs", type=int, default=min(8, os.cpu_count() or 2),
                         help="ffmpeg processes at once")
@@ -223,7 +281,10 @@ def Main(argv):
         print("make-media: ffmpeg is not installed (apt-get install ffmpeg)", file=sys.stderr)
         return 2
     try:
-        entries = ReadManifest(args.manifest)
+        entries = []
+        for manifest in args.manifest:
+            entries.extend(ReadManifest(manifest))
+        CheckUnique(entries)
     except ManifestError as error:
         print("make-media: %s" % error, file=sys.stderr)
         return 2
