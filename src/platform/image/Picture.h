@@ -1,0 +1,78 @@
+#pragma once
+// A decoded picture: straight (not premultiplied) RGBA8 pixels, rows top to bottom, and the name
+// of where it came from (a file name or an address, for logs).
+//
+// Pictures are immutable once made and shared by `std::shared_ptr<const Picture>`: the scene's
+// images point at them, the image cache keeps them. A renderer uploads a picture to a texture the
+// first time it draws it and keeps that texture in the picture's slot for that renderer, so each
+// picture is uploaded once per renderer; a renderer that is recreated uploads again.
+//
+//   auto picture = Picture::Make(64, 32, std::move(pixels), "poster.png");
+//   Log::Info("{} bytes in pictures", Picture::TotalBytesHeld());
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace mirel {
+
+class Picture {
+ public:
+  // `rgba` holds width * height * 4 bytes; a mismatch (or a negative size) gives an empty picture
+  // of 0 x 0 and logs the mistake.
+  static std::shared_ptr<Picture> Make(int width, int height, std::vector<uint8_t> rgba,
+                                       std::string source);
+  // A picture of one colour, for placeholders and tests.
+  static std::shared_ptr<Picture> Filled(int width, int height, uint32_t rgba, std::string source);
+
+  Picture(int width, int height, std::vector<uint8_t> rgba, std::string source);
+  ~Picture();
+  Picture(const Picture&) = delete;
+  Picture& operator=(const Picture&) = delete;
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  bool Empty() const { return width_ == 0 || height_ == 0; }
+  const std::string& Source() const { return source_; }
+  // Row-major RGBA8, 4 * Width() bytes per row, first row at the top.
+  const std::vector<uint8_t>& Pixels() const { return pixels_; }
+  // The pixel at (x, y) from the top-left as 0xRRGGBBAA; 0 outside the picture.
+  uint32_t PixelAt(int x, int y) const;
+
+  // Memory this picture holds for its pixels.
+  size_t BytesHeld() const { return pixels_.size(); }
+  // Memory held by every picture alive in the process.
+  static size_t TotalBytesHeld();
+  static size_t LiveCount();
+
+  // ---- the renderers' texture slots -----------------------------------------------------------
+  // A texture uploaded by one renderer. `owner` is that renderer's life token: once the renderer
+  // is gone the slot is stale and is dropped on the next lookup. `texture` releases the texture
+  // when the slot goes (its deleter must check that the renderer still lives).
+  struct TextureSlot {
+    uint64_t rendererId = 0;
+    std::weak_ptr<const void> owner;
+    std::shared_ptr<void> texture;
+  };
+  // The texture this renderer uploaded before, or null.
+  std::shared_ptr<void> FindTexture(uint64_t rendererId) const;
+  void StoreTexture(uint64_t rendererId, std::weak_ptr<const void> owner,
+                    std::shared_ptr<void> texture) const;
+  // Number of renderers holding a live texture of this picture.
+  size_t TextureCount() const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  std::vector<uint8_t> pixels_;
+  std::string source_;
+  mutable std::mutex slotsMutex_;
+  mutable std::vector<TextureSlot> slots_;
+};
+
+using PicturePtr = std::shared_ptr<const Picture>;
+
+}  // namespace mirel

@@ -1,0 +1,153 @@
+#include "platform/image/PictureCodec.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+namespace mirel {
+
+namespace {
+
+// An SDL_RWops that appends whatever is written to a string (SDL has no growable memory stream).
+struct StringSink {
+  std::string* out;
+  Sint64 position = 0;
+};
+
+Sint64 SinkSize(SDL_RWops* rw) {
+  return static_cast<Sint64>(static_cast<StringSink*>(rw->hidden.unknown.data1)->out->size());
+}
+
+Sint64 SinkSeek(SDL_RWops* rw, Sint64 offset, int whence) {
+  auto* sink = static_cast<StringSink*>(rw->hidden.unknown.data1);
+  Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? sink->position
+                                                                  : SinkSize(rw);
+  Sint64 next = base + offset;
+  if (next < 0) return SDL_SetError("seek before the start");
+  sink->position = next;
+  return next;
+}
+
+size_t SinkRead(SDL_RWops* rw, void* ptr, size_t size, size_t count) {
+  auto* sink = static_cast<StringSink*>(rw->hidden.unknown.data1);
+  size_t available = sink->out->size() > static_cast<size_t>(sink->position)
+                         ? sink->out->size() - static_cast<size_t>(sink->position)
+                         : 0;
+  size_t items = size == 0 ? 0 : std::min(count, available / size);
+  std::memcpy(ptr, sink->out->data() + sink->position, items * size);
+  sink->position += static_cast<Sint64>(items * size);
+  return items;
+}
+
+size_t SinkWrite(SDL_RWops* rw, const void* ptr, size_t size, size_t count) {
+  auto* sink = static_cast<StringSink*>(rw->hidden.unknown.data1);
+  size_t bytes = size * count;
+  size_t end = static_cast<size_t>(sink->position) + bytes;
+  if (sink->out->size() < end) sink->out->resize(end);
+  std::memcpy(sink->out->data() + sink->position, ptr, bytes);
+  sink->position = static_cast<Sint64>(end);
+  return count;
+}
+
+int SinkClose(SDL_RWops* rw) {
+  SDL_FreeRW(rw);
+  return 0;
+}
+
+SDL_RWops* MakeSink(StringSink* sink) {
+  SDL_RWops* rw = SDL_AllocRW();
+  if (!rw) return nullptr;
+  rw->size = SinkSize;
+  rw->seek = SinkSeek;
+  rw->read = SinkRead;
+  rw->write = SinkWrite;
+  rw->close = SinkClose;
+  rw->type = SDL_RWOPS_UNKNOWN;
+  rw->hidden.unknown.data1 = sink;
+  return rw;
+}
+
+// A surface that borrows the picture's pixels (SDL_image only reads them when saving).
+SDL_Surface* BorrowSurface(const Picture& picture) {
+  return SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(picture.Pixels().data()),
+                                            picture.Width(), picture.Height(), 32,
+                                            picture.Width() * 4, SDL_PIXELFORMAT_RGBA32);
+}
+
+template <typename SaveFn>
+EncodeResult Encode(const Picture& picture, const char* format, SaveFn save) {
+  PictureCodec::EnsureReady();
+  EncodeResult result;
+  if (picture.Empty()) {
+    result.error = "cannot encode " + picture.Source() + " as " + format + ": it has no pixels";
+    return result;
+  }
+  SDL_Surface* surface = BorrowSurface(picture);
+  if (!surface) {
+    result.error = "cannot encode " + picture.Source() + " as " + format + ": " + SDL_GetError();
+    return result;
+  }
+  StringSink sink{&result.bytes};
+  SDL_RWops* rw = MakeSink(&sink);
+  int rc = rw ? save(surface, rw) : -1;
+  SDL_FreeSurface(surface);
+  if (rc != 0) {
+    result.error = "cannot encode " + picture.Source() + " as " + format + ": " + SDL_GetError();
+    result.bytes.clear();
+  }
+  return result;
+}
+
+}  // namespace
+
+void PictureCodec::EnsureReady() {
+  static std::once_flag once;
+  std::call_once(once, [] { IMG_Init(IMG_INIT_PNG | IMG_INIT_JPG); });
+}
+
+DecodeResult PictureCodec::Decode(std::string_view bytes, std::string source) {
+  EnsureReady();
+  DecodeResult result;
+  if (bytes.empty()) {
+    result.error = "cannot decode " + source + ": no bytes";
+    return result;
+  }
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  SDL_Surface* loaded = rw ? IMG_Load_RW(rw, 1) : nullptr;
+  if (!loaded) {
+    result.error = "cannot decode " + source + ": " + SDL_GetError();
+    return result;
+  }
+  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+  SDL_FreeSurface(loaded);
+  if (!rgba) {
+    result.error = "cannot convert " + source + " to RGBA: " + SDL_GetError();
+    return result;
+  }
+  std::vector<uint8_t> pixels(static_cast<size_t>(rgba->w) * rgba->h * 4);
+  const size_t row = static_cast<size_t>(rgba->w) * 4;
+  if (SDL_MUSTLOCK(rgba)) SDL_LockSurface(rgba);
+  for (int y = 0; y < rgba->h; ++y)
+    std::memcpy(pixels.data() + y * row, static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch,
+                row);
+  if (SDL_MUSTLOCK(rgba)) SDL_UnlockSurface(rgba);
+  int w = rgba->w, h = rgba->h;
+  SDL_FreeSurface(rgba);
+  result.picture = Picture::Make(w, h, std::move(pixels), std::move(source));
+  return result;
+}
+
+EncodeResult PictureCodec::EncodePng(const Picture& picture) {
+  return Encode(picture, "PNG", [](SDL_Surface* s, SDL_RWops* rw) { return IMG_SavePNG_RW(s, rw, 1); });
+}
+
+EncodeResult PictureCodec::EncodeJpeg(const Picture& picture, int quality) {
+  quality = std::clamp(quality, 1, 100);
+  return Encode(picture, "JPEG",
+                [quality](SDL_Surface* s, SDL_RWops* rw) { return IMG_SaveJPG_RW(s, rw, 1, quality); });
+}
+
+}  // namespace mirel
