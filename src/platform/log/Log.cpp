@@ -1,6 +1,5 @@
 #include "platform/log/Log.h"
 
-#include <spdlog/sinks/basic_file_sink.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 
@@ -95,19 +94,31 @@ void Log::Write(LogLevel level, std::string text) {
   if (s.file) s.file->log(ToSpd(level), text);
 }
 
-void Log::SetFile(const std::string& path) {
-  auto& s = State();
-  std::lock_guard lock(s.mutex);
-  if (s.file) {
-    s.file->flush();
-    spdlog::drop(s.file->name());
-    s.file.reset();
+bool Log::SetFile(const std::string& path, LogFileLimits limits) {
+  std::string error;
+  {
+    auto& s = State();
+    std::lock_guard lock(s.mutex);
+    if (s.file) {
+      s.file->flush();
+      s.file.reset();
+    }
+    if (path.empty()) return true;
+    auto sink = std::make_shared<LogFileSink>(path, limits);
+    if (sink->Ok()) {
+      // Not registered with spdlog: the file logger is ours alone, and a second SetFile with the
+      // same path must not collide with a registry entry.
+      s.file = std::make_shared<spdlog::logger>("mirel-file", std::move(sink));
+      s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
+      s.file->set_level(spdlog::level::debug);
+      s.file->flush_on(spdlog::level::debug);
+      return true;
+    }
+    error = sink->Error();
   }
-  if (path.empty()) return;
-  s.file = spdlog::basic_logger_mt("mirel-file:" + path, path, false);
-  s.file->set_pattern("[%Y-%m-%d %H:%M:%S.%e] [%l] %v");
-  s.file->set_level(spdlog::level::debug);
-  s.file->flush_on(spdlog::level::debug);
+  // Logged after the lock is released: Write takes it again.
+  Error("cannot open the log file {}: {}; logging to the console only", path, error);
+  return false;
 }
 
 void Log::SetLevel(LogLevel level) {

@@ -7,6 +7,8 @@
 
 #include <fmt/format.h>
 
+#include "platform/log/LogFileSink.h"
+
 #include <memory>
 #include <mutex>
 #include <string>
@@ -61,8 +63,10 @@ class Log {
 
   static void Write(LogLevel level, std::string text);
 
-  // Also write every line to this file (appending); empty path stops the file sink.
-  static void SetFile(const std::string& path);
+  // Also write every line to this file (appending, created 0600, rotated at the size cap of
+  // `limits`); an empty path stops the file sink. False (and one logged error naming the file)
+  // when the file cannot be opened; the console and captures go on as before.
+  static bool SetFile(const std::string& path, LogFileLimits limits = {});
   // Lines below this level are dropped (the console and file sinks only; captures see all).
   static void SetLevel(LogLevel level);
   // Turns the console sink on or off (tests keep it on; it is the debug console).

@@ -1,0 +1,42 @@
+#include "platform/log/SecretMask.h"
+
+#include <gtest/gtest.h>
+
+namespace mirel {
+
+const std::vector<std::string> kSecretWords = {"password", "token", "secret", "key"};
+
+struct MaskCase {
+  const char* body;
+  const char* logged;
+};
+
+TEST(MaskSecrets, HidesSecretMembersAndKeepsTheRest) {
+  const MaskCase cases[] = {
+      {R"({"phone":"13800000000","password":"hunter2"})", R"({"phone":"13800000000","password":"***"})"},
+      // Any case, any part of the name, any depth, any value type; member order is kept.
+      {R"({"z":1,"user":{"accessToken":"t","APP_KEY":42,"name":"王"}})",
+       R"({"z":1,"user":{"accessToken":"***","APP_KEY":"***","name":"王"}})"},
+      {R"([{"secret":{"nested":"x"}},{"ok":true}])", R"([{"secret":"***"},{"ok":true}])"},
+      {R"({"token":null})", R"({"token":"***"})"},
+      {R"({"a":[1,2]})", R"({"a":[1,2]})"},
+      // A form body gets the same treatment per field.
+      {"client_id=portal&client_secret=s3cr3t&grant_type=password",
+       "client_id=portal&client_secret=***&grant_type=password"},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MaskSecrets(c.body, kSecretWords), c.logged) << c.body;
+}
+
+TEST(MaskSecrets, ShowsNothingOfABodyItCannotRead) {
+  const std::string broken = R"({"password":"hunter2")";  // cut off: not JSON
+  const std::string masked = MaskSecrets(broken, kSecretWords);
+  EXPECT_EQ(masked.find("hunter2"), std::string::npos) << masked;
+  EXPECT_EQ(masked, "<21 bytes, not shown>");
+}
+
+TEST(MaskSecrets, WithNoWordsChangesNoValue) {
+  EXPECT_EQ(MaskSecrets(R"({"token":"t"})", {}), R"({"token":"t"})");
+}
+
+}  // namespace mirel
