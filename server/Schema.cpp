@@ -18,6 +18,112 @@ CREATE TABLE IF NOT EXISTS tokens (
   member_id INTEGER NOT NULL REFERENCES members(id),
   created_at INTEGER NOT NULL
 );
+
+-- Catalogue. Picture and media columns hold paths relative to /files/; replies make them absolute.
+CREATE TABLE IF NOT EXISTS categories (
+  id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, category_type TEXT NOT NULL, name TEXT NOT NULL,
+  pid INTEGER NOT NULL DEFAULT 0, levels INTEGER NOT NULL DEFAULT 1, sort INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS labels (id INTEGER PRIMARY KEY, name TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS films (
+  id INTEGER PRIMARY KEY, teleplay_code TEXT NOT NULL UNIQUE, name TEXT NOT NULL, synopsis TEXT NOT NULL,
+  poster TEXT NOT NULL, grade REAL NOT NULL, lable_ids TEXT NOT NULL, lable_names TEXT NOT NULL,
+  category_ids TEXT NOT NULL, two_category_ids TEXT NOT NULL, category_names TEXT NOT NULL,
+  cost_types TEXT NOT NULL, cost_type_names TEXT NOT NULL, director TEXT NOT NULL, protagonist TEXT NOT NULL,
+  region TEXT NOT NULL, show_epoch TEXT NOT NULL, language TEXT NOT NULL, spell TEXT NOT NULL,
+  tow_category TEXT, show_content_name TEXT NOT NULL, channel_type TEXT NOT NULL,
+  play_amount INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS episodes (
+  id INTEGER PRIMARY KEY, teleplay_code TEXT NOT NULL, content_code TEXT NOT NULL, name TEXT NOT NULL,
+  positive_url TEXT NOT NULL, short_url TEXT, sort INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS episodes_by_code ON episodes(teleplay_code, sort);
+CREATE TABLE IF NOT EXISTS fictions (
+  id INTEGER PRIMARY KEY, fiction_code TEXT NOT NULL UNIQUE, name TEXT NOT NULL, author TEXT NOT NULL,
+  cover TEXT NOT NULL, synopsis TEXT NOT NULL, lable_ids TEXT NOT NULL, cost_types TEXT NOT NULL,
+  category_ids TEXT NOT NULL, two_category_ids TEXT NOT NULL, one_category_name TEXT NOT NULL,
+  two_category_name TEXT NOT NULL, category_names TEXT NOT NULL, spell TEXT NOT NULL,
+  channel_type TEXT NOT NULL, created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS chapters (
+  id INTEGER PRIMARY KEY, fiction_code TEXT NOT NULL, item_code TEXT NOT NULL, name TEXT NOT NULL,
+  file TEXT NOT NULL, text TEXT NOT NULL, sort INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS chapters_by_code ON chapters(fiction_code, sort);
+CREATE TABLE IF NOT EXISTS apps (
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL, introduce TEXT NOT NULL, icon TEXT NOT NULL,
+  download_url TEXT NOT NULL, package_name TEXT NOT NULL, lable_ids TEXT NOT NULL, lable_names TEXT NOT NULL,
+  category_ids TEXT NOT NULL, category_names TEXT NOT NULL, shots TEXT NOT NULL, created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS singers (
+  id INTEGER PRIMARY KEY, code TEXT NOT NULL UNIQUE, name TEXT NOT NULL, spell TEXT NOT NULL,
+  poster TEXT NOT NULL, introduction TEXT NOT NULL, category_id INTEGER NOT NULL, hot INTEGER NOT NULL DEFAULT 0,
+  plays INTEGER NOT NULL DEFAULT 0
+);
+CREATE TABLE IF NOT EXISTS songs (
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL, spell TEXT NOT NULL, singer_code TEXT NOT NULL,
+  singer TEXT NOT NULL, poster TEXT NOT NULL, lyric TEXT NOT NULL, lyric_text TEXT NOT NULL,
+  content_url TEXT NOT NULL, content_code TEXT NOT NULL, channel_type TEXT NOT NULL, cost_types TEXT NOT NULL,
+  category_ids TEXT NOT NULL, two_category_ids TEXT NOT NULL, category_names TEXT NOT NULL,
+  play_amount INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS songs_by_singer ON songs(singer_code);
+-- Per-category recommendations of every kind (1 film, 2 fiction, 3 karaoke, 4 app).
+CREATE TABLE IF NOT EXISTS recommends (
+  id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, category_id INTEGER NOT NULL, content_id TEXT NOT NULL,
+  name TEXT NOT NULL, img TEXT NOT NULL, location INTEGER NOT NULL, content_type TEXT NOT NULL, sort INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS home_recommends (
+  id INTEGER PRIMARY KEY, type INTEGER NOT NULL, plate_location INTEGER NOT NULL, location INTEGER NOT NULL,
+  content_id TEXT NOT NULL, name TEXT NOT NULL, img TEXT NOT NULL, content_type TEXT NOT NULL,
+  category_id TEXT NOT NULL, category_name TEXT NOT NULL, sort INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS prefectures (
+  id INTEGER PRIMARY KEY, kind INTEGER NOT NULL, category_id INTEGER NOT NULL, name TEXT NOT NULL, sort INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS prefecture_contents (
+  id INTEGER PRIMARY KEY, prefecture_id INTEGER NOT NULL, content_id TEXT NOT NULL, content_name TEXT NOT NULL,
+  img TEXT NOT NULL, sort INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS specials (
+  id INTEGER PRIMARY KEY, name TEXT NOT NULL, cover TEXT NOT NULL, background TEXT NOT NULL,
+  category INTEGER NOT NULL, order_by_type TEXT NOT NULL, sort INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS special_contents (
+  id INTEGER PRIMARY KEY, special_id INTEGER NOT NULL, content_id TEXT NOT NULL, content_name TEXT NOT NULL,
+  img TEXT NOT NULL, sort INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS messages (
+  id INTEGER PRIMARY KEY, content TEXT NOT NULL, interval_time INTEGER NOT NULL, sort INTEGER NOT NULL
+);
+
+-- User data, one row per member and item.
+CREATE TABLE IF NOT EXISTS watch_records (
+  id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id), watch_type INTEGER NOT NULL,
+  watch_id TEXT NOT NULL, content_id INTEGER NOT NULL DEFAULT 0, content_num INTEGER NOT NULL DEFAULT 0,
+  progress TEXT NOT NULL DEFAULT '', updated_at INTEGER NOT NULL,
+  UNIQUE(member_id, watch_type, watch_id)
+);
+CREATE TABLE IF NOT EXISTS collects (
+  id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id), collect_type INTEGER NOT NULL,
+  collect_id TEXT NOT NULL, created_at INTEGER NOT NULL,
+  UNIQUE(member_id, collect_type, collect_id)
+);
+-- The request desk: status 0 requested, 1 sung; "top" orders entries set on top first.
+CREATE TABLE IF NOT EXISTS song_requests (
+  id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id), song_id INTEGER NOT NULL,
+  status INTEGER NOT NULL DEFAULT 0, top INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS song_likes (
+  id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id), song_id INTEGER NOT NULL,
+  created_at INTEGER NOT NULL, UNIQUE(member_id, song_id)
+);
+-- Usage counters of the open statistics paths.
+CREATE TABLE IF NOT EXISTS statistics (
+  name TEXT NOT NULL, subject TEXT NOT NULL, count INTEGER NOT NULL DEFAULT 0, total INTEGER NOT NULL DEFAULT 0,
+  PRIMARY KEY(name, subject)
+);
 )sql");
 }
 
