@@ -1,5 +1,7 @@
 #include "platform/log/Log.h"
 
+#include "platform/log/LogFileSink.h"
+
 #include <spdlog/sinks/stdout_color_sinks.h>
 #include <spdlog/spdlog.h>
 

@@ -7,7 +7,7 @@
 
 #include <fmt/format.h>
 
-#include "platform/log/LogFileSink.h"
+#include "platform/log/LogFileLimits.h"
 
 #include <memory>
 #include <mutex>

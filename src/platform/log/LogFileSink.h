@@ -11,12 +11,9 @@
 #include <mutex>
 #include <string>
 
-namespace mirel {
+#include "platform/log/LogFileLimits.h"
 
-struct LogFileLimits {
-  size_t maxBytes = 4 * 1024 * 1024;  // size of one file before it is rotated
-  int keptFiles = 2;                  // rotated files kept besides the current one
-};
+namespace mirel {
 
 class LogFileSink final : public spdlog::sinks::base_sink<std::mutex> {
  public:

@@ -25,17 +25,26 @@ bool IsSecret(std::string_view name, const std::vector<std::string>& words) {
   });
 }
 
-void MaskJson(nlohmann::ordered_json& value, const std::vector<std::string>& words) {
+// Nesting deeper than this is not walked (a hostile body must not exhaust the stack); such a
+// value is masked whole.
+constexpr int kMaxDepth = 64;
+
+void MaskJson(nlohmann::ordered_json& value, const std::vector<std::string>& words, int depth) {
+  if (!value.is_structured()) return;
+  if (depth >= kMaxDepth) {
+    value = kMask;
+    return;
+  }
   if (value.is_object()) {
     for (auto it = value.begin(); it != value.end(); ++it) {
       if (IsSecret(it.key(), words)) {
         it.value() = kMask;
       } else {
-        MaskJson(it.value(), words);
+        MaskJson(it.value(), words, depth + 1);
       }
     }
-  } else if (value.is_array()) {
-    for (auto& item : value) MaskJson(item, words);
+  } else {
+    for (auto& item : value) MaskJson(item, words, depth + 1);
   }
 }
 
@@ -75,7 +84,7 @@ std::string MaskSecrets(std::string_view body, const std::vector<std::string>& s
   if (body.empty()) return {};
   auto json = nlohmann::ordered_json::parse(body.begin(), body.end(), nullptr, false);
   if (!json.is_discarded()) {
-    MaskJson(json, secretWords);
+    MaskJson(json, secretWords, 0);
     return json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   }
   if (LooksLikeForm(body)) return MaskForm(body, secretWords);

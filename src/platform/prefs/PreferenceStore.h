@@ -16,6 +16,8 @@
 // Opening a file that is not a readable store (corrupt, truncated, another format) keeps the
 // broken file aside as "<name>.broken-<time>", logs that once, and starts an empty store. When even
 // that fails (the folder is not writable), the store runs in memory for this run and says so.
+//
+// One thread uses a store at a time (the main thread); the statements are prepared once.
 
 #include <sqlite3.h>
 
@@ -39,6 +41,9 @@ struct PreferenceOpenResult;
 
 class PreferenceStore {
  public:
+  // The store's file name inside the data folder.
+  static constexpr const char* kFileName = "preferences.db";
+
   // Opens or creates the store at `path`. Never fails: see PreferenceOpenStatus.
   static PreferenceOpenResult Open(const std::filesystem::path& path);
 

@@ -35,6 +35,16 @@ TEST(MaskSecrets, ShowsNothingOfABodyItCannotRead) {
   EXPECT_EQ(masked, "<21 bytes, not shown>");
 }
 
+TEST(MaskSecrets, MasksNestingTooDeepToWalkAsAWhole) {
+  std::string deep;
+  for (int i = 0; i < 100; ++i) deep += R"({"a":)";
+  deep += R"({"password":"hunter2"})";
+  for (int i = 0; i < 100; ++i) deep += "}";
+  const std::string masked = MaskSecrets(deep, kSecretWords);
+  EXPECT_EQ(masked.find("hunter2"), std::string::npos);
+  EXPECT_NE(masked.find("***"), std::string::npos);
+}
+
 TEST(MaskSecrets, WithNoWordsChangesNoValue) {
   EXPECT_EQ(MaskSecrets(R"({"token":"t"})", {}), R"({"token":"t"})");
 }
