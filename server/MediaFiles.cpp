@@ -96,6 +96,44 @@ std::optional<MediaFiles::Resolved> MediaFiles::Resolve(std::string_view relativ
   return Resolved{file, ContentTypeFor(file)};
 }
 
+MediaFiles::ByteRange MediaFiles::ParseRange(std::string_view header, uint64_t size) {
+  ByteRange whole{ByteRange::Kind::Whole, 0, size};
+  constexpr std::string_view prefix = "bytes=";
+  if (header.substr(0, prefix.size()) != prefix) return whole;
+  std::string_view spec = header.substr(prefix.size());
+  if (spec.find(',') != std::string_view::npos) return whole;
+  const size_t dash = spec.find('-');
+  if (dash == std::string_view::npos) return whole;
+  auto number = [](std::string_view text, uint64_t& out) {
+    if (text.empty() || text.size() > 19) return false;
+    out = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + static_cast<uint64_t>(c - '0');
+    }
+    return true;
+  };
+  const std::string_view first = spec.substr(0, dash);
+  const std::string_view last = spec.substr(dash + 1);
+  uint64_t a = 0;
+  uint64_t b = 0;
+  if (first.empty()) {  // "-n": the last n bytes
+    if (!number(last, b)) return whole;
+    if (b == 0 || size == 0) return {ByteRange::Kind::Unsatisfiable, 0, 0};
+    b = std::min(b, size);
+    return {ByteRange::Kind::Partial, size - b, b};
+  }
+  if (!number(first, a)) return whole;
+  if (last.empty()) {
+    b = size == 0 ? 0 : size - 1;
+  } else {
+    if (!number(last, b) || b < a) return whole;
+    if (size > 0) b = std::min(b, size - 1);
+  }
+  if (a >= size) return {ByteRange::Kind::Unsatisfiable, 0, 0};
+  return {ByteRange::Kind::Partial, a, b - a + 1};
+}
+
 std::string MediaFiles::ContentTypeFor(const std::filesystem::path& file) {
   std::string ext = file.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),

@@ -46,12 +46,30 @@ void ServeFile(const MediaFiles& files, const httplib::Request& req, httplib::Re
   }
   res.set_header("Accept-Ranges", "bytes");
   res.set_header("Cache-Control", "public, max-age=3600");
+  // This version of cpp-httplib neither clamps a range to the content nor answers 416, so the
+  // ranges are answered here and the library is told there are none (the request object is the
+  // server's own, not const; only the view handed to us is).
+  const auto range = MediaFiles::ParseRange(req.get_header_value("Range"), size);
+  const_cast<httplib::Request&>(req).ranges.clear();
+  if (range.kind == MediaFiles::ByteRange::Kind::Unsatisfiable) {
+    res.set_header("Content-Range", "bytes */" + std::to_string(size));
+    return Refuse(res, 416, RefusalCode::BadRequest, "range not satisfiable");
+  }
+  if (range.kind == MediaFiles::ByteRange::Kind::Partial) {
+    res.status = 206;
+    res.set_header("Content-Range", "bytes " + std::to_string(range.offset) + "-" +
+                                        std::to_string(range.offset + range.length - 1) + "/" +
+                                        std::to_string(size));
+  }
+  if (size == 0) return res.set_content("", resolved->contentType);
+  const uint64_t start = range.kind == MediaFiles::ByteRange::Kind::Partial ? range.offset : 0;
+  const uint64_t length = range.kind == MediaFiles::ByteRange::Kind::Partial ? range.length : size;
   res.set_content_provider(
-      static_cast<size_t>(size), resolved->contentType,
-      [stream](size_t offset, size_t length, httplib::DataSink& sink) {
-        std::vector<char> buffer(std::min(length, kChunkBytes));
+      static_cast<size_t>(length), resolved->contentType,
+      [stream, start](size_t offset, size_t count, httplib::DataSink& sink) {
+        std::vector<char> buffer(std::min(count, kChunkBytes));
         stream->clear();
-        stream->seekg(static_cast<std::streamoff>(offset));
+        stream->seekg(static_cast<std::streamoff>(start + offset));
         stream->read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
         const auto got = stream->gcount();
         if (got <= 0) return false;  // the file shrank under us: end the reply
@@ -59,7 +77,6 @@ void ServeFile(const MediaFiles& files, const httplib::Request& req, httplib::Re
       });
 }
 
-// The episode file of a film in the catalogue, when the store knows the film.
 // A film is named by its record id or its teleplay code; serial counts its episodes from 1 in
 // their catalogue order.
 std::optional<std::string> EpisodeFile(ServerContext& ctx, std::string_view film, int serial) {

@@ -67,7 +67,8 @@ Json MemberRecord(Store& store, UserId id) {
 
 bool ClientCredentialMatches(const ServerSettings& settings, const httplib::Request& req) {
   if (!req.has_header("Authorization")) return false;
-  std::string_view value = req.get_header_value("Authorization");
+  const std::string header = req.get_header_value("Authorization");
+  std::string_view value = header;
   constexpr std::string_view prefix = "Basic ";
   if (value.size() <= prefix.size() || value.substr(0, prefix.size()) != prefix) return false;
   auto decoded = Signature::Base64Decode(value.substr(prefix.size()));
@@ -208,17 +209,6 @@ void HandleMemberInfo(ServerContext& ctx, const httplib::Request& req, httplib::
   SendJson(res, envelope::MemberOk(std::move(record)));
 }
 
-void HandleAvatarInfo(ServerContext& ctx, const httplib::Request& req, httplib::Response& res) {
-  auto member = ctx.AuthenticatedUser(req);
-  if (!member) {
-    return SendJson(res, envelope::PortalRefusal(RefusalCode::Unauthorized, "请先登录"));
-  }
-  Json data;
-  data["memberId"] = std::to_string(*member);
-  data["sourceUrl"] = ctx.FileUrl(kAvatarPackagePath);
-  SendJson(res, envelope::PortalOk(std::move(data)));
-}
-
 }  // namespace
 
 std::string MaskPhone(const std::string& phone) {
@@ -239,8 +229,6 @@ void RegisterMemberRoutes(ServerContext& ctx, httplib::Server& http) {
   });
   http.Post("/web-member/getMemberInfoByToken",
             [&ctx](const httplib::Request& req, httplib::Response& res) { HandleMemberInfo(ctx, req, res); });
-  http.Post("/api/portal/v1/member/getMyVirtualInfo",
-            [&ctx](const httplib::Request& req, httplib::Response& res) { HandleAvatarInfo(ctx, req, res); });
 }
 
 }  // namespace mirel
