@@ -12,6 +12,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
+#include "ServerFixture.h"
 #include "platform/log/Log.h"
 #include "server/MemberRoutes.h"
 #include "server/Signature.h"
@@ -142,6 +143,31 @@ TEST_F(MediaGeneratorTest, GenerationIsSkippedWhenTheSettingIsOff) {
   settings.mediaGeneration = MediaGeneration::Off;
   EXPECT_EQ(MediaGenerator::EnsureDemoMedia(settings, dir_ / "media"), MediaOutcome::Skipped);
   EXPECT_FALSE(std::filesystem::exists(dir_ / "media"));
+}
+
+class MediaGeneratorAtStartTest : public ServerFixture {
+ protected:
+  void Configure(ServerSettings& settings) override {
+    settings.mediaGeneration = MediaGeneration::OnStart;
+    settings.mediaManifest = kFixture;
+  }
+};
+
+TEST_F(MediaGeneratorAtStartTest, TheServerGeneratesMissingMediaAtStartAndServesIt) {
+  auto poster = Client().Get("/files/posters/film_001.jpg");
+  ASSERT_TRUE(poster);
+  EXPECT_EQ(poster->status, 200);
+  EXPECT_EQ(poster->get_header_value("Content-Type"), "image/jpeg");
+  EXPECT_EQ(poster->body.substr(0, 3), "\xff\xd8\xff");
+  auto avatar = Client().Get((std::string("/files/") + kAvatarPackagePath).c_str());
+  ASSERT_TRUE(avatar);
+  EXPECT_EQ(avatar->status, 200);
+  EXPECT_TRUE(MediaGenerator::MissingFiles(MediaGenerator::Manifests(Context().Settings()), Context().MediaDir()).empty());
+
+  // A restart finds everything in place and does not run the generator again.
+  LogCapture log;
+  RestartServer();
+  EXPECT_FALSE(log.Contains("demo media: generating"));
 }
 
 }  // namespace

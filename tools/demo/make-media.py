@@ -9,7 +9,7 @@ that list), each entry {"file": "posters/film_001.jpg", "kind": "poster",
   icon       256 x 256 PNG, gradient tile with the title
   shot       640 x 360 JPEG, gradient with the title
   clip       a few seconds of 320 x 180 H.264 video with the title and a tone
-  song_clip  the same, with a moving gradient and a tune of its own
+  song_clip  the same, with a moving gradient and a tone of its own pitch
   avatar     the user's avatar package: a JSON layout subtree with its pictures
              embedded as Base64 PNG (see server/README.md, "Avatar package")
 
