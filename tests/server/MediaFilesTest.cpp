@@ -38,6 +38,9 @@ class MediaFilesTest : public ServerFixture {
     std::filesystem::create_symlink(DataDir() / "mirel-secret.txt", media / "escape.txt", ec);
     std::filesystem::create_directory_symlink(DataDir(), media / "up", ec);
     std::filesystem::create_symlink(media / "posters/film_001.jpg", media / "alias.jpg", ec);
+    // A folder whose name merely starts with the media folder's name is still outside it.
+    WriteFile(DataDir() / "media-other/x.txt", "SECRET-CONTENT");
+    std::filesystem::create_symlink(DataDir() / "media-other/x.txt", media / "sibling.txt", ec);
   }
 
   httplib::Result Fetch(const std::string& path, const httplib::Headers& headers = {}) {
@@ -74,6 +77,7 @@ TEST_F(MediaFilesTest, FilesAreServedWithTheirTypeOrRefused) {
       {"/files/./posters/film_001.jpg", 400, nullptr, nullptr},
       {"/files/escape.txt", 403, nullptr, nullptr},           // a link to a file outside
       {"/files/up/mirel-secret.txt", 403, nullptr, nullptr},  // a link to a folder outside
+      {"/files/sibling.txt", 403, nullptr, nullptr},
   };
   for (const auto& c : cases) {
     auto res = Fetch(c.path);
