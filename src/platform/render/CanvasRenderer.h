@@ -1,0 +1,71 @@
+#pragma once
+// Draws a canvas of the scene onto a DrawSurface: every active node in tree order (later
+// siblings on top), its image (a colour, a picture, or a horizontal, vertical or radial fill) and
+// its text, each through the node's world transform so scale and rotation about the pivot are
+// exact. Rect masks clip their subtree (to the axis-aligned bounds of the mask when it is turned;
+// nested masks intersect) and opacity groups multiply the alpha of theirs.
+//
+// Pictures are uploaded to the surface's renderer the first time they are drawn and kept in the
+// picture's texture slot; texts are laid out with the real fonts and their rasters cached.
+//
+//   CanvasRenderer renderer(fonts, rasterizer);
+//   glasses.Clear(Color::Black());
+//   renderer.Draw(scene.Root(Canvas::Glasses), glasses);
+
+#include <SDL.h>
+
+#include <optional>
+#include <vector>
+
+#include "platform/render/DrawSurface.h"
+#include "platform/render/FillGeometry.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/TextRasterizer.h"
+#include "platform/scene/Node.h"
+
+namespace mirel {
+
+class Image;
+class Text;
+
+struct RenderStats {
+  int nodes = 0;      // active nodes visited
+  int images = 0;     // images drawn
+  int texts = 0;      // texts drawn
+  int batches = 0;    // geometry submissions
+  int uploads = 0;    // textures created this frame
+  int skipped = 0;    // graphics outside the display or their clip
+};
+
+class CanvasRenderer {
+ public:
+  CanvasRenderer(FontLibrary& fonts, TextRasterizer& rasterizer);
+
+  // Draws `root` and its subtree; the surface's logical height flips y (the scene's y is up).
+  void Draw(const Node& root, DrawSurface& surface);
+  const RenderStats& Stats() const { return stats_; }
+
+ private:
+  void DrawNode(const Node& node, float alpha, std::optional<SDL_Rect> clip);
+  void DrawImage(const Node& node, const Image& image, float alpha);
+  void DrawText(const Node& node, const Text& text, float alpha);
+  void Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color);
+  SDL_Texture* TextureOf(const Picture& picture);
+  // The display rect (SDL coordinates) of the axis-aligned bounds of the node's corners.
+  SDL_Rect ClipOf(const Node& node) const;
+  bool Visible(const Node& node) const;
+  void ApplyClip();
+
+  FontLibrary& fonts_;
+  TextRasterizer& rasterizer_;
+  DrawSurface* surface_ = nullptr;
+  float height_ = 0;
+  bool software_ = false;
+  std::optional<SDL_Rect> clip_;
+  std::optional<SDL_Rect> appliedClip_;
+  bool clipApplied_ = false;
+  RenderStats stats_;
+  std::vector<SDL_Vertex> vertices_;
+};
+
+}  // namespace mirel

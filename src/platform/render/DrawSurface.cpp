@@ -1,0 +1,194 @@
+#include "platform/render/DrawSurface.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstring>
+
+#include "platform/image/PictureCodec.h"
+#include "platform/log/Log.h"
+
+namespace mirel {
+
+namespace {
+std::atomic<uint64_t> gNextId{1};
+
+std::string NameOf(SDL_Renderer* renderer) {
+  SDL_RendererInfo info{};
+  if (SDL_GetRendererInfo(renderer, &info) != 0 || !info.name) return "unknown";
+  return info.name;
+}
+}  // namespace
+
+SurfaceResult DrawSurface::Create(const SurfaceOptions& options) {
+  SurfaceResult result;
+  std::unique_ptr<DrawSurface> surface(new DrawSurface());
+  if (surface->Init(options, result.error)) result.surface = std::move(surface);
+  return result;
+}
+
+bool DrawSurface::Init(const SurfaceOptions& options, std::string& error) {
+  size_ = {std::max(1.0f, std::round(options.logicalSize.x)),
+           std::max(1.0f, std::round(options.logicalSize.y))};
+  id_ = gNextId++;
+  bool ok = options.kind == SurfaceKind::Window ? InitWindow(options, error)
+                                                : InitOffscreen(options, error);
+  if (!ok) return false;
+  life_ = std::make_shared<int>(0);
+  rendererName_ = NameOf(renderer_);
+  SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  Log::Info("{}: {} x {} {} with the {} renderer", options.title, Width(), Height(),
+            window_ ? "window" : "offscreen target", rendererName_);
+  return true;
+}
+
+bool DrawSurface::InitWindow(const SurfaceOptions& options, std::string& error) {
+  SDL_Rect usable{0, 0, 1920, 1080};
+  SDL_GetDisplayUsableBounds(0, &usable);
+  float scale = std::min({1.0f, options.screenShare * usable.w / size_.x,
+                          options.screenShare * usable.h / size_.y});
+  int w = std::max(1, static_cast<int>(size_.x * scale));
+  int h = std::max(1, static_cast<int>(size_.y * scale));
+  int x = options.windowX < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : usable.x + options.windowX;
+  window_ = SDL_CreateWindow(options.title.c_str(), x, static_cast<int>(SDL_WINDOWPOS_CENTERED), w,
+                             h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  if (!window_) {
+    error = options.title + ": cannot open a window: " + SDL_GetError();
+    return false;
+  }
+  if (options.renderer != RendererChoice::Software) {
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    accelerated_ = renderer_ != nullptr;
+    if (!renderer_) Log::Info("{}: no accelerated renderer ({}); using software", options.title, SDL_GetError());
+  }
+  if (!renderer_) {
+    if (options.renderer == RendererChoice::Accelerated) {
+      error = options.title + ": no accelerated renderer: " + SDL_GetError();
+      return false;
+    }
+    // Under the offscreen and x11 drivers the window framebuffer must not be GL-backed for the
+    // software renderer to work.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+  }
+  if (!renderer_) {
+    error = options.title + ": cannot create a renderer: " + SDL_GetError();
+    return false;
+  }
+  SDL_RenderSetLogicalSize(renderer_, Width(), Height());
+  frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width(), Height());
+  if (!frame_) {
+    error = options.title + ": cannot create the frame target: " + SDL_GetError();
+    return false;
+  }
+  SDL_SetTextureScaleMode(frame_, SDL_ScaleModeLinear);
+  return true;
+}
+
+bool DrawSurface::InitOffscreen(const SurfaceOptions& options, std::string& error) {
+  if (options.renderer == RendererChoice::Accelerated) {
+    // A hidden window only to own a GL context; drawing goes to a target texture.
+    window_ = SDL_CreateWindow(options.title.c_str(), 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
+    if (window_)
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
+    if (renderer_)
+      frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width(), Height());
+    if (!frame_) {
+      error = options.title + ": no accelerated offscreen renderer: " + SDL_GetError();
+      return false;
+    }
+    accelerated_ = true;
+    return true;
+  }
+  software_ = SDL_CreateRGBSurfaceWithFormat(0, Width(), Height(), 32, SDL_PIXELFORMAT_ARGB8888);
+  if (!software_) {
+    error = options.title + ": cannot create an offscreen surface: " + SDL_GetError();
+    return false;
+  }
+  renderer_ = SDL_CreateSoftwareRenderer(software_);
+  if (!renderer_) {
+    error = options.title + ": cannot create the software renderer: " + SDL_GetError();
+    return false;
+  }
+  return true;
+}
+
+DrawSurface::~DrawSurface() {
+  life_.reset();  // textures of pictures see the renderer gone and leave freeing to it
+  if (frame_) SDL_DestroyTexture(frame_);
+  if (renderer_) SDL_DestroyRenderer(renderer_);
+  if (software_) SDL_FreeSurface(software_);
+  if (window_) SDL_DestroyWindow(window_);
+}
+
+void DrawSurface::TargetFrame() const {
+  if (frame_ && SDL_GetRenderTarget(renderer_) != frame_) SDL_SetRenderTarget(renderer_, frame_);
+}
+
+void DrawSurface::Clear(Color c) {
+  TargetFrame();
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+  SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
+  SDL_RenderClear(renderer_);
+}
+
+void DrawSurface::Present() {
+  if (!window_ || !frame_ || software_) return;
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) return;  // hidden GL helper window
+  SDL_SetRenderTarget(renderer_, nullptr);
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+  SDL_RenderClear(renderer_);
+  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  SDL_RenderPresent(renderer_);
+  SDL_SetRenderTarget(renderer_, frame_);
+}
+
+std::shared_ptr<Picture> DrawSurface::Capture(std::string name) const {
+  TargetFrame();
+  std::vector<uint8_t> pixels(static_cast<size_t>(Width()) * Height() * 4);
+  SDL_Rect all{0, 0, Width(), Height()};
+  // The logical size of a window renderer would scale the read; read the target 1:1.
+  SDL_RenderSetClipRect(renderer_, nullptr);
+  if (SDL_RenderReadPixels(renderer_, &all, SDL_PIXELFORMAT_RGBA32, pixels.data(), Width() * 4) != 0) {
+    Log::Error("{}: cannot read the frame: {}", name, SDL_GetError());
+    return Picture::Make(0, 0, {}, std::move(name));
+  }
+  // The frame is opaque whatever alpha the drawing left behind.
+  for (size_t i = 3; i < pixels.size(); i += 4) pixels[i] = 255;
+  return Picture::Make(Width(), Height(), std::move(pixels), std::move(name));
+}
+
+bool DrawSurface::SaveScreenshot(const std::filesystem::path& file, std::string* error) const {
+  auto fail = [&](std::string text) {
+    Log::Error("{}", text);
+    if (error) *error = std::move(text);
+    return false;
+  };
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  if (ec) return fail("screenshot " + file.string() + ": cannot create its folder: " + ec.message());
+  auto picture = Capture(file.filename().string());
+  EncodeResult png = PictureCodec::EncodePng(*picture);
+  if (!png) return fail("screenshot " + file.string() + ": " + png.error);
+  SDL_RWops* out = SDL_RWFromFile(file.string().c_str(), "wb");
+  if (!out) return fail("screenshot " + file.string() + ": " + SDL_GetError());
+  size_t written = SDL_RWwrite(out, png.bytes.data(), 1, png.bytes.size());
+  SDL_RWclose(out);
+  if (written != png.bytes.size()) return fail("screenshot " + file.string() + ": short write");
+  return true;
+}
+
+Vec2 DrawSurface::WindowToLogical(Vec2 p) const {
+  if (!window_) return p;
+  // The mapping belongs to the window, not to the frame target that is normally bound.
+  SDL_Texture* bound = SDL_GetRenderTarget(renderer_);
+  if (bound) SDL_SetRenderTarget(renderer_, nullptr);
+  float lx = p.x, ly = p.y;
+  SDL_RenderWindowToLogical(renderer_, static_cast<int>(p.x), static_cast<int>(p.y), &lx, &ly);
+  if (bound) SDL_SetRenderTarget(renderer_, bound);
+  return {lx, ly};
+}
+
+}  // namespace mirel

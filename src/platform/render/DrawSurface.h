@@ -1,0 +1,102 @@
+#pragma once
+// One display to draw on: a desktop window (the glasses, scaled to fit the screen; the phone,
+// portrait) or an offscreen target. Every frame is drawn at the display's logical size into a
+// target of that size, so screenshots are exact whatever the window's size; Present() shows the
+// frame in the window, scaled with its aspect kept.
+//
+//   auto glasses = DrawSurface::Create({"Mirel glasses", {1920, 1080}, SurfaceKind::Window});
+//   if (!glasses) Log::Error("{}", glasses.error);
+//   glasses.surface->Clear(Color::Black()); ... draw ...; glasses.surface->Present();
+//   glasses.surface->SaveScreenshot("shots/boot-glasses.png");
+//
+// Renderers: Auto picks the GL (accelerated) renderer for windows when the machine has one and
+// the software renderer otherwise; offscreen targets use the software renderer unless
+// Accelerated is asked for. The choice is logged.
+
+#include <SDL.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/image/Picture.h"
+#include "platform/math/Vector.h"
+
+namespace mirel {
+
+enum class SurfaceKind { Window, Offscreen };
+enum class RendererChoice { Auto, Software, Accelerated };
+
+struct SurfaceOptions {
+  std::string title = "Mirel";
+  Vec2 logicalSize{1920, 1080};
+  SurfaceKind kind = SurfaceKind::Offscreen;
+  RendererChoice renderer = RendererChoice::Auto;
+  // Windows: the largest share of the usable screen the window may take.
+  float screenShare = 0.9f;
+  // Windows: left edge of the window on the screen (-1: centred).
+  int windowX = -1;
+};
+
+class DrawSurface;
+
+struct SurfaceResult {
+  std::unique_ptr<DrawSurface> surface;
+  std::string error;
+  explicit operator bool() const { return surface != nullptr; }
+};
+
+class DrawSurface {
+ public:
+  static SurfaceResult Create(const SurfaceOptions& options);
+  ~DrawSurface();
+  DrawSurface(const DrawSurface&) = delete;
+  DrawSurface& operator=(const DrawSurface&) = delete;
+
+  SDL_Renderer* Renderer() const { return renderer_; }
+  SDL_Window* Window() const { return window_; }
+  uint32_t WindowId() const { return window_ ? SDL_GetWindowID(window_) : 0; }
+  Vec2 LogicalSize() const { return size_; }
+  int Width() const { return static_cast<int>(size_.x); }
+  int Height() const { return static_cast<int>(size_.y); }
+  // The SDL name of the renderer ("software", "opengl", ...).
+  const std::string& RendererName() const { return rendererName_; }
+  bool Accelerated() const { return accelerated_; }
+
+  // Unique per surface ever made: textures uploaded for this surface are kept under it.
+  uint64_t Id() const { return id_; }
+  // Lives exactly as long as the renderer; textures check it before they free themselves.
+  std::weak_ptr<const void> Life() const { return life_; }
+
+  // Starts a frame: the logical-size target, cleared to `color`, no clip.
+  void Clear(Color color);
+  // Shows the frame in the window (a no-op offscreen).
+  void Present();
+  // The pixels of the current frame (before or after Present).
+  std::shared_ptr<Picture> Capture(std::string name = "screenshot") const;
+  // Writes the current frame as PNG; creates the folder. False (and `error`) on failure.
+  bool SaveScreenshot(const std::filesystem::path& file, std::string* error = nullptr) const;
+
+  // Converts a point in window coordinates to logical pixels (origin top-left); for input.
+  Vec2 WindowToLogical(Vec2 windowPoint) const;
+
+ private:
+  DrawSurface() = default;
+  bool Init(const SurfaceOptions& options, std::string& error);
+  bool InitWindow(const SurfaceOptions& options, std::string& error);
+  bool InitOffscreen(const SurfaceOptions& options, std::string& error);
+  void TargetFrame() const;
+
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_Surface* software_ = nullptr;  // offscreen software target
+  SDL_Texture* frame_ = nullptr;     // the logical-size target (windows, accelerated offscreen)
+  Vec2 size_;
+  std::string rendererName_;
+  bool accelerated_ = false;
+  uint64_t id_ = 0;
+  std::shared_ptr<const void> life_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,60 @@
+#pragma once
+// The fonts texts are drawn with: a chain of faces per style, tried in order for each character
+// (Noto Sans CJK SC first, which covers Chinese, Latin and signs such as "℃"; DejaVu Sans after
+// it for what the first lacks). Fonts are opened per pixel size on first use and kept.
+//
+//   FontLibrary fonts;                       // the default chain
+//   TTF_Font* f = fonts.Font(fonts.FaceFor(U'中', FontStyle::Normal), FontStyle::Normal, 28);
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "platform/scene/Text.h"
+
+typedef struct _TTF_Font TTF_Font;
+
+namespace mirel {
+
+struct FontFace {
+  std::string path;
+  long index = 0;  // face inside a collection (.ttc)
+};
+
+struct FontSettings {
+  std::vector<FontFace> regular;
+  std::vector<FontFace> bold;
+  // Noto Sans CJK SC (face 2 of the collections of fonts-noto-cjk), then DejaVu Sans.
+  static FontSettings Defaults();
+};
+
+class FontLibrary {
+ public:
+  // Needs the font library started (SdlVideo::Acquire). Faces that cannot be opened are logged
+  // once and left out of the chain.
+  explicit FontLibrary(FontSettings settings = FontSettings::Defaults());
+  ~FontLibrary();
+  FontLibrary(const FontLibrary&) = delete;
+  FontLibrary& operator=(const FontLibrary&) = delete;
+
+  // At least one face of the regular chain opened.
+  bool Ready() const { return !regular_.empty(); }
+  int FaceCount(FontStyle style) const;
+  // The first face of the chain that has a glyph for `cp`; 0 when none has (its "missing" glyph
+  // is drawn).
+  int FaceFor(char32_t cp, FontStyle style);
+  // The font of face `face` at `pixelSize` (clamped to 1..512); nullptr when not Ready().
+  TTF_Font* Font(int face, FontStyle style, int pixelSize);
+  // Pixel size used for a scene font size.
+  static int PixelSize(float fontSize);
+
+ private:
+  const std::vector<FontFace>& Chain(FontStyle style) const;
+  std::vector<FontFace> regular_;
+  std::vector<FontFace> bold_;
+  std::map<std::tuple<int, int, int>, TTF_Font*> open_;  // (style, face, size)
+  std::map<std::tuple<int, int, char32_t>, bool> provides_;
+};
+
+}  // namespace mirel

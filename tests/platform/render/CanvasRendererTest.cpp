@@ -1,0 +1,212 @@
+#include "platform/render/CanvasRenderer.h"
+
+#include "RenderFixture.h"
+#include "platform/scene/OpacityGroup.h"
+#include "platform/scene/RectMask.h"
+
+namespace mirel {
+namespace {
+
+using CanvasRendererTest = RenderFixture;
+
+constexpr uint32_t kBlack = 0x000000ffu;
+constexpr uint32_t kRed = 0xff0000ffu;
+
+TEST_F(CanvasRendererTest, AColouredImageFillsExactlyItsRect) {
+  Paint(Place(nullptr, 20, 10, 40, 30), Color(1, 0, 0));
+  Render();
+  EXPECT_EQ(At(20, 10), kRed);
+  EXPECT_EQ(At(59, 39), kRed);
+  EXPECT_EQ(At(40, 25), kRed);
+  EXPECT_EQ(At(19, 20), kBlack);
+  EXPECT_EQ(At(60, 20), kBlack);
+  EXPECT_EQ(At(40, 9), kBlack) << "y is up: the rect starts 10 px above the bottom edge";
+  EXPECT_EQ(At(40, 40), kBlack);
+}
+
+TEST_F(CanvasRendererTest, LaterSiblingsDrawOnTopAndInactiveOrDisabledOnesNot) {
+  Paint(Place(nullptr, 0, 0, 100, 100), Color(1, 0, 0));
+  Paint(Place(nullptr, 0, 0, 50, 100), Color(0, 0, 1));
+  Node* hidden = Place(nullptr, 0, 0, 100, 100);
+  Paint(hidden, Color(0, 1, 0));
+  hidden->SetActive(false);
+  Paint(Place(nullptr, 100, 0, 100, 100), Color(0, 1, 0))->SetEnabled(false);
+  Render();
+  EXPECT_EQ(At(25, 50), 0x0000ffffu);
+  EXPECT_EQ(At(75, 50), kRed);
+  EXPECT_EQ(At(150, 50), kBlack);
+}
+
+TEST_F(CanvasRendererTest, PictureIsDrawnTintedAndUploadedOnce) {
+  // 10 x 10: white in the top half, grey below.
+  std::vector<uint8_t> px(10 * 10 * 4, 255);
+  for (size_t i = 50 * 4; i < px.size(); ++i)
+    if (i % 4 != 3) px[i] = 128;
+  auto picture = Picture::Make(10, 10, std::move(px), "p");
+  Image* image = Paint(Place(nullptr, 0, 0, 100, 100), Color(1, 0, 0));
+  image->sprite = picture;
+  Render();
+  EXPECT_EQ(renderer_->Stats().uploads, 1);
+  EXPECT_GT(Red(At(50, 90)), 240) << "top half: white tinted red";
+  EXPECT_EQ(Green(At(50, 90)), 0);
+  EXPECT_NEAR(Red(At(50, 10)), 128, 8) << "bottom half: grey tinted red";
+  EXPECT_EQ(picture->TextureCount(), 1u);
+  Render();
+  EXPECT_EQ(renderer_->Stats().uploads, 0) << "the texture is kept between frames";
+}
+
+TEST_F(CanvasRendererTest, HorizontalAndVerticalFillsCutFromTheirOrigin) {
+  struct Case {
+    FillMethod method;
+    FillOrigin origin;
+    Vec2 lit, dark;  // probe points inside the 100 x 100 image at (0, 0)
+  };
+  const Case cases[] = {
+      {FillMethod::Horizontal, FillOrigin::Left, {20, 50}, {80, 50}},
+      {FillMethod::Horizontal, FillOrigin::Right, {80, 50}, {20, 50}},
+      {FillMethod::Vertical, FillOrigin::Bottom, {50, 20}, {50, 80}},
+      {FillMethod::Vertical, FillOrigin::Top, {50, 80}, {50, 20}},
+  };
+  Image* image = Paint(Place(nullptr, 0, 0, 100, 100), Color(1, 0, 0));
+  image->type = ImageType::Filled;
+  image->fillAmount = 0.4f;
+  for (const Case& c : cases) {
+    image->fillMethod = c.method;
+    image->fillOrigin = c.origin;
+    Render();
+    EXPECT_EQ(At(int(c.lit.x), int(c.lit.y)), kRed) << int(c.method) << "/" << int(c.origin);
+    EXPECT_EQ(At(int(c.dark.x), int(c.dark.y)), kBlack) << int(c.method) << "/" << int(c.origin);
+  }
+}
+
+TEST_F(CanvasRendererTest, RadialFillOfAQuarterCoversOneQuadrant) {
+  // From the bottom, clockwise (y up): down -> left, the bottom-left quadrant.
+  Image* image = Paint(Place(nullptr, 0, 0, 100, 100), Color(1, 0, 0));
+  image->type = ImageType::Filled;
+  image->fillMethod = FillMethod::Radial360;
+  image->fillOrigin = FillOrigin::Bottom;
+  image->fillAmount = 0.25f;
+  Render();
+  EXPECT_EQ(Lit(5, 5, 45, 45), 40 * 40) << "bottom-left quadrant fully lit";
+  EXPECT_EQ(Lit(55, 5, 95, 45), 0);
+  EXPECT_EQ(Lit(5, 55, 45, 95), 0);
+  EXPECT_EQ(Lit(55, 55, 95, 95), 0);
+  int lit = Lit(0, 0, 100, 100);
+  EXPECT_NEAR(lit, 2500, 150);
+
+  image->fillClockwise = false;  // the other way: the bottom-right quadrant
+  Render();
+  EXPECT_EQ(Lit(55, 5, 95, 45), 40 * 40);
+  EXPECT_EQ(Lit(5, 5, 45, 45), 0);
+
+  image->fillAmount = 0.75f;  // from the bottom anticlockwise through right, top and left
+  Render();
+  EXPECT_NEAR(Lit(0, 0, 100, 100), 7500, 200);
+  EXPECT_EQ(Lit(5, 55, 45, 95), 40 * 40) << "top-left quadrant is inside 75%";
+  EXPECT_EQ(Lit(5, 5, 45, 45), 0);
+
+  image->fillAmount = 0.625f;  // ends on the top-left diagonal
+  Render();
+  EXPECT_NEAR(Lit(0, 0, 100, 100), 6250, 200);
+  EXPECT_NE(At(30, 90), kBlack) << "above the diagonal";
+  EXPECT_EQ(At(10, 70), kBlack) << "below the diagonal";
+}
+
+TEST_F(CanvasRendererTest, RotationAndScaleTurnThePictureAboutItsPivot) {
+  // A 40 x 40 picture, red with a green top-left corner square.
+  std::vector<uint8_t> px(40 * 40 * 4);
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 40; ++x) {
+      bool corner = x < 10 && y < 10;
+      uint8_t* p = &px[(y * 40 + x) * 4];
+      p[0] = corner ? 0 : 255, p[1] = corner ? 255 : 0, p[2] = 0, p[3] = 255;
+    }
+  Node* n = Place(nullptr, 80, 30, 40, 40);  // centre (100, 50)
+  Paint(n, Color::White())->sprite = Picture::Make(40, 40, std::move(px), "corner");
+  n->localRotation = {0, 0, 90};  // a quarter turn anticlockwise: top-left goes to bottom-left
+  Render();
+  EXPECT_EQ(Green(At(85, 35)), 255) << "the green corner is now bottom-left";
+  EXPECT_EQ(Red(At(85, 65)), 255) << "top-left is red now";
+  EXPECT_EQ(Green(At(85, 65)), 0);
+
+  n->localRotation = {0, 0, 45};
+  Render();
+  // Turned by 45 degrees, the square's corners stand on the axes through its centre at 28 px.
+  EXPECT_NE(At(100, 50 + 26), kBlack);
+  EXPECT_NE(At(100 + 26, 50), kBlack);
+  EXPECT_EQ(At(100 + 18, 50 + 18), kBlack) << "the old corner is outside after the turn";
+  EXPECT_EQ(At(100 + 30, 50), kBlack);
+
+  n->localRotation = {0, 0, 0};
+  n->localScale = {2, 0.5f, 1};  // about the centre: 80 x 20
+  Render();
+  EXPECT_NE(At(61, 50), kBlack);
+  EXPECT_NE(At(138, 50), kBlack);
+  EXPECT_EQ(At(58, 50), kBlack);
+  EXPECT_EQ(At(100, 62), kBlack);
+  EXPECT_NE(At(100, 58), kBlack);
+}
+
+TEST_F(CanvasRendererTest, RectMasksClipTheirChildrenAndNestedMasksIntersect) {
+  Node* outer = Place(nullptr, 20, 20, 100, 60);
+  outer->AddComponent<RectMask>();
+  Node* inner = Place(outer, 60, 0, 100, 100);  // 60..160 x 0..100
+  inner->AddComponent<RectMask>();
+  Paint(Place(inner, 0, 0, 200, 100), Color(1, 0, 0));  // the whole display, clipped twice
+  Paint(Place(outer, 0, 0, 40, 100), Color(0, 0, 1));   // only the outer mask applies
+  Render();
+  EXPECT_EQ(Lit(0, 0, 200, 100), 60 * 60 + 20 * 60) << "red: 60..120 x 20..80; blue: 20..40 x 20..80";
+  EXPECT_EQ(At(100, 50), kRed);
+  EXPECT_EQ(At(30, 50), 0x0000ffffu);
+  EXPECT_EQ(At(130, 50), kBlack);
+  EXPECT_EQ(At(100, 85), kBlack);
+
+  inner->GetComponent<RectMask>()->SetEnabled(false);
+  Render();
+  EXPECT_EQ(At(50, 50), kRed) << "a disabled mask clips nothing";
+  EXPECT_EQ(At(130, 50), kBlack) << "the outer mask still clips";
+}
+
+TEST_F(CanvasRendererTest, OpacityGroupsMultiplyDownTheTree) {
+  Node* outer = Place(nullptr, 0, 0, 200, 100);
+  outer->AddComponent<OpacityGroup>()->alpha = 0.5f;
+  Node* inner = Place(outer, 0, 0, 100, 100);
+  inner->AddComponent<OpacityGroup>()->alpha = 0.5f;
+  Paint(Place(inner, 0, 0, 100, 100), Color(1, 1, 1));
+  Paint(Place(outer, 100, 0, 100, 100), Color(1, 1, 1, 0.5f));
+  Render();
+  EXPECT_NEAR(Red(At(50, 50)), 64, 2) << "0.5 x 0.5 of white";
+  EXPECT_NEAR(Red(At(150, 50)), 64, 2) << "0.5 group x 0.5 colour alpha";
+
+  outer->GetComponent<OpacityGroup>()->alpha = 0;
+  Render();
+  EXPECT_EQ(Lit(0, 0, 200, 100), 0);
+}
+
+TEST_F(CanvasRendererTest, PreserveAspectKeepsThePictureShape) {
+  Image* image = Paint(Place(nullptr, 0, 0, 200, 100), Color::White());
+  image->sprite = Picture::Filled(10, 10, 0xffffffff, "square");
+  image->preserveAspect = true;
+  Render();
+  EXPECT_NE(At(100, 50), kBlack);
+  EXPECT_NE(At(51, 50), kBlack);
+  EXPECT_EQ(At(48, 50), kBlack);
+  EXPECT_EQ(At(152, 50), kBlack);
+}
+
+TEST_F(CanvasRendererTest, ARecreatedSurfaceUploadsThePictureAgain) {
+  auto picture = Picture::Filled(4, 4, 0x00ff00ff, "green");
+  Paint(Place(nullptr, 0, 0, 50, 50), Color::White())->sprite = picture;
+  Render();
+  EXPECT_EQ(renderer_->Stats().uploads, 1);
+  surface_.reset();
+  EXPECT_EQ(picture->TextureCount(), 0u) << "the old renderer's texture is stale";
+  surface_ = DrawSurface::Create({"again", {kWidth, kHeight}, SurfaceKind::Offscreen, RendererChoice::Software}).surface;
+  ASSERT_NE(surface_, nullptr);
+  Render();
+  EXPECT_EQ(renderer_->Stats().uploads, 1);
+  EXPECT_EQ(At(25, 25), 0x00ff00ffu);
+}
+
+}  // namespace
+}  // namespace mirel
