@@ -16,6 +16,9 @@
 namespace mirel {
 namespace fs = std::filesystem;
 
+// "k17"; built by append because GCC 12 at -O3 warns falsely about adding a literal to a temporary.
+std::string Key(int i) { return std::string("k").append(std::to_string(i)); }
+
 std::unique_ptr<PreferenceStore> OpenAt(const fs::path& path) {
   auto r = PreferenceStore::Open(path);
   EXPECT_NE(r.status, PreferenceOpenStatus::MemoryOnly) << r.message;
@@ -167,7 +170,7 @@ TEST(PreferenceStore, AChildKilledMidBurstLosesNoCommittedWrite) {
     close(progress[0]);
     auto r = PreferenceStore::Open(path);
     for (int i = 0; i < 1000000; ++i) {
-      if (!r.store->SetInt("k" + std::to_string(i), i)) _exit(2);
+      if (!r.store->SetInt(Key(i), i)) _exit(2);
       // Reported only after the set returned: this write is committed.
       if (write(progress[1], &i, sizeof i) != sizeof i) _exit(3);
     }
@@ -193,7 +196,7 @@ TEST(PreferenceStore, AChildKilledMidBurstLosesNoCommittedWrite) {
   EXPECT_EQ(r.store->GetString("before"), "kept");
   int missing = 0;
   for (int i = 0; i <= last; ++i) {
-    if (r.store->GetInt("k" + std::to_string(i), -1) != i) ++missing;
+    if (r.store->GetInt(Key(i), -1) != i) ++missing;
   }
   EXPECT_EQ(missing, 0) << "of " << last + 1 << " committed writes";
   EXPECT_TRUE(r.store->SetInt("after-kill", 1)) << "the store takes writes again";
