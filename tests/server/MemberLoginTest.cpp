@@ -237,10 +237,9 @@ TEST_F(MemberLoginTest, AWrongCodeIsRefusedAndTheRightOneStillWorks) {
 
 TEST_F(MemberLoginTest, TooManyWrongCodesVoidTheCode) {
   const std::string code = RequestCode(kPhone);
-  for (int i = 0; i < 5; ++i) {
-    const std::string wrong = std::to_string(100000 + i) == code ? "999999" : std::to_string(100000 + i);
-    Send(Request(kPhone, wrong));
-  }
+  std::string wrong = code;
+  wrong[0] = wrong[0] == '9' ? '0' : static_cast<char>(wrong[0] + 1);
+  for (int i = 0; i < 5; ++i) Send(Request(kPhone, wrong));
   auto reply = Send(Request(kPhone, code));
   EXPECT_EQ(reply["code"], "-1");
   EXPECT_EQ(reply["msg"], "验证码错误次数过多，请重新获取");
