@@ -26,7 +26,8 @@ class JsonDocument {
   JsonDocument& operator=(const JsonDocument&) = delete;
 
   // Parses the whole text (which must hold exactly one JSON value, UTF-8). On failure the
-  // document is not Ok() and Error() says what was wrong.
+  // document is not Ok() and Error() says what was wrong. Integers beyond 64 bits and numbers
+  // beyond the range of a double are refused like any other malformed text.
   static JsonDocument Parse(std::string_view text);
 
   bool Ok() const;

@@ -45,6 +45,9 @@ class CurlTransportTest : public testing::Test {
     http.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
       res.set_redirect("/loop", 302);
     });
+    http.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
+      res.set_redirect("file:///etc/hostname", 302);
+    });
     http.Get("/missing", [](const httplib::Request&, httplib::Response& res) {
       res.status = 404;
       res.set_content("not here", "text/plain");
@@ -157,6 +160,16 @@ TEST_F(CurlTransportTest, ClassifiesEachKindOfAnswer) {
     }
   }
   EXPECT_EQ(results[1]->effectiveUrl, server_.Url("/ok"));
+}
+
+TEST_F(CurlTransportTest, OnlyWebAddressesAreFetchedAlsoAfterARedirect) {
+  for (const std::string& url : {std::string("file:///etc/hostname"), server_.Url("/to-file")}) {
+    auto result = Fetch(HttpRequest::Get(url));
+    ASSERT_TRUE(result.has_value()) << url;
+    EXPECT_EQ(result->Outcome(), HttpOutcome::TransportFailure) << url;
+    EXPECT_EQ(result->body, "") << url;
+    EXPECT_FALSE(result->error.empty()) << url;
+  }
 }
 
 TEST_F(CurlTransportTest, ARefusedConnectionIsATransportFailure) {

@@ -24,7 +24,8 @@ TEST(JsonDocumentTest, ParsesAnyTopLevelValue) {
 
 TEST(JsonDocumentTest, RefusesTextThatIsNotJsonWithAClearError) {
   for (const char* text : {"", "   ", "<html>502 Bad Gateway</html>", R"({"code":"0")",
-                           R"({"a":1,})", R"({"a":1} trailing)", "\"\xFF\xFE\"", "nul"}) {
+                           R"({"a":1,})", R"({"a":1} trailing)", "\"\xFF\xFE\"", "nul",
+                           R"({"id":123456789012345678901234})", R"({"x":1e400})"}) {
     JsonDocument doc = JsonDocument::Parse(text);
     EXPECT_FALSE(doc.Ok()) << text;
     EXPECT_FALSE(doc.Error().empty()) << text;
