@@ -237,6 +237,7 @@ TEST_F(MemberLoginTest, AWrongCodeIsRefusedAndTheRightOneStillWorks) {
 
 TEST_F(MemberLoginTest, TooManyWrongCodesVoidTheCode) {
   const std::string code = RequestCode(kPhone);
+  ASSERT_EQ(code.size(), 6u);
   std::string wrong = code;
   wrong[0] = wrong[0] == '9' ? '0' : static_cast<char>(wrong[0] + 1);
   for (int i = 0; i < 5; ++i) Send(Request(kPhone, wrong));
