@@ -156,6 +156,9 @@ FaultInjector::FaultInjector(httplib::Server& http) {
     std::string type = res.get_header_value("Content-Type");
     res.headers.erase(kSpoilHeader);
     res.set_content(body.substr(0, body.size() / 2), type.empty() ? "application/json" : type);
+    // The length header is already counted from the whole body by now: count it again.
+    res.headers.erase("Content-Length");
+    res.set_header("Content-Length", std::to_string(res.body.size()));
   });
 }
 
