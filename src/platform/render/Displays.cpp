@@ -1,0 +1,80 @@
+#include "platform/render/Displays.h"
+
+#include "platform/log/Log.h"
+
+namespace mirel {
+
+DisplaysResult Displays::Open(const DisplayOptions& options) {
+  DisplaysResult result;
+  std::unique_ptr<Displays> d(new Displays());
+  d->mode_ = options.mode;
+  bool windows = options.mode == DisplayMode::Windows;
+  // Headless runs need SDL's video only for an accelerated offscreen context.
+  bool needVideo = windows || options.renderer == RendererChoice::Accelerated;
+  d->video_ = SdlVideo::Acquire(needVideo ? VideoNeed::Windows : VideoNeed::FontsOnly);
+  if (!d->video_) {
+    result.error = d->video_.Error();
+    return result;
+  }
+  SurfaceKind kind = windows ? SurfaceKind::Window : SurfaceKind::Offscreen;
+  SurfaceOptions glasses{"Mirel glasses", options.glassesSize, kind, options.renderer, 0.9f, -1};
+  SurfaceOptions phone{"Mirel phone", options.phoneSize, kind, options.renderer, 0.85f, 0};
+  auto g = DrawSurface::Create(glasses);
+  if (!g) {
+    result.error = g.error;
+    return result;
+  }
+  auto p = DrawSurface::Create(phone);
+  if (!p) {
+    result.error = p.error;
+    return result;
+  }
+  d->glasses_ = std::move(g.surface);
+  d->phone_ = std::move(p.surface);
+  DrawSurface* phoneSurface = d->phone_.get();
+  d->pointer_ = std::make_unique<PhonePointer>(
+      d->phone_->WindowId(), options.phoneSize,
+      [phoneSurface](Vec2 w) { return phoneSurface->WindowToLogical(w); });
+  result.displays = std::move(d);
+  return result;
+}
+
+Displays::~Displays() {
+  pointer_.reset();
+  phone_.reset();
+  glasses_.reset();
+}
+
+bool Displays::Poll() {
+  if (!video_.HasWindows()) return !quit_;
+  SDL_Event e;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT) quit_ = true;
+    if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+    pointer_->HandleEvent(e);
+  }
+  return !quit_;
+}
+
+void Displays::Present() {
+  glasses_->Present();
+  phone_->Present();
+}
+
+bool Displays::Screenshot(const std::filesystem::path& dir, const std::string& name) {
+  // The name comes from scripts: a plain file name only, nothing that climbs out of the folder.
+  bool plain = !name.empty() && name != "." && name != ".." &&
+               name.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_-.") ==
+                   std::string::npos &&
+               name.find("..") == std::string::npos;
+  if (!plain) {
+    Log::Error("screenshot name \"{}\" refused: use letters, digits, '-', '_' and '.'", name);
+    return false;
+  }
+  bool a = glasses_->SaveScreenshot(dir / (name + "-glasses.png"));
+  bool b = phone_->SaveScreenshot(dir / (name + "-phone.png"));
+  if (a && b) Log::Info("screenshot {} written to {}", name, dir.string());
+  return a && b;
+}
+
+}  // namespace mirel

@@ -1,0 +1,77 @@
+#include "platform/render/Displays.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/image/PictureCodec.h"
+#include "platform/log/Log.h"
+
+namespace mirel {
+namespace {
+
+std::string ReadAll(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class DisplaysTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("mirel-displays-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+  }
+  void TearDown() override { std::filesystem::remove_all(dir_); }
+  std::filesystem::path dir_;
+};
+
+TEST_F(DisplaysTest, HeadlessScreenshotsOfBothDisplaysAreThePngsOfTheirFrames) {
+  auto opened = Displays::Open({DisplayMode::Headless, RendererChoice::Software, {64, 36}, {27, 58}});
+  ASSERT_TRUE(opened) << opened.error;
+  Displays& d = *opened.displays;
+  EXPECT_EQ(d.Glasses().RendererName(), "software");
+  d.Glasses().Clear(Color(1, 0, 0));
+  d.Phone().Clear(Color(0, 0, 1));
+  EXPECT_TRUE(d.Poll());
+  d.Present();
+  ASSERT_TRUE(d.Screenshot(dir_ / "shots", "boot"));
+
+  struct Case { const char* file; int w, h; uint32_t rgba; };
+  for (Case c : {Case{"boot-glasses.png", 64, 36, 0xff0000ffu}, Case{"boot-phone.png", 27, 58, 0x0000ffffu}}) {
+    DecodeResult r = PictureCodec::Decode(ReadAll(dir_ / "shots" / c.file), c.file);
+    ASSERT_TRUE(r) << r.error;
+    EXPECT_EQ(r.picture->Width(), c.w);
+    EXPECT_EQ(r.picture->Height(), c.h);
+    EXPECT_EQ(r.picture->PixelAt(c.w / 2, c.h / 2), c.rgba) << c.file;
+  }
+}
+
+TEST_F(DisplaysTest, ScreenshotNamesThatCouldLeaveTheFolderAreRefused) {
+  auto opened = Displays::Open({DisplayMode::Headless, RendererChoice::Software, {8, 8}, {8, 8}});
+  ASSERT_TRUE(opened) << opened.error;
+  LogCapture log;
+  for (const char* bad : {"", "..", "../up", "a/b", "x y", "..hidden"}) {
+    EXPECT_FALSE(opened.displays->Screenshot(dir_, bad)) << bad;
+  }
+  EXPECT_EQ(log.Count(LogLevel::Error), 6u);
+  EXPECT_FALSE(std::filesystem::exists(dir_.parent_path() / "up-glasses.png"));
+  EXPECT_TRUE(opened.displays->Screenshot(dir_, "v1.2_ok-3"));
+}
+
+TEST_F(DisplaysTest, TheFrameOfAWindowIsDrawnAtItsLogicalSize) {
+  // Under SDL's offscreen video driver (the test environment) windows exist without a screen.
+  auto opened = Displays::Open({DisplayMode::Windows, RendererChoice::Software, {320, 180}, {90, 195}});
+  if (!opened) GTEST_SKIP() << "no window driver here: " << opened.error;
+  Displays& d = *opened.displays;
+  EXPECT_NE(d.Phone().WindowId(), 0u);
+  d.Glasses().Clear(Color(0, 1, 0));
+  d.Present();
+  auto frame = d.Glasses().Capture();
+  EXPECT_EQ(frame->Width(), 320);
+  EXPECT_EQ(frame->Height(), 180);
+  EXPECT_EQ(frame->PixelAt(319, 179), 0x00ff00ffu);
+}
+
+}  // namespace
+}  // namespace mirel
