@@ -1,8 +1,10 @@
 #include "server/MediaRoutes.h"
 
+#include <algorithm>
 #include <charconv>
 #include <fstream>
 #include <memory>
+#include <vector>
 
 #include "platform/log/Log.h"
 #include "server/Envelope.h"

@@ -1,7 +1,9 @@
 #include "server/MemberRoutes.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "platform/log/Log.h"
 #include "server/Envelope.h"
