@@ -1,6 +1,9 @@
 #include "platform/render/PhonePointer.h"
 
 #include <algorithm>
+#include <string>
+
+#include "platform/input/Input.h"
 
 namespace mirel {
 
@@ -24,21 +27,27 @@ bool PhonePointer::HandleEvent(const SDL_Event& e) {
       finger_.down = true;
       finger_.position = ToPhone(e.button.x, e.button.y);
       ++edges_.presses;
+      events_.push_back(InputEvent::Down(finger_.position));
       return true;
     case SDL_MOUSEMOTION:
       if (!mine(e.motion.windowID) || !finger_.down) return false;
       finger_.position = ToPhone(e.motion.x, e.motion.y);
+      events_.push_back(InputEvent::Move(finger_.position));
       return true;
     case SDL_MOUSEBUTTONUP:
       if (!mine(e.button.windowID) || e.button.button != SDL_BUTTON_LEFT || !finger_.down) return false;
       finger_.position = ToPhone(e.button.x, e.button.y);
       finger_.down = false;
       ++edges_.releases;
+      events_.push_back(InputEvent::Up(finger_.position));
       return true;
     case SDL_KEYDOWN:
       if (e.key.repeat) return false;
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK) {
         ++back_;
+        // The phone's back key, pressed and released (the input model spreads them over frames).
+        events_.push_back(InputEvent::KeyDown(std::string(kBackKey)));
+        events_.push_back(InputEvent::KeyUp(std::string(kBackKey)));
         return true;
       }
       return false;
@@ -69,6 +78,12 @@ void PhonePointer::Lift() {
   if (!finger_.down) return;
   finger_.down = false;
   ++edges_.releases;
+  events_.push_back(InputEvent::Cancel(finger_.position));
+}
+
+void PhonePointer::Drain(std::vector<InputEvent>& out) {
+  out.insert(out.end(), events_.begin(), events_.end());
+  events_.clear();
 }
 
 }  // namespace mirel

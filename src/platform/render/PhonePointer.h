@@ -4,15 +4,17 @@
 // moving keeps it down and still. Positions are phone-screen pixels with the origin bottom-left
 // and y up. Escape and Backspace are the phone's back key.
 //
-// Feed it SDL events (Displays does); read the state once per frame:
-//   pointer.HandleEvent(event);
-//   FingerState f = pointer.Finger();  bool back = pointer.TakeBack();
+// It is an InputSource: fed SDL events (Displays does), it queues the finger's down, move and up
+// events and the back key ("Escape") for the engine's Input, which makes the frame's touches of
+// them (a finger held still there is Stationary).
+//   input.AddSource(&displays.Pointer());
 
 #include <SDL.h>
 
 #include <cstdint>
 #include <functional>
 
+#include "platform/input/InputSource.h"
 #include "platform/math/Vector.h"
 
 namespace mirel {
@@ -22,7 +24,7 @@ struct FingerState {
   Vec2 position;    // phone pixels, origin bottom-left
 };
 
-class PhonePointer {
+class PhonePointer : public InputSource {
  public:
   // `windowId`: the phone window (0 accepts events of any window, for headless tests).
   // `toLogical`: window coordinates to logical pixels with the origin top-left.
@@ -30,6 +32,9 @@ class PhonePointer {
 
   // True when the event was the finger's or the back key's.
   bool HandleEvent(const SDL_Event& event);
+
+  // Appends the events since the previous call, oldest first.
+  void Drain(std::vector<InputEvent>& out) override;
 
   FingerState Finger() const { return finger_; }
   // Presses and releases seen since the last TakeEdges: a click faster than a frame still shows.
@@ -40,7 +45,7 @@ class PhonePointer {
   Edges TakeEdges();
   // True once per press of the back key.
   bool TakeBack();
-  // The finger is lifted when the window loses the mouse or the focus.
+  // The finger is taken away (a cancel, not a click) when the window loses the focus.
   void Lift();
 
  private:
@@ -51,6 +56,7 @@ class PhonePointer {
   FingerState finger_;
   Edges edges_;
   int back_ = 0;
+  std::vector<InputEvent> events_;
 };
 
 }  // namespace mirel

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/input/Input.h"
+
 namespace mirel {
 namespace {
 
@@ -87,6 +89,47 @@ TEST(PhonePointer, EscapeAndBackspaceAreTheBackKeyOncePerPress) {
   EXPECT_TRUE(pointer.TakeBack());
   EXPECT_TRUE(pointer.TakeBack());
   EXPECT_FALSE(pointer.TakeBack());
+}
+
+TEST(PhonePointer, FeedsTheInputModelTouchesThatBeginMoveStayAndEnd) {
+  PhonePointer pointer(7, {100, 200});
+  Input input;
+  input.AddSource(&pointer);
+  pointer.HandleEvent(Button(SDL_MOUSEBUTTONDOWN, 10, 190));
+  input.BeginFrame(1 / 60.0f);
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Began);
+  EXPECT_EQ(input.GetTouch(0).position, Vec2(10, 9));
+  EXPECT_TRUE(input.GetMouseButtonDown(0));
+
+  pointer.HandleEvent(Motion(30, 170));
+  input.BeginFrame(1 / 60.0f);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Moved);
+  EXPECT_EQ(input.GetTouch(0).deltaPosition, Vec2(20, 20));
+
+  input.BeginFrame(1 / 60.0f);  // the button held, the mouse still
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Stationary);
+
+  pointer.HandleEvent(Button(SDL_MOUSEBUTTONUP, 30, 170));
+  pointer.HandleEvent(Key(SDLK_BACKSPACE));
+  input.BeginFrame(1 / 60.0f);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Ended);
+  EXPECT_TRUE(input.GetMouseButtonUp(0));
+  EXPECT_TRUE(input.BackPressed());
+  input.RemoveSource(&pointer);
+}
+
+TEST(PhonePointer, LosingFocusCancelsTheTouchInsteadOfClicking) {
+  PhonePointer pointer(7, {100, 200});
+  Input input;
+  input.AddSource(&pointer);
+  pointer.HandleEvent(Button(SDL_MOUSEBUTTONDOWN, 50, 50));
+  input.BeginFrame(0.016f);
+  pointer.Lift();
+  input.BeginFrame(0.016f);
+  ASSERT_EQ(input.TouchCount(), 1);
+  EXPECT_EQ(input.GetTouch(0).phase, TouchPhase::Canceled);
+  input.RemoveSource(&pointer);
 }
 
 }  // namespace
