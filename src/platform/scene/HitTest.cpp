@@ -19,9 +19,16 @@ bool InsideQuad(const Affine2& world, const Rect& rect, Vec2 point) {
 void Walk(Node& node, const Affine2& parentWorld, const Rect& parentRect, Vec2 point, std::vector<Hit>& out) {
   if (!node.ActiveSelf() || node.DestroyMarked()) return;
   uint32_t kinds = node.ComponentKinds();
+  // A leaf without anything to hit costs nothing.
+  if (!(kinds & kKindGraphic) && node.ChildCount() == 0) return;
   if (kinds & kKindOpacityGroup) {
-    for (auto* g : node.GetComponents<OpacityGroup>())
-      if (g->Enabled() && !g->blocksRaycasts) return;
+    for (int i = 0; i < node.ComponentCount(); ++i) {
+      Behaviour* b = node.Component(i);
+      if (b->Kinds() & kKindOpacityGroup) {
+        auto* g = static_cast<OpacityGroup*>(b);
+        if (g->Enabled() && !g->blocksRaycasts) return;
+      }
+    }
   }
   Affine2 world = parentWorld * node.LocalMatrix(parentRect);
   Rect rect = node.LocalRect(parentRect);
@@ -32,7 +39,9 @@ void Walk(Node& node, const Affine2& parentWorld, const Rect& parentRect, Vec2 p
   };
   if (kinds & kKindGraphic) {
     for (int i = 0; i < node.ComponentCount(); ++i) {
-      auto* g = dynamic_cast<Graphic*>(node.Component(i));
+      Behaviour* b = node.Component(i);
+      // Only Graphic and its subclasses carry the graphic kind bit.
+      auto* g = (b->Kinds() & kKindGraphic) ? static_cast<Graphic*>(b) : nullptr;
       if (g && g->raycastTarget && g->Enabled() && !g->DestroyMarked() && isInside()) out.push_back({&node, g});
     }
   }

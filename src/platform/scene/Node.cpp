@@ -17,6 +17,13 @@ namespace {
 // then x, then y (the usual order of UI toolkits); a turn about x or y shows foreshortened.
 void RotationScale(Vec3 euler, Vec3 scale, float& a, float& b, float& c, float& d) {
   constexpr float kDeg = std::numbers::pi_v<float> / 180.0f;
+  if (euler.x == 0 && euler.y == 0 && euler.z == 0) {  // the common case: no turn
+    a = scale.x;
+    b = 0;
+    c = 0;
+    d = scale.y;
+    return;
+  }
   float cz = std::cos(euler.z * kDeg), sz = std::sin(euler.z * kDeg);
   if (euler.x == 0 && euler.y == 0) {
     a = cz * scale.x;
@@ -161,11 +168,6 @@ int Node::GetSiblingIndex() const {
   for (size_t i = 0; i < siblings.size(); ++i)
     if (siblings[i].get() == this) return static_cast<int>(i);
   return 0;
-}
-
-Node* Node::Child(int index) const {
-  if (index < 0 || index >= ChildCount()) return nullptr;
-  return children_[index].get();
 }
 
 Node* Node::FindChild(std::string_view path) const {
@@ -381,11 +383,6 @@ Behaviour* Node::AddComponent(const BehaviourClass& cls) {
   Behaviour* raw = component.get();
   AttachComponent(std::move(component));
   return raw;
-}
-
-Behaviour* Node::Component(int index) const {
-  if (index < 0 || index >= ComponentCount()) return nullptr;
-  return components_[index].get();
 }
 
 void Node::RemoveComponent(Behaviour* component) {

@@ -71,7 +71,9 @@ class Node : public std::enable_shared_from_this<Node> {
   int GetSiblingIndex() const;
   int ChildCount() const { return static_cast<int>(children_.size()); }
   // nullptr when out of range.
-  Node* Child(int index) const;
+  Node* Child(int index) const {
+    return index < 0 || index >= ChildCount() ? nullptr : children_[static_cast<size_t>(index)].get();
+  }
   // Relative path of exact names, "Panel/Content/Items"; nullptr when any part is missing.
   // An empty path names this node.
   Node* FindChild(std::string_view path) const;
@@ -165,7 +167,9 @@ class Node : public std::enable_shared_from_this<Node> {
     return out;
   }
   int ComponentCount() const { return static_cast<int>(components_.size()); }
-  Behaviour* Component(int index) const;
+  Behaviour* Component(int index) const {
+    return index < 0 || index >= ComponentCount() ? nullptr : components_[static_cast<size_t>(index)].get();
+  }
 
   // Kind bits of the built-in components on this node (fast checks for render, layout, hits).
   uint32_t ComponentKinds() const { return kinds_; }
