@@ -2,6 +2,10 @@
 add_library(mirel_options INTERFACE)
 target_compile_options(mirel_options INTERFACE
   -Wall -Wextra -Wpedantic -Wshadow=local -Wnon-virtual-dtor -Wno-missing-field-initializers)
+# GCC 12 reports false -Wrestrict/-Wstringop-overflow warnings inside std::string at -O2/-O3.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+  target_compile_options(mirel_options INTERFACE -Wno-restrict -Wno-stringop-overflow)
+endif()
 if(MIREL_WERROR)
   target_compile_options(mirel_options INTERFACE -Werror)
 endif()
