@@ -37,7 +37,11 @@ void AddHeaderLine(std::vector<HttpHeader>& headers, std::string_view line) {
   if (!line.empty() && (line.front() == ' ' || line.front() == '\t')) {
     if (!headers.empty()) {  // a folded continuation of the previous header
       std::string_view more = Trim(line);
-      if (!more.empty()) headers.back().value += " " + std::string(more);
+      if (!more.empty()) {
+        std::string& value = headers.back().value;
+        value.push_back(' ');
+        value.append(more.data(), more.size());
+      }
     }
     return;
   }
@@ -114,6 +118,9 @@ CurlTransport::CurlTransport(HttpSettings settings) : settings_(std::move(settin
   }
   if (settings_.maxConnections > 0) {
     curl_multi_setopt(Multi(multi_), CURLMOPT_MAXCONNECTS, settings_.maxConnections);
+  }
+  if (settings_.maxHostConnections > 0) {
+    curl_multi_setopt(Multi(multi_), CURLMOPT_MAX_HOST_CONNECTIONS, settings_.maxHostConnections);
   }
 }
 

@@ -25,6 +25,10 @@ struct HttpSettings {
   std::string noProxy = "localhost,127.0.0.1,::1";
   // Connections kept open for reuse (0: curl's default).
   long maxConnections = 0;
+  // Connections open at once to one host, as browsers do; further requests wait their turn inside
+  // the transport. Servers that give each open connection a worker thread stay responsive
+  // (0: no limit).
+  long maxHostConnections = 6;
 };
 
 }  // namespace mirel

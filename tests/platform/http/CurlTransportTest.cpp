@@ -271,6 +271,25 @@ TEST_F(CurlTransportTest, CompletesConcurrentRequestsInTheOrderTheyFinish) {
   EXPECT_EQ(order, (std::vector<std::string>{"hello 世界", "slow"}));
 }
 
+TEST_F(CurlTransportTest, RequestsBeyondTheConnectionLimitOfAHostWaitTheirTurn) {
+  HttpSettings settings;
+  settings.maxHostConnections = 2;
+  CurlTransport limited(settings);
+  int done = 0;
+  for (int i = 0; i < 5; ++i) {
+    limited.Send(HttpRequest::Get(server_.Url("/slow")), [&](HttpResponse response) {
+      EXPECT_EQ(response.body, "slow");
+      ++done;
+    });
+  }
+  ASSERT_TRUE(PumpUntil(limited, [&] { return gate_.Entered() == 2; }));
+  PumpUntil(limited, [] { return false; }, 10);  // give more connections every chance to open
+  EXPECT_EQ(gate_.Entered(), 2);
+  gate_.Open();
+  ASSERT_TRUE(PumpUntil(limited, [&] { return done == 5; }));
+  EXPECT_EQ(gate_.Entered(), 5);
+}
+
 TEST_F(CurlTransportTest, ACancelledRequestNeverCallsBack) {
   bool cancelledCalled = false;
   HttpRequestHandle handle = transport_.Send(HttpRequest::Get(server_.Url("/slow")),
