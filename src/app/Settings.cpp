@@ -1,0 +1,169 @@
+#include "app/Settings.h"
+
+#include <toml++/toml.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace mirel {
+
+namespace {
+
+struct Fail {
+  std::string text;
+};
+
+class Reader {
+ public:
+  Reader(const toml::table& root, std::string file, std::filesystem::path base)
+      : root_(root), file_(std::move(file)), base_(std::move(base)) {}
+
+  void Read(Settings& s) {
+    static const std::map<std::string, std::set<std::string>, std::less<>> kKnown = {
+        {"portal", {"data_folder", "server_url"}},
+        {"display", {"headless", "renderer", "phone_size", "fps", "screenshots"}},
+        {"run", {"frames", "script", "preview"}},
+        {"sound", {"enabled"}},
+        {"log", {"level"}},
+    };
+    for (auto&& [key, node] : root_) {
+      auto section = kKnown.find(key.str());
+      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log)");
+      const toml::table* table = node.as_table();
+      if (!table) Error(std::string(key.str()), "", "expected a [section]");
+      for (auto&& [k, v] : *table)
+        if (!section->second.count(std::string(k.str()))) {
+          std::string known;
+          for (const auto& name : section->second) known += (known.empty() ? "" : ", ") + name;
+          Error(section->first, std::string(k.str()), "unknown key (known: " + known + ")");
+        }
+    }
+    if (auto v = String("portal", "data_folder")) s.dataFolder = SettingsFile::ExpandPath(*v, base_);
+    if (auto v = String("portal", "server_url")) {
+      if (auto e = SettingsFile::CheckServerUrl(*v)) Error("portal", "server_url", *e);
+      s.serverUrl = *v;
+    }
+    if (auto v = Bool("display", "headless")) s.headless = *v;
+    if (auto v = String("display", "renderer"))
+      if (auto e = SettingsFile::ParseRenderer(*v, s.renderer)) Error("display", "renderer", *e);
+    if (const toml::node* n = Node("display", "phone_size")) {
+      const toml::array* a = n->as_array();
+      if (!a || a->size() != 2 || !(*a)[0].is_integer() || !(*a)[1].is_integer())
+        Error("display", "phone_size", "expected [width, height] in pixels");
+      int64_t w = *(*a)[0].value<int64_t>(), h = *(*a)[1].value<int64_t>();
+      if (w < 64 || h < 64 || w > 8192 || h > 8192) Error("display", "phone_size", "each side must be 64..8192");
+      s.phoneSize = {static_cast<float>(w), static_cast<float>(h)};
+    }
+    if (auto v = Int("display", "fps", 1, 240)) s.fps = static_cast<int>(*v);
+    if (auto v = String("display", "screenshots")) s.screenshots = SettingsFile::ExpandPath(*v, base_);
+    if (auto v = Int("run", "frames", 0, 100000000)) s.frames = static_cast<int>(*v);
+    if (auto v = String("run", "script")) s.script = SettingsFile::ExpandPath(*v, base_);
+    if (auto v = String("run", "preview")) s.preview = SettingsFile::ExpandPath(*v, base_);
+    if (auto v = Bool("sound", "enabled")) s.sound = *v;
+    if (auto v = String("log", "level"))
+      if (auto e = SettingsFile::ParseLogLevel(*v, s.logLevel)) Error("log", "level", *e);
+  }
+
+ private:
+  [[noreturn]] void Error(const std::string& section, const std::string& key, const std::string& what) const {
+    std::string where = "[" + section + "]" + (key.empty() ? "" : " " + key);
+    throw Fail{"config " + file_ + ": " + where + ": " + what};
+  }
+  const toml::node* Node(const char* section, const char* key) const {
+    const toml::table* t = root_[section].as_table();
+    return t ? t->get(key) : nullptr;
+  }
+  std::optional<std::string> String(const char* section, const char* key) const {
+    const toml::node* n = Node(section, key);
+    if (!n) return std::nullopt;
+    if (!n->is_string()) Error(section, key, "expected a string in quotes");
+    return *n->value<std::string>();
+  }
+  std::optional<bool> Bool(const char* section, const char* key) const {
+    const toml::node* n = Node(section, key);
+    if (!n) return std::nullopt;
+    if (!n->is_boolean()) Error(section, key, "expected true or false");
+    return *n->value<bool>();
+  }
+  std::optional<int64_t> Int(const char* section, const char* key, int64_t lo, int64_t hi) const {
+    const toml::node* n = Node(section, key);
+    if (!n) return std::nullopt;
+    if (!n->is_integer()) Error(section, key, "expected a whole number");
+    int64_t v = *n->value<int64_t>();
+    if (v < lo || v > hi) Error(section, key, "must be " + std::to_string(lo) + ".." + std::to_string(hi) + " (got " + std::to_string(v) + ")");
+    return v;
+  }
+
+  const toml::table& root_;
+  std::string file_;
+  std::filesystem::path base_;
+};
+
+}  // namespace
+
+std::optional<std::string> SettingsFile::Apply(std::string_view text, std::string_view fileName,
+                                               const std::filesystem::path& baseDir, Settings& settings) {
+  toml::table root;
+  try {
+    root = toml::parse(text, fileName);
+  } catch (const toml::parse_error& e) {
+    std::ostringstream msg;
+    msg << "config " << fileName << ": line " << e.source().begin.line << ": " << e.description();
+    return msg.str();
+  }
+  Settings updated = settings;
+  try {
+    Reader(root, std::string(fileName), baseDir).Read(updated);
+  } catch (const Fail& f) {
+    return f.text;
+  }
+  settings = std::move(updated);
+  return std::nullopt;
+}
+
+std::optional<std::string> SettingsFile::Load(const std::filesystem::path& file, Settings& settings) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) return "config " + file.string() + ": cannot be read";
+  std::string text{std::istreambuf_iterator<char>(in), {}};
+  return Apply(text, file.string(), file.parent_path(), settings);
+}
+
+std::optional<std::string> SettingsFile::ParseRenderer(std::string_view text, RendererChoice& out) {
+  if (text == "auto") out = RendererChoice::Auto;
+  else if (text == "software") out = RendererChoice::Software;
+  else if (text == "accelerated" || text == "gl") out = RendererChoice::Accelerated;
+  else return "expected auto, software or accelerated (got \"" + std::string(text) + "\")";
+  return std::nullopt;
+}
+
+std::optional<std::string> SettingsFile::ParseLogLevel(std::string_view text, LogLevel& out) {
+  if (text == "debug") out = LogLevel::Debug;
+  else if (text == "info") out = LogLevel::Info;
+  else if (text == "error") out = LogLevel::Error;
+  else return "expected debug, info or error (got \"" + std::string(text) + "\")";
+  return std::nullopt;
+}
+
+std::optional<std::string> SettingsFile::CheckServerUrl(std::string_view url) {
+  auto starts = [&](std::string_view p) { return url.substr(0, p.size()) == p; };
+  std::string_view rest = starts("http://") ? url.substr(7) : starts("https://") ? url.substr(8) : std::string_view{};
+  if (rest.empty() || rest.front() == '/' || rest.find_first_of(" \t\r\n") != std::string_view::npos)
+    return "expected an address such as http://127.0.0.1:9991 (got \"" + std::string(url) + "\")";
+  return std::nullopt;
+}
+
+std::filesystem::path SettingsFile::ExpandPath(std::string_view text, const std::filesystem::path& baseDir) {
+  std::string s(text);
+  if (s == "~" || s.rfind("~/", 0) == 0) {
+    const char* home = std::getenv("HOME");
+    if (home && *home) s = std::string(home) + s.substr(1);
+  }
+  std::filesystem::path p(s);
+  if (p.is_relative() && !baseDir.empty()) p = baseDir / p;
+  return p;
+}
+
+}  // namespace mirel

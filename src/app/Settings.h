@@ -1,0 +1,57 @@
+#pragma once
+// The portal's settings: defaults, then a TOML file (--config), then the command line. Every key
+// of the file is documented in assets/mirel.example.toml. A wrong value or an unknown key is an
+// error that names the file, the key and what was expected.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/log/Log.h"
+#include "platform/math/Vector.h"
+#include "platform/render/DrawSurface.h"
+
+namespace mirel {
+
+struct Settings {
+  // [portal]
+  std::filesystem::path dataFolder;  // empty: the default data folder ($XDG_DATA_HOME/mirel)
+  std::string serverUrl = "http://127.0.0.1:9991";
+  // [display]
+  bool headless = false;
+  RendererChoice renderer = RendererChoice::Auto;
+  Vec2 phoneSize{1080, 2340};
+  int fps = 60;
+  std::filesystem::path screenshots;  // empty: <data folder>/screenshots when one is needed
+  // [run]
+  int frames = 0;                     // 0: until the windows close (headless: a short run)
+  std::filesystem::path script;       // gesture script to play
+  std::filesystem::path preview;      // a layout to show alone on the glasses
+  // [sound]
+  bool sound = true;
+  // [log]
+  LogLevel logLevel = LogLevel::Info;
+};
+
+// Frames a headless run draws when nothing else says when to stop.
+inline constexpr int kHeadlessDefaultFrames = 60;
+
+class SettingsFile {
+ public:
+  // Applies the TOML text onto `settings`; returns the error text on failure (settings are then
+  // left as they were). Relative paths in the file are taken from `baseDir`.
+  static std::optional<std::string> Apply(std::string_view toml, std::string_view fileName,
+                                          const std::filesystem::path& baseDir, Settings& settings);
+  // Reads and applies a file.
+  static std::optional<std::string> Load(const std::filesystem::path& file, Settings& settings);
+
+  // Shared checks of the command line and the file; each returns the error text or nothing.
+  static std::optional<std::string> ParseRenderer(std::string_view text, RendererChoice& out);
+  static std::optional<std::string> ParseLogLevel(std::string_view text, LogLevel& out);
+  static std::optional<std::string> CheckServerUrl(std::string_view url);
+  // "~/x" becomes $HOME/x; a relative path is taken from `baseDir`.
+  static std::filesystem::path ExpandPath(std::string_view text, const std::filesystem::path& baseDir);
+};
+
+}  // namespace mirel
