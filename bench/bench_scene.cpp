@@ -78,6 +78,23 @@ void BM_HitTest2000Nodes(benchmark::State& state) {
 }
 BENCHMARK(BM_HitTest2000Nodes)->Unit(benchmark::kMicrosecond);
 
+// The same scene as the panel stack leaves it: the top page shown, the pages below hidden.
+void BM_HitTest2000NodesOnePageShown(benchmark::State& state) {
+  Scene scene;
+  BuildScene(scene);
+  Node& root = scene.Root(Canvas::Glasses);
+  for (int p = 0; p + 1 < root.ChildCount(); ++p) root.Child(p)->SetActive(false);
+  size_t hits = 0;
+  for (auto _ : state) {
+    auto result = Raycast(scene, Canvas::Glasses, {400, 700});
+    hits = result.size();
+    benchmark::DoNotOptimize(result);
+  }
+  state.counters["nodes"] = CountNodes(root);
+  state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_HitTest2000NodesOnePageShown)->Unit(benchmark::kMicrosecond);
+
 void BM_Instantiate50NodeTemplate(benchmark::State& state) {
   Scene scene;
   auto tmpl = Node::CreateDetached("Row");
@@ -89,6 +106,7 @@ void BM_Instantiate50NodeTemplate(benchmark::State& state) {
     benchmark::DoNotOptimize(copy);
     state.PauseTiming();
     Destroy(copy);
+    scene.Update(0.016f);  // runs the copy's pending Starts, as the next frame would
     scene.FlushDestroyed();
     state.ResumeTiming();
   }
