@@ -153,7 +153,8 @@ HttpRequestHandle CurlTransport::Send(HttpRequest request, HttpCallback callback
   }
   CURL* easy = transfer->easy;
   ApplySettings(easy, settings_);
-  curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+  std::string wireUrl = request.WireUrl();  // curl copies the address
+  curl_easy_setopt(easy, CURLOPT_URL, wireUrl.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnBody);
@@ -326,7 +327,8 @@ RedirectLookup CurlTransport::BlockingGetNoRedirect(const std::string& url) {
   } head;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   ApplySettings(easy, settings_);
-  curl_easy_setopt(easy, CURLOPT_URL, url.c_str());
+  std::string wireUrl = request.WireUrl();
+  curl_easy_setopt(easy, CURLOPT_URL, wireUrl.c_str());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_HTTPGET, 1L);

@@ -92,8 +92,8 @@ const HttpHeader* HttpRequest::FindHeader(std::string_view name) const {
 
 std::string HttpRequest::Problem() const {
   if (url.empty()) return "the request has no address";
-  if (HasControlChar(url) || url.find(' ') != std::string::npos) {
-    return "the address holds a space or control character: " + url.substr(0, 200);
+  if (HasControlChar(url)) {
+    return "the address holds a control character: " + url.substr(0, 200);
   }
   for (const HttpHeader& header : headers) {
     if (header.name.empty()) return "a header has an empty name";
@@ -108,6 +108,23 @@ std::string HttpRequest::Problem() const {
     return "a GET request cannot carry a body";
   }
   return "";
+}
+
+std::string HttpRequest::WireUrl() const {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  out.reserve(url.size());
+  for (char c : url) {
+    auto u = static_cast<unsigned char>(c);
+    if (u == ' ' || u >= 0x80) {
+      out += '%';
+      out += kHex[u >> 4];
+      out += kHex[u & 0x0F];
+    } else {
+      out += c;
+    }
+  }
+  return out;
 }
 
 }  // namespace mirel

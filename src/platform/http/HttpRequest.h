@@ -62,6 +62,9 @@ struct HttpRequest {
   // What makes this request unsendable, naming the fault; "" when it can be sent. Checks the
   // address, header names and values (no line breaks: they would forge headers) and the body.
   std::string Problem() const;
+  // The address as sent: spaces and bytes beyond ASCII (Chinese file names in an address) are
+  // percent-encoded, everything else stays as given.
+  std::string WireUrl() const;
 };
 
 // ASCII case-insensitive comparison, as header names are compared.

@@ -60,6 +60,9 @@ class CurlTransportTest : public testing::Test {
       gate_.Pass();
       res.set_content("slow", "text/plain");
     });
+    http.Get("/File/(.*)", [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content("file " + req.matches[1].str(), "text/plain; charset=utf-8");
+    });
     http.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(10000, 'x'), "text/plain");
     });
@@ -160,6 +163,13 @@ TEST_F(CurlTransportTest, ClassifiesEachKindOfAnswer) {
     }
   }
   EXPECT_EQ(results[1]->effectiveUrl, server_.Url("/ok"));
+}
+
+TEST_F(CurlTransportTest, FetchesAnAddressThatHoldsChineseAndSpaces) {
+  auto result = Fetch(HttpRequest::Get(server_.Url("/File/第一章 序.txt")));
+  ASSERT_TRUE(result.has_value());
+  EXPECT_TRUE(result->ok()) << result->FailureText();
+  EXPECT_EQ(result->body, "file 第一章 序.txt");
 }
 
 TEST_F(CurlTransportTest, OnlyWebAddressesAreFetchedAlsoAfterARedirect) {

@@ -29,8 +29,9 @@ TEST(HttpRequestTest, NamesWhatMakesARequestUnsendable) {
            Case{HttpRequest::Get(url).AddHeader("Authorization", "Bearer "), ""},
            Case{HttpRequest::Post(url).AddHeader("X-Empty", ""), ""},
            Case{HttpRequest::Get(""), "no address"},
-           Case{HttpRequest::Get("http://127.0.0.1/a b"), "space or control"},
-           Case{HttpRequest::Get("http://127.0.0.1/a\r\nX: y"), "space or control"},
+           Case{HttpRequest::Get("http://127.0.0.1/a b"), ""},
+           Case{HttpRequest::Get("http://127.0.0.1/a\r\nX: y"), "control character"},
+           Case{HttpRequest::Get("http://127.0.0.1/a\tb"), "control character"},
            Case{HttpRequest::Get(url).AddHeader("", "v"), "empty name"},
            Case{HttpRequest::Get(url).AddHeader("Bad Name", "v"), "\"Bad Name\""},
            Case{HttpRequest::Get(url).AddHeader("X:Y", "v"), "\"X:Y\""},
@@ -43,6 +44,18 @@ TEST(HttpRequestTest, NamesWhatMakesARequestUnsendable) {
     } else {
       EXPECT_NE(problem.find(c.problem), std::string::npos) << c.request.url << ": " << problem;
     }
+  }
+}
+
+TEST(HttpRequestTest, EncodesSpacesAndNonAsciiBytesOfTheAddressOnly) {
+  struct Case {
+    const char* url;
+    const char* wire;
+  };
+  for (Case c : {Case{"http://h/a?b=1&c=%20", "http://h/a?b=1&c=%20"},
+                 Case{"http://h/File/第一章 序.txt", "http://h/File/%E7%AC%AC%E4%B8%80%E7%AB%A0%20%E5%BA%8F.txt"},
+                 Case{"http://h/x#frag", "http://h/x#frag"}}) {
+    EXPECT_EQ(HttpRequest::Get(c.url).WireUrl(), c.wire) << c.url;
   }
 }
 
