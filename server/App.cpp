@@ -1,5 +1,7 @@
 #include "server/App.h"
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -17,13 +19,22 @@ App::App(ServerSettings settings) {
   DemoCatalogue::LoadIfEmpty(*context_);
 
   http_ = std::make_unique<httplib::Server>();
-  int threads = s.threads > 0 ? s.threads : 24;
+  int threads = s.threads > 0 ? s.threads : 32;
   http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
   http_->set_keep_alive_max_count(static_cast<size_t>(s.keepAliveMaxCount));
   http_->set_keep_alive_timeout(s.keepAliveSeconds);
   http_->set_read_timeout(10, 0);
   http_->set_write_timeout(10, 0);
   http_->set_payload_max_length(1024 * 1024);
+  // Replies go out at once instead of waiting for the peer's delayed acknowledgement.
+  http_->set_tcp_nodelay(true);
+  // The library listens with a backlog of 5, so a burst of new connections would see refused
+  // SYNs and one-second retries; remember the socket and widen the backlog after binding.
+  http_->set_socket_options([this](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    listenSocket_ = sock;
+  });
 
   http_->set_exception_handler([](const httplib::Request& req, httplib::Response& res, std::exception_ptr ep) {
     std::string what = "unknown error";
@@ -87,6 +98,8 @@ uint16_t App::Bind() {
   if (port <= 0)
     throw std::runtime_error("cannot listen on " + s.listenAddress + ":" + std::to_string(s.port));
   bound_ = true;
+  if (listenSocket_ >= 0 && ::listen(listenSocket_, kListenBacklog) != 0)
+    Log::Error("server: cannot widen the listen backlog; bursts of connections may wait");
   context_->SetBoundPort(static_cast<uint16_t>(port));
   Log::Info("mirel-server listening on {}", context_->PublicBase());
   return static_cast<uint16_t>(port);

@@ -46,6 +46,8 @@ class App {
   std::unique_ptr<FaultInjector> faults_;
   std::thread thread_;
   bool bound_ = false;
+  int listenSocket_ = -1;
+  static constexpr int kListenBacklog = 512;
 };
 
 }  // namespace mirel

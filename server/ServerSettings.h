@@ -27,10 +27,10 @@ struct ServerSettings {
   // The fault control endpoint exists only with this flag (see FaultInjector).
   TestFaults testFaults = TestFaults::Off;
   // Worker threads serving requests.
-  int threads = 24;
+  int threads = 32;
   // Keep-alive: requests per connection and idle seconds before a connection is closed.
   int keepAliveMaxCount = 100;
-  int keepAliveSeconds = 5;
+  int keepAliveSeconds = 3;
 
   // Member service secrets (same defaults as the portal's settings).
   std::string clientId = "mirel-portal";
