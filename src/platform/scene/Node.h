@@ -193,7 +193,7 @@ class Node : public std::enable_shared_from_this<Node> {
   void MoveToIndex(int index);
   void RefreshLifecycle();
 
-  std::string name_;
+  // Fields read by every walk (render, hit test, layout) first, the name last.
   Node* parent_ = nullptr;
   Scene* scene_ = nullptr;
   std::vector<std::shared_ptr<Node>> children_;
@@ -201,6 +201,7 @@ class Node : public std::enable_shared_from_this<Node> {
   uint32_t kinds_ = 0;
   bool active_ = true;
   bool destroyMarked_ = false;
+  std::string name_;
 };
 
 // Marks a node (with its subtree) or a behaviour for destruction at the end of the frame.
