@@ -1,0 +1,135 @@
+#include "platform/engine/Engine.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/scene/LayoutGroup.h"
+
+namespace mirel {
+namespace {
+
+using Trace = std::vector<std::string>;
+
+// Records every phase of the frame it sees.
+struct TraceSource : InputSource {
+  Trace* trace = nullptr;
+  void Drain(std::vector<InputEvent>&) override { trace->push_back("input"); }
+};
+
+struct TraceBehaviour : Behaviour {
+  Trace* trace = nullptr;
+  void Update(float) override { Note("update"); }
+  void FixedUpdate(float) override { Note("fixed"); }
+  void OnDestroy() override { Note("destroy"); }
+  void Note(const char* what) {
+    if (trace) trace->push_back(what);
+  }
+};
+
+struct TraceLayout : LayoutGroup {
+  Trace* trace = nullptr;
+  LayoutSizes ComputeSizes(int, TextMeasurer*) const override { return {}; }
+  void ArrangeAxis(int axis, TextMeasurer*) const override {
+    if (axis == 0 && trace) trace->push_back("layout");
+  }
+};
+
+TEST(EngineTest, StepRunsTheFramePhasesInTheirFixedOrder) {
+  Trace trace;  // outlives the engine, whose scene reports OnDestroy on the way out
+  Engine engine;
+  TraceSource source;
+  source.trace = &trace;
+  engine.GetInput().AddSource(&source);
+  Node* node = engine.GetScene().CreateNode("Traced");
+  auto* behaviour = node->AddComponent<TraceBehaviour>();
+  behaviour->trace = &trace;
+  node->AddComponent<TraceLayout>()->trace = &trace;
+  engine.AddHook(HookKind::Recogniser, [&](float) { trace.push_back("recogniser"); });
+  engine.AddHook(HookKind::Completion, [&](float) { trace.push_back("completion"); });
+  engine.AddHook(HookKind::Render, [&](float) {
+    trace.push_back("render");
+    Destroy(node);  // removed by the flush at the end of this frame
+  });
+  engine.Timers().After(nullptr, 0, [&] { trace.push_back("timer"); });
+  engine.Tweens().DOScale(node, 2.0f, 1.0f).OnUpdate([&] { trace.push_back("tween"); });
+
+  engine.Step(1.0f / 50.0f);  // exactly one fixed step
+  EXPECT_EQ(trace, (Trace{"input", "recogniser", "update", "fixed", "timer", "tween", "completion", "layout",
+                          "render", "destroy"}));
+  engine.GetInput().RemoveSource(&source);
+}
+
+TEST(EngineTest, FixedUpdatesRunFiftyTimesASecondWhateverTheFrameRate) {
+  Trace trace;  // outlives the engine, whose scene reports OnDestroy on the way out
+  Engine engine;
+  auto* b = engine.GetScene().CreateNode("B")->AddComponent<TraceBehaviour>();
+  b->trace = &trace;
+  for (int i = 0; i < 60; ++i) engine.Step(1.0f / 60.0f);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "fixed"), 50);
+  EXPECT_EQ(std::count(trace.begin(), trace.end(), "update"), 60);
+}
+
+TEST(EngineTest, BehavioursReachTheEngineServicesThroughTheirScene) {
+  Engine engine;
+  auto* b = engine.GetScene().CreateNode("B")->AddComponent<TraceBehaviour>();
+  EngineServices& s = b->Services();
+  EXPECT_EQ(s.clock, &engine.GetClock());
+  EXPECT_EQ(s.timers, &engine.Timers());
+  EXPECT_EQ(s.tweens, &engine.Tweens());
+  EXPECT_EQ(s.bus, &engine.Bus());
+  EXPECT_EQ(s.input, &engine.GetInput());
+}
+
+TEST(EngineTest, ABehavioursTimersStopWhenItIsDisabledThroughTheScene) {
+  Engine engine;
+  auto* b = engine.GetScene().CreateNode("B")->AddComponent<TraceBehaviour>();
+  int fired = 0;
+  b->Services().timers->After(b->Owner(), 0.1f, [&] { ++fired; });
+  b->Services().tweens->DOScale(b->NodePtr(), 3.0f, 0.1f).SetOwner(b->Owner());
+  engine.Step();
+  b->SetEnabled(false);
+  for (int i = 0; i < 12; ++i) engine.Step();
+  EXPECT_EQ(fired, 0);
+  EXPECT_LT(b->GetNode().localScale.x, 3.0f);
+}
+
+TEST(EngineTest, HooksAddedOrRemovedWhileRunningTakeEffectNextFrame) {
+  Engine engine;
+  int added = 0, removedCalls = 0;
+  HookId second = 0;
+  engine.AddHook(HookKind::Render, [&](float) {
+    engine.RemoveHook(second);
+    if (added == 0) engine.AddHook(HookKind::Render, [&](float) { ++added; });
+  });
+  second = engine.AddHook(HookKind::Render, [&](float) { ++removedCalls; });
+  engine.Step();
+  EXPECT_EQ(removedCalls, 1);  // it was already part of this frame
+  EXPECT_EQ(added, 0);
+  engine.Step();
+  EXPECT_EQ(removedCalls, 1);
+  EXPECT_EQ(added, 1);
+}
+
+TEST(EngineTest, StepWithoutArgumentsUsesTheClocksStepAndLongFramesAreCut) {
+  ManualClock clock(0.04f);
+  Engine engine(EngineSetup{&clock});
+  engine.Step();
+  EXPECT_FLOAT_EQ(clock.DeltaTime(), 0.04f);
+  EXPECT_EQ(clock.FixedSteps(), 2);
+  engine.Step(5.0f);
+  EXPECT_FLOAT_EQ(clock.DeltaTime(), clock.MaxDeltaTime());
+}
+
+TEST(EngineTest, AGivenSceneOutlivesTheEngineWithoutItsServices) {
+  Scene scene;
+  {
+    Engine engine(EngineSetup{nullptr, &scene});
+    EXPECT_EQ(scene.Services().bus, &engine.Bus());
+  }
+  EXPECT_EQ(scene.Services().bus, nullptr);
+}
+
+}  // namespace
+}  // namespace mirel
