@@ -15,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 namespace mirel {
 
@@ -55,6 +56,10 @@ class JsonValue {
   // The member of that name (the first one when the object repeats a name); absent when there is
   // no such member or this value is not an object.
   JsonValue operator[](std::string_view name) const;
+  // Array elements are reached with At(index); v[0] would otherwise read as a null name.
+  template <typename T>
+    requires std::is_integral_v<T>
+  JsonValue operator[](T) const = delete;
   bool Has(std::string_view name) const { return !(*this)[name].IsAbsent(); }
   // The array element at `index`; absent when out of range or this value is not an array.
   JsonValue At(size_t index) const;
