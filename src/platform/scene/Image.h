@@ -41,6 +41,8 @@ class Image : public Graphic {
     f.Field("sprite", &Image::spriteName)
         .Copied(&Image::sprite)
         .Enum("type", &Image::type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
+        // In a layout "type" names the component's class, so the image type is set as "imageType".
+        .Enum("imageType", &Image::type, {{"Simple", ImageType::Simple}, {"Filled", ImageType::Filled}})
         .Enum("fillMethod", &Image::fillMethod,
               {{"Horizontal", FillMethod::Horizontal}, {"Vertical", FillMethod::Vertical},
                {"Radial360", FillMethod::Radial360}})
