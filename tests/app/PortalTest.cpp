@@ -1,0 +1,90 @@
+// Whole runs of the portal, headless, into a temporary data folder.
+
+#include "app/Portal.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <unistd.h>
+
+#include "platform/image/PictureCodec.h"
+#include "platform/log/Log.h"
+
+namespace mirel {
+namespace {
+
+std::shared_ptr<const Picture> ReadPng(const std::filesystem::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::string bytes{std::istreambuf_iterator<char>(in), {}};
+  return PictureCodec::Decode(bytes, p.string()).picture;
+}
+
+int LitPixels(const Picture& p) {
+  int n = 0;
+  for (int y = 0; y < p.Height(); y += 2)
+    for (int x = 0; x < p.Width(); x += 2) n += (p.PixelAt(x, y) & 0xffffff00u) != 0;
+  return n;
+}
+
+class PortalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = std::filesystem::temp_directory_path() / ("mirel-portal-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    settings_.dataFolder = dir_ / "data";
+    settings_.headless = true;
+    settings_.renderer = RendererChoice::Software;
+    settings_.sound = false;
+  }
+  void TearDown() override {
+    Log::SetFile("");
+    std::filesystem::remove_all(dir_);
+  }
+  std::filesystem::path dir_;
+  Settings settings_;
+};
+
+TEST_F(PortalTest, AHeadlessRunDrawsTheBootScreenAndWritesBothDisplays) {
+  settings_.frames = 3;
+  ASSERT_EQ(Portal::Run(settings_), 0);
+  auto glasses = ReadPng(dir_ / "data" / "screenshots" / "portal-glasses.png");
+  auto phone = ReadPng(dir_ / "data" / "screenshots" / "portal-phone.png");
+  ASSERT_TRUE(glasses && phone);
+  EXPECT_EQ(glasses->Width(), 1920);
+  EXPECT_EQ(glasses->Height(), 1080);
+  EXPECT_EQ(phone->Width(), 1080);
+  EXPECT_EQ(phone->Height(), 2340);
+  EXPECT_EQ(glasses->PixelAt(10, 10), 0x000000ffu) << "the glasses draw on black";
+  EXPECT_GT(LitPixels(*glasses), 1000) << "the product name is drawn";
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "data" / "mirel.log"));
+}
+
+TEST_F(PortalTest, PreviewWritesThePngOfTheLayout) {
+  settings_.preview = MIREL_ASSETS_DIR "/layouts/preview/showcase.json";
+  settings_.screenshots = dir_ / "shots";
+  ASSERT_EQ(Portal::Run(settings_), 0);
+  auto shot = ReadPng(dir_ / "shots" / "showcase.png");
+  ASSERT_TRUE(shot);
+  EXPECT_GT(LitPixels(*shot), 50000) << "panel, poster, texts and rings";
+  // The ring's fill is drawn in the accent colour over 70 % of it.
+  int accent = 0;
+  for (int y = 0; y < shot->Height(); y += 2)
+    for (int x = 1300; x < shot->Width(); x += 2) {
+      uint32_t p = shot->PixelAt(x, y);
+      accent += (p >> 24) < 100 && ((p >> 8) & 0xff) > 220 && ((p >> 16) & 0xff) > 160;
+    }
+  EXPECT_GT(accent, 1000);
+}
+
+TEST_F(PortalTest, ABrokenLayoutStopsThePreviewWithItsErrorLogged) {
+  std::filesystem::create_directories(dir_);
+  std::ofstream(dir_ / "broken.json") << R"({"root": {"children": [{"name": "A", "colour": 1}]}})";
+  settings_.preview = dir_ / "broken.json";
+  LogCapture log;
+  EXPECT_EQ(Portal::Run(settings_), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "broken.json"));
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "colour"));
+}
+
+}  // namespace
+}  // namespace mirel
