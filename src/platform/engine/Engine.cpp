@@ -13,7 +13,7 @@ Clock* ChooseClock(const EngineSetup& setup, std::unique_ptr<ManualClock>& own) 
 }  // namespace
 
 Engine::Engine(EngineSetup setup)
-    : clock_(ChooseClock(setup, ownClock_)), timers_(*clock_) {
+    : clock_(ChooseClock(setup, ownClock_)), timers_(*clock_), tweens_(clock_) {
   if (setup.scene) {
     scene_ = setup.scene;
   } else {

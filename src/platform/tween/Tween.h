@@ -15,6 +15,7 @@
 // `Tween` is a weak handle; copies share the tween. Every call on a handle whose tween has ended
 // does nothing, so handles may be kept and used freely.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -76,6 +77,7 @@ struct TweenCore {
   bool relative = false;
   bool started = false;  // start value read
   bool fresh = true;     // joined in the frame it was created: no time passes for it yet
+  uint64_t bornFrame = 0;  // the clock's frame at creation (when the service has a clock)
   bool paused = false;
   bool killed = false;
   std::function<void()> onComplete;

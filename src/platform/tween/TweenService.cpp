@@ -4,12 +4,13 @@
 #include <cmath>
 
 #include "platform/log/Log.h"
+#include "platform/time/Clock.h"
 
 namespace mirel {
 
 using tween_detail::TweenCore;
 
-TweenService::TweenService() = default;
+TweenService::TweenService(const Clock* clock) : clock_(clock) {}
 TweenService::~TweenService() = default;
 
 Tween TweenService::Add(std::shared_ptr<TweenCore> core, float duration) {
@@ -17,6 +18,7 @@ Tween TweenService::Add(std::shared_ptr<TweenCore> core, float duration) {
   // Created during the phase: starts next frame with that frame's time. Created elsewhere: joins
   // this frame's phase without time passing.
   core->fresh = !inTick_;
+  if (clock_) core->bornFrame = clock_->FrameCount();
   Tween handle(core);
   pending_.push_back(std::move(core));
   return handle;
@@ -77,7 +79,8 @@ void TweenService::Tick(float dt) {
       continue;
     }
     if (t->paused) continue;
-    const float step = t->fresh ? 0.0f : dt;
+    const bool fresh = clock_ ? t->bornFrame == clock_->FrameCount() : t->fresh;
+    const float step = fresh ? 0.0f : dt;
     t->fresh = false;
     Advance(*t, step);
   }

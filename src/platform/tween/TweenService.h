@@ -6,11 +6,11 @@
 //   tweens.DOFade(group, 0, 0.3f).SetEase(Ease::Linear).OnComplete([=] { panel->SetActive(false); });
 //   tweens.Kill(tile, KillMode::Complete);
 //
-// Timing. A tween created outside the tween phase joins the phase of the frame it was created in
-// at its start value (no time has passed for it yet) and advances from the next frame on; one
-// created during the tween phase (by a completion or update action) starts in the next frame's
-// phase. Either way, a 0.3 s tween created in frame F has its end value in the first frame whose
-// time is 0.3 s after F's.
+// Timing. A tween created before the tween phase of its frame joins that phase at its start value
+// (no time has passed for it yet) and advances from the next frame on; one created during the
+// tween phase (by a completion or update action) or after it starts in the next frame's phase,
+// advancing by that frame's time. Either way, a 0.3 s tween created in frame F has its end value
+// in the first frame whose time is 0.3 s after F's.
 //
 // Targets. Node tweens end silently when their node is destroyed, component tweens (fades, fill
 // amounts) when their component or its node is. Kill(node) ends the tweens of a node and of its
@@ -25,6 +25,7 @@
 
 namespace mirel {
 
+class Clock;
 class Node;
 class Graphic;
 class Image;
@@ -32,7 +33,10 @@ class OpacityGroup;
 
 class TweenService {
  public:
-  TweenService();
+  // With a clock, a tween knows the frame it was created in, wherever in the frame that was
+  // (before, during or after the tween phase). Without one, a tween created outside the phase
+  // counts as created in the frame of the next phase.
+  explicit TweenService(const Clock* clock = nullptr);
   ~TweenService();
   TweenService(const TweenService&) = delete;
   TweenService& operator=(const TweenService&) = delete;
@@ -104,6 +108,7 @@ class TweenService {
 
   std::vector<std::shared_ptr<tween_detail::TweenCore>> active_;
   std::vector<std::shared_ptr<tween_detail::TweenCore>> pending_;
+  const Clock* clock_ = nullptr;
   bool inTick_ = false;
 };
 

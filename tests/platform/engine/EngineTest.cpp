@@ -95,6 +95,25 @@ TEST(EngineTest, ABehavioursTimersStopWhenItIsDisabledThroughTheScene) {
   EXPECT_LT(b->GetNode().localScale.x, 3.0f);
 }
 
+TEST(EngineTest, TweensCountTimeFromTheFrameTheyWereCreatedInWhereverInTheFrame) {
+  // Created before the frame's tween phase (say in Update) or after it (a network completion):
+  // either way 0.5 s of a linear 1 s tween have passed 30 frames later.
+  for (HookKind when : {HookKind::Recogniser, HookKind::Completion, HookKind::Render}) {
+    Engine engine;
+    Node* node = engine.GetScene().CreateNode("N");
+    node->anchoredPosition = {0, 0};
+    bool created = false;
+    engine.AddHook(when, [&](float) {
+      if (created) return;
+      created = true;
+      engine.Tweens().DOAnchorPosX(node, 60, 1.0f).SetEase(Ease::Linear);
+    });
+    engine.Step(1.0f / 60.0f);
+    for (int i = 0; i < 30; ++i) engine.Step(1.0f / 60.0f);
+    EXPECT_NEAR(node->anchoredPosition.x, 30, 1e-3) << static_cast<int>(when);
+  }
+}
+
 TEST(EngineTest, HooksAddedOrRemovedWhileRunningTakeEffectNextFrame) {
   Engine engine;
   int added = 0, removedCalls = 0;
