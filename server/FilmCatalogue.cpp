@@ -1,6 +1,8 @@
 // Film and TV catalogue paths: recommendations, zones, series detail, episodes, the list query
 // with its filters (category, second level, area, cost, year, initials) and orderings.
 
+#include <fmt/format.h>
+
 #include "server/CatalogueGroups.h"
 #include "server/RouteHelpers.h"
 
@@ -18,13 +20,19 @@ std::string EpisodeAddress(const ServerContext& ctx, const std::string& channelT
   return channelType == "2" ? MediaUrl(ctx, stored) : stored;
 }
 
+// Grades read as one-decimal text ("7.0", "8.5").
+std::string GradeText(const StoreRow& r, size_t i) {
+  if (const auto* d = std::get_if<double>(&r.Value(i))) return fmt::format("{:.1f}", *d);
+  return r.Text(i);
+}
+
 Json FilmListItem(const ServerContext& ctx, const StoreRow& r) {
   Json j;
   j["id"] = r.Int(0);
   j["teleplayCode"] = r.Text(1);
   j["name"] = r.Text(2);
   j["posterUrl"] = MediaUrl(ctx, r.Text(4));
-  j["grade"] = r.Text(5);
+  j["grade"] = GradeText(r, 5);
   j["categoryNames"] = r.Text(10);
   j["categoryIds"] = r.Text(8);
   j["towCategoryIds"] = r.Text(9);
@@ -43,7 +51,7 @@ Json FilmDetail(const ServerContext& ctx, const StoreRow& r, const std::string& 
   j["name"] = r.Text(2);
   j["synopsis"] = r.Text(3);
   j["posterUrl"] = MediaUrl(ctx, r.Text(4));
-  j["grade"] = r.Text(5);
+  j["grade"] = GradeText(r, 5);
   j["lableIds"] = r.Text(6);
   j["lableNames"] = r.Text(7);
   j["categoryIds"] = r.Text(8);

@@ -140,6 +140,13 @@ TEST_F(CatalogueQueryTest, DetailAddressesAreAbsoluteOnlyForDirectMedia) {
   EXPECT_EQ(chapters["data"]["data"][0]["contentUrl"], base + "chapters/book_001_001.txt");
 }
 
+TEST_F(CatalogueQueryTest, GradesReadAsDecimalTextWithOneDecimal) {
+  Context().Data().Exec("UPDATE films SET grade = 7 WHERE id = 10");
+  Context().Data().Exec("UPDATE films SET grade = 8.25 WHERE id = 11");
+  EXPECT_EQ(Get("/api/open/portal/v1/teleplay/getTeleplayInfo/10")["data"]["grade"], "7.0");
+  EXPECT_EQ(Get("/api/open/portal/v1/teleplay/getTeleplayInfo/11")["data"]["grade"], "8.2");
+}
+
 TEST_F(CatalogueQueryTest, UnknownRecordsAreRefusedWithNotFound) {
   const char* paths[] = {"/api/open/portal/v1/teleplay/getTeleplayInfo/999", "/api/open/portal/v1/fiction/getFictionInfo/999",
                          "/api/open/portal/v1/app/TApp/999", "/api/open/portal/v1/special/getSpecialInfo/999",
