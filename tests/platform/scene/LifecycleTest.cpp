@@ -235,6 +235,59 @@ TEST_F(LifecycleTest, MovingUnderAnInactiveParentDisablesAndBackEnables) {
   EXPECT_EQ(Take(), (Events{"a:OnEnable"}));
 }
 
+TEST_F(LifecycleTest, DestroyingOneBehaviourEndsOnlyItAndLeavesItsNode) {
+  Node* n = Node::Create("A", &root);
+  auto* a = n->AddComponent<Recorder>(&log, "a");
+  n->AddComponent<Recorder>(&log, "b");
+  scene.Update(0.016f);
+  Take();
+  Destroy(a);
+  EXPECT_TRUE(a->IsDestroyed());
+  scene.Update(0.016f);
+  EXPECT_EQ(Take(), (Events{"a:Update", "b:Update"}));
+  scene.FlushDestroyed();
+  EXPECT_EQ(Take(), (Events{"a:OnDisable", "a:OnDestroy"}));
+  scene.Update(0.016f);
+  EXPECT_EQ(Take(), (Events{"b:Update"}));
+  EXPECT_EQ(n->ComponentCount(), 1);
+}
+
+TEST_F(LifecycleTest, AStartPutOffByDisablingRunsWhenEnabledAgain) {
+  Node* n = Node::Create("A", &root);
+  auto* a = n->AddComponent<Recorder>(&log, "a");
+  a->SetEnabled(false);
+  scene.Update(0.016f);
+  EXPECT_EQ(Take(), (Events{"a:Awake", "a:OnEnable", "a:OnDisable"}));
+  a->SetEnabled(true);
+  scene.Update(0.016f);
+  scene.Update(0.016f);
+  EXPECT_EQ(Take(), (Events{"a:OnEnable", "a:Start", "a:Update", "a:Update"}));
+}
+
+class Chain : public Behaviour {
+ public:
+  Node* next = nullptr;
+  Events* log = nullptr;
+  void OnDestroy() override {
+    log->push_back("chain:OnDestroy");
+    Destroy(next);
+  }
+};
+
+TEST_F(LifecycleTest, NodesDestroyedFromOnDestroyGoInTheSameFlush) {
+  Node* a = Node::Create("A", &root);
+  Node* b = Node::Create("B", &root);
+  auto* chain = a->AddComponent<Chain>();
+  chain->next = b;
+  chain->log = &log;
+  b->AddComponent<Recorder>(&log, "b");
+  Take();
+  Destroy(a);
+  scene.FlushDestroyed();
+  EXPECT_EQ(Take(), (Events{"chain:OnDestroy", "b:OnDisable", "b:OnDestroy"}));
+  EXPECT_EQ(root.ChildCount(), 0);
+}
+
 TEST_F(LifecycleTest, TheSceneTearsDownItsBehaviours) {
   Events events;
   {
