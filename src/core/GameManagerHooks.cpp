@@ -1,0 +1,48 @@
+#include "core/GameManagerHooks.h"
+
+#include "platform/log/Log.h"
+
+namespace mirel {
+namespace {
+
+void NotWired(const char* call) { Log::Debug("GameManager: {} is not wired yet; nothing done", call); }
+
+}  // namespace
+
+void GameManagerHooks::OnLoginSuccess() { NotWired("OnLoginSuccess"); }
+void GameManagerHooks::ShowLoginPanel() { NotWired("ShowLoginPanel"); }
+void GameManagerHooks::SetLoginError(const std::string&) { NotWired("SetLoginError"); }
+void GameManagerHooks::LoadLocalRecords() { NotWired("LoadLocalRecords"); }
+void GameManagerHooks::RequestHomeAssets() { NotWired("RequestHomeAssets"); }
+void GameManagerHooks::RequestAvatar(std::function<void(Node*)>) { NotWired("RequestAvatar"); }
+void GameManagerHooks::ActiveGlass() { NotWired("ActiveGlass"); }
+// Read every frame, so it stays quiet: without a host the last vector is kept.
+std::optional<std::array<float, 4>> GameManagerHooks::GetRotationVector() { return std::nullopt; }
+
+void GameManagerFunctionHooks::OnLoginSuccess() {
+  onLoginSuccess ? onLoginSuccess() : GameManagerHooks::OnLoginSuccess();
+}
+void GameManagerFunctionHooks::ShowLoginPanel() {
+  showLoginPanel ? showLoginPanel() : GameManagerHooks::ShowLoginPanel();
+}
+void GameManagerFunctionHooks::SetLoginError(const std::string& info) {
+  setLoginError ? setLoginError(info) : GameManagerHooks::SetLoginError(info);
+}
+void GameManagerFunctionHooks::LoadLocalRecords() {
+  loadLocalRecords ? loadLocalRecords() : GameManagerHooks::LoadLocalRecords();
+}
+void GameManagerFunctionHooks::RequestHomeAssets() {
+  requestHomeAssets ? requestHomeAssets() : GameManagerHooks::RequestHomeAssets();
+}
+void GameManagerFunctionHooks::RequestAvatar(std::function<void(Node*)> setAvatar) {
+  requestAvatar ? requestAvatar(std::move(setAvatar))
+                : GameManagerHooks::RequestAvatar(std::move(setAvatar));
+}
+void GameManagerFunctionHooks::ActiveGlass() {
+  activeGlass ? activeGlass() : GameManagerHooks::ActiveGlass();
+}
+std::optional<std::array<float, 4>> GameManagerFunctionHooks::GetRotationVector() {
+  return getRotationVector ? getRotationVector() : GameManagerHooks::GetRotationVector();
+}
+
+}  // namespace mirel

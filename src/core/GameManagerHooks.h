@@ -1,0 +1,62 @@
+#pragma once
+// The calls the central object makes into parts of the portal that live elsewhere: the panel
+// stack (login prompt, login success), the phone's login form, the local watch records, the home
+// request, the avatar request and the host activity. GameManager holds one hooks object; each
+// part fills its calls by deriving from it (or by setting the function members of
+// GameManagerFunctionHooks). Until then every call logs that nothing is wired and does nothing.
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string>
+
+namespace mirel {
+
+class Node;
+
+class GameManagerHooks {
+ public:
+  virtual ~GameManagerHooks() = default;
+
+  // Panel stack: the login succeeded (close the login prompt and the phone's login form).
+  virtual void OnLoginSuccess();
+  // Panel stack: show the login prompt on the glasses and the login form on the phone.
+  virtual void ShowLoginPanel();
+  // Phone login form: show the server's failure text.
+  virtual void SetLoginError(const std::string& info);
+  // Watch records: load the local resume points.
+  virtual void LoadLocalRecords();
+  // Home screen: request the home recommendations; the panel stack shows them when they arrive.
+  virtual void RequestHomeAssets();
+  // Login service: request the user's avatar model and hand it to `setAvatar` (null when none).
+  virtual void RequestAvatar(std::function<void(Node*)> setAvatar);
+  // Host activity: switch the glasses display on.
+  virtual void ActiveGlass();
+  // Host activity: the rotation vector (four floats), or nothing when there is no host.
+  virtual std::optional<std::array<float, 4>> GetRotationVector();
+};
+
+// Hooks made of function members, for wiring without a class of one's own; an empty member
+// falls back to the logging default.
+class GameManagerFunctionHooks : public GameManagerHooks {
+ public:
+  std::function<void()> onLoginSuccess;
+  std::function<void()> showLoginPanel;
+  std::function<void(const std::string&)> setLoginError;
+  std::function<void()> loadLocalRecords;
+  std::function<void()> requestHomeAssets;
+  std::function<void(std::function<void(Node*)>)> requestAvatar;
+  std::function<void()> activeGlass;
+  std::function<std::optional<std::array<float, 4>>()> getRotationVector;
+
+  void OnLoginSuccess() override;
+  void ShowLoginPanel() override;
+  void SetLoginError(const std::string& info) override;
+  void LoadLocalRecords() override;
+  void RequestHomeAssets() override;
+  void RequestAvatar(std::function<void(Node*)> setAvatar) override;
+  void ActiveGlass() override;
+  std::optional<std::array<float, 4>> GetRotationVector() override;
+};
+
+}  // namespace mirel

@@ -1,0 +1,120 @@
+#include "core/HttpUtility.h"
+
+#include "core/GameManager.h"
+#include "platform/http/HttpTransport.h"
+#include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace mirel {
+namespace {
+
+std::string Masked(const std::string& body) {
+  if (body.empty()) return body;
+  return MaskSecrets(body, HttpUtility::SecretWords());
+}
+
+void LogFailure(const std::string& url, const HttpResponse& response, bool withBody) {
+  const std::string where = HttpUtility::LoggableUrl(url);
+  if (withBody) {
+    Log::Error("HttpUtility: {} failed: {}\n{}", where, response.FailureText(), Masked(response.body));
+  } else {
+    Log::Error("HttpUtility: {} failed: {}", where, response.FailureText());
+  }
+}
+
+}  // namespace
+
+HttpUtility::HttpUtility(HttpTransport& transport, PreferenceStore& prefs)
+    : transport_(transport), prefs_(prefs) {
+  if (Instance) Log::Error("HttpUtility: a second instance replaces the first");
+  Instance = this;
+}
+
+HttpUtility::~HttpUtility() {
+  if (Instance == this) Instance = nullptr;
+}
+
+const std::vector<std::string>& HttpUtility::SecretWords() {
+  static const std::vector<std::string> words = {"token", "password", "secret", "key",
+                                                 "authorization", "credential"};
+  return words;
+}
+
+std::string HttpUtility::LoggableUrl(const std::string& url) {
+  const size_t query = url.find('?');
+  if (query == std::string::npos || query + 1 == url.size()) return url;
+  const size_t fragment = url.find('#', query);
+  const std::string params = url.substr(query + 1, fragment == std::string::npos
+                                                       ? std::string::npos
+                                                       : fragment - query - 1);
+  return url.substr(0, query + 1) + MaskSecrets(params, SecretWords());
+}
+
+void HttpUtility::AddToken(HttpRequest& request) const {
+  const std::string& key = GameManager::CurrentUserKey();
+  if (!prefs_.HasKey(key)) return;
+  request.AddHeader("Authorization", "Bearer " + prefs_.GetString(key));
+}
+
+void HttpUtility::GetRequest(const std::string& url, TextCallback callBack) {
+  Log::Debug("HttpUtility GET {}", LoggableUrl(url));
+  HttpRequest request = HttpRequest::Get(url);
+  AddToken(request);
+  transport_.Send(std::move(request), [url, callBack = std::move(callBack)](HttpResponse response) {
+    if (!response.ok()) return LogFailure(url, response, true);
+    if (callBack) callBack(response.body);
+  });
+}
+
+void HttpUtility::PostJson(const std::string& url, const std::optional<std::string>& jsonString,
+                           JsonCallback callback) {
+  Log::Debug("HttpUtility POST {}", LoggableUrl(url));
+  HttpRequest request = HttpRequest::Post(url);
+  request.AddHeader("Content-Type", "application/json");
+  AddToken(request);
+  if (jsonString) request.WithBody(*jsonString);
+  transport_.Send(std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
+    if (!response.ok()) {
+      LogFailure(url, response, true);
+      if (callback) callback(std::nullopt);
+      return;
+    }
+    if (callback) callback(response.body);
+  });
+}
+
+void HttpUtility::PostJson(const std::string& url, const std::string& jsonString,
+                           JsonCallback callback, const std::string& Header) {
+  Log::Debug("HttpUtility POST {}", LoggableUrl(url));
+  HttpRequest request = HttpRequest::Post(url);
+  request.AddHeader("Content-Type", "application/json").AddHeader("Authorization", Header);
+  request.WithBody(jsonString);
+  transport_.Send(std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
+    if (!response.ok()) {
+      LogFailure(url, response, true);
+      if (callback) callback(std::nullopt);
+      return;
+    }
+    if (callback) callback(response.body);
+  });
+}
+
+void HttpUtility::PostForm(const std::string& url, std::vector<HttpFormField> form,
+                           TextCallback callback) {
+  Log::Debug("HttpUtility POST form {}", LoggableUrl(url));
+  HttpRequest request = HttpRequest::Post(url);
+  request.AddHeader("accept", "*/*")
+      .AddHeader("connection", "Keep-Alive")
+      .AddHeader("user-agent", "Mozilla/4.0 (compatible; MSIE 6.0; Windows NT 5.1;SV1)")
+      .AddHeader("Content-Type", "application/x-www-form-urlencoded");
+  AddToken(request);
+  request.WithForm(std::move(form));
+  transport_.Send(std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
+    if (!response.ok()) return LogFailure(url, response, false);
+    if (callback) callback(response.body);
+    Log::Debug("HttpUtility: {} answered\n{}", LoggableUrl(url), Masked(response.body));
+  });
+}
+
+}  // namespace mirel

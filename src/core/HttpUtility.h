@@ -1,0 +1,69 @@
+#pragma once
+// The HTTP client of the portal (one instance, HttpUtility::Instance): four request forms to the
+// content server, the stored access token attached, outcomes classified, the response text
+// handed to a callback. It does not parse replies; each service does.
+//
+//   GetRequest(url, cb)            GET; "Authorization: Bearer <token>" when the token key exists
+//   PostJson(url, json, cb)        POST; "Content-Type: application/json", then the Bearer header
+//   PostJson(url, json, cb, auth)  POST; "Content-Type: application/json", "Authorization: <auth>"
+//   PostForm(url, fields, cb)      POST of URL-encoded fields; accept, connection, user-agent,
+//                                  Content-Type, then the Bearer header
+//
+// The token is read from the preference store for every request, under GameManager's UserKey
+// for the mode in force. Callbacks run on the main thread inside the transport's Pump(), in the
+// order the requests completed. A failure (no connection, or a status of 400 or more) is logged;
+// GET and the form post then call nothing, the JSON forms call back with no text.
+//
+// Logging: the address is logged for every request (secret query values masked); bodies are
+// logged only with their secret members masked, and request headers never: the Bearer token and
+// the login's Basic credential do not reach the log.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/http/HttpRequest.h"
+
+namespace mirel {
+
+class HttpTransport;
+class PreferenceStore;
+
+class HttpUtility {
+ public:
+  using TextCallback = std::function<void(const std::string&)>;
+  // Receives the response text, or nothing when the request failed.
+  using JsonCallback = std::function<void(const std::optional<std::string>&)>;
+
+  static inline HttpUtility* Instance = nullptr;
+
+  // Both must outlive the client.
+  HttpUtility(HttpTransport& transport, PreferenceStore& prefs);
+  ~HttpUtility();
+  HttpUtility(const HttpUtility&) = delete;
+  HttpUtility& operator=(const HttpUtility&) = delete;
+
+  void GetRequest(const std::string& url, TextCallback callBack);
+  // `jsonString` absent: the request carries no body (the Content-Type header is still sent).
+  void PostJson(const std::string& url, const std::optional<std::string>& jsonString,
+                JsonCallback callback = {});
+  // With an explicit "Authorization" value, sent verbatim instead of the token.
+  void PostJson(const std::string& url, const std::string& jsonString, JsonCallback callback,
+                const std::string& Header);
+  void PostForm(const std::string& url, std::vector<HttpFormField> form, TextCallback callback = {});
+
+  // The words that mark a member, field or query value as secret in what is logged.
+  static const std::vector<std::string>& SecretWords();
+  // The address as logged: query values of secret names masked.
+  static std::string LoggableUrl(const std::string& url);
+
+ private:
+  // Appends "Authorization: Bearer <token>" when the token key exists.
+  void AddToken(HttpRequest& request) const;
+
+  HttpTransport& transport_;
+  PreferenceStore& prefs_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,164 @@
+#include "core/ProjectConfig.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "core/GameManager.h"
+#include "platform/log/Log.h"
+
+namespace mirel {
+namespace {
+
+struct HeadState {
+  std::optional<std::string> head;    // computed on first use
+  bool testModeAtFix = false;         // the mode it was computed for
+  bool lateModeChangeLogged = false;  // a later change of mode is reported once
+  std::optional<std::string> server;  // `--server`
+};
+
+HeadState& State() {
+  static HeadState state;
+  return state;
+}
+
+std::string Lower(std::string text) {
+  std::transform(text.begin(), text.end(), text.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return text;
+}
+
+std::string TrimTrailingSlash(std::string text) {
+  while (!text.empty() && text.back() == '/') text.pop_back();
+  return text;
+}
+
+}  // namespace
+
+std::string ProjectConfig::CheckPort(const std::string& value) {
+  if (value.empty() || value.size() > 5 ||
+      !std::all_of(value.begin(), value.end(), [](unsigned char c) { return std::isdigit(c); })) {
+    return "\"" + value + "\" is not a port number";
+  }
+  const int port = std::stoi(value);
+  if (port < 1 || port > 65535) return "port " + value + " is outside 1..65535";
+  return {};
+}
+
+std::string ProjectConfig::CheckBase(const std::string& value) {
+  const std::string lower = Lower(value);
+  size_t hostStart = 0;
+  if (lower.rfind("http://", 0) == 0) {
+    hostStart = 7;
+  } else if (lower.rfind("https://", 0) == 0) {
+    hostStart = 8;
+  } else {
+    return "\"" + value + "\" does not start with http:// or https://";
+  }
+  for (unsigned char c : value) {
+    if (c <= ' ' || c == 0x7f) return "\"" + value + "\" contains a blank or a control character";
+  }
+  const size_t hostEnd = value.find_first_of("/:?#", hostStart);
+  if (hostEnd == hostStart || hostStart == value.size()) return "\"" + value + "\" names no host";
+  if (hostEnd != std::string::npos && value[hostEnd] == ':') {
+    const size_t portEnd = value.find_first_of("/?#", hostEnd + 1);
+    const std::string port = value.substr(hostEnd + 1, portEnd == std::string::npos
+                                                           ? std::string::npos
+                                                           : portEnd - hostEnd - 1);
+    if (std::string fault = CheckPort(port); !fault.empty()) return "\"" + value + "\": " + fault;
+  }
+  return {};
+}
+
+const std::string& ProjectConfig::ServiceHead() {
+  HeadState& state = State();
+  const bool testMode = GameManager::CurrentTestMode();
+  if (!state.head) {
+    if (state.server) {
+      state.head = *state.server;
+    } else if (testMode) {
+      state.head = TestHead;
+    } else {
+      state.head = ServiceIp + ":" + ServicePort;
+    }
+    state.testModeAtFix = testMode;
+    Log::Info("ServiceHead: {} ({})", *state.head, testMode ? "test mode" : "production");
+  } else if (testMode != state.testModeAtFix && !state.lateModeChangeLogged) {
+    state.lateModeChangeLogged = true;
+    Log::Error("ServiceHead: test mode changed to {} after the service head was fixed as {}; "
+               "the head stays for this run",
+               testMode, *state.head);
+  }
+  return *state.head;
+}
+
+bool ProjectConfig::ServiceHeadFixed() { return State().head.has_value(); }
+
+const std::optional<std::string>& ProjectConfig::ServerOverride() { return State().server; }
+
+ProjectConfigProblems ProjectConfig::ApplyOverrides(const ProjectConfigOverrides& o) {
+  ProjectConfigProblems problems;
+  auto refuse = [&](const char* name, const std::string& why) {
+    problems.errors.push_back(std::string(name) + ": " + why);
+    Log::Error("config: {}: {}; the setting keeps its value", name, why);
+  };
+  if (ServiceHeadFixed()) {
+    const bool any = o.serviceIp || o.servicePort || o.webViewIp || o.testHead || o.testMode ||
+                     o.initialInputMode || o.server;
+    if (any) refuse("overrides", "the service head is already fixed as " + *State().head);
+    return problems;
+  }
+  auto base = [&](const char* name, const std::optional<std::string>& value, std::string& target,
+                  bool trimSlash) {
+    if (!value) return;
+    if (std::string fault = CheckBase(*value); !fault.empty()) return refuse(name, fault);
+    target = trimSlash ? TrimTrailingSlash(*value) : *value;
+  };
+  base("ServiceIp", o.serviceIp, ServiceIp, true);
+  if (o.servicePort) {
+    if (std::string fault = CheckPort(*o.servicePort); !fault.empty()) {
+      refuse("ServicePort", fault);
+    } else {
+      ServicePort = *o.servicePort;
+    }
+  }
+  base("WebViewIp", o.webViewIp, WebViewIp, false);
+  base("TestHead", o.testHead, TestHead, true);
+  if (o.testMode) {
+    const std::string v = Lower(*o.testMode);
+    if (v == "true" || v == "1") {
+      TestMode = true;
+    } else if (v == "false" || v == "0") {
+      TestMode = false;
+    } else {
+      refuse("TestMode", "\"" + *o.testMode + "\" is neither true nor false");
+    }
+  }
+  if (o.initialInputMode) {
+    const std::string v = Lower(*o.initialInputMode);
+    if (v == "focus") {
+      InitialInputMode = InputMode::Focus;
+    } else if (v == "cursor") {
+      InitialInputMode = InputMode::Cursor;
+    } else {
+      refuse("InitialInputMode", "\"" + *o.initialInputMode + "\" is neither focus nor cursor");
+    }
+  }
+  if (o.server) {
+    std::string server;
+    base("server", o.server, server, true);
+    if (!server.empty()) State().server = server;
+  }
+  return problems;
+}
+
+void ProjectConfig::RestoreDefaults() {
+  ServiceIp = "http://127.0.0.1";
+  ServicePort = "9991";
+  WebViewIp = "http://127.0.0.1:8086/index?video=";
+  TestHead = "http://127.0.0.1:9991";
+  TestMode = false;
+  InitialInputMode = InputMode::Focus;
+  State() = HeadState{};
+}
+
+}  // namespace mirel
