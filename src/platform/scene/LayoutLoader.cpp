@@ -338,4 +338,35 @@ LayoutResult LoadLayout(const std::filesystem::path& file, Node* parent, const L
   return LoadLayoutFromString(buffer.str(), file.string(), parent, options);
 }
 
+std::optional<std::filesystem::path> LayoutAssetPath(const std::filesystem::path& layoutsDir, std::string_view name) {
+  if (name.empty() || name.front() == '/' || name.find('\\') != std::string_view::npos ||
+      name.find(':') != std::string_view::npos || name.find('\0') != std::string_view::npos)
+    return std::nullopt;
+  std::filesystem::path path = layoutsDir;
+  std::string_view rest = name;
+  while (!rest.empty()) {
+    size_t slash = rest.find('/');
+    std::string_view part = rest.substr(0, slash);
+    if (part.empty() || part == "." || part == "..") return std::nullopt;
+    path /= std::string(part);
+    if (slash == std::string_view::npos) break;
+    rest.remove_prefix(slash + 1);
+    if (rest.empty()) return std::nullopt;
+  }
+  path += ".json";
+  return path;
+}
+
+LayoutResult LoadLayoutAsset(const std::filesystem::path& layoutsDir, std::string_view name, Node* parent,
+                             const LayoutOptions& options) {
+  auto path = LayoutAssetPath(layoutsDir, name);
+  if (!path) {
+    LayoutResult result;
+    result.error = {std::string(name), "", "", "not a layout name (a relative name such as \"film/detail\", no '..', '\\' or ':')"};
+    Log::Error("{}", result.error.Text());
+    return result;
+  }
+  return LoadLayout(*path, parent, options);
+}
+
 }  // namespace mirel

@@ -8,6 +8,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,6 +50,12 @@ struct LayoutResult {
 
 // Loads a layout file and attaches its root as the last child of `parent` (may be nullptr).
 LayoutResult LoadLayout(const std::filesystem::path& file, Node* parent, const LayoutOptions& options = {});
+// Loads the layout `name` (e.g. "home" or "film/detail", without ".json") from `layoutsDir`.
+// Names that would leave the folder (absolute, "..", backslashes, empty parts) are refused.
+LayoutResult LoadLayoutAsset(const std::filesystem::path& layoutsDir, std::string_view name, Node* parent,
+                             const LayoutOptions& options = {});
+// The file of a layout name under `layoutsDir`; empty for a name that is refused.
+std::optional<std::filesystem::path> LayoutAssetPath(const std::filesystem::path& layoutsDir, std::string_view name);
 // The same from text; `fileName` is used in messages.
 LayoutResult LoadLayoutFromString(std::string_view json, std::string_view fileName, Node* parent,
                                   const LayoutOptions& options = {});

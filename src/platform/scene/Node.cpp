@@ -257,6 +257,13 @@ void Node::Destroy() {
   if (parent_) parent_->RemoveChild(this);
 }
 
+void Node::DestroyChildren() {
+  // Copy first: off the scene, children are removed at once.
+  std::vector<Node*> children;
+  for (auto& c : children_) children.push_back(c.get());
+  for (Node* c : children) c->Destroy();
+}
+
 bool Node::IsDestroyed() const {
   for (const Node* n = this; n; n = n->parent_)
     if (n->destroyMarked_) return true;

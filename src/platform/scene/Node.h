@@ -90,6 +90,8 @@ class Node : public std::enable_shared_from_this<Node> {
   // ---- destruction (deferred) ---------------------------------------------------------------
   // Marks the node and its subtree; the scene removes them at FlushDestroyed (end of frame).
   void Destroy();
+  // Marks every child (a list about to be refilled); the node itself stays.
+  void DestroyChildren();
   // True when this node or an ancestor has been marked for destruction.
   bool IsDestroyed() const;
 
@@ -150,6 +152,13 @@ class Node : public std::enable_shared_from_this<Node> {
     if (auto* t = GetComponent<T>()) return t;
     for (const auto& child : children_)
       if (auto* t = child->GetComponentInChildren<T>(inactive)) return t;
+    return nullptr;
+  }
+  // First T on this node or its nearest ancestor that has one.
+  template <typename T>
+  T* GetComponentInParent() const {
+    for (const Node* n = this; n; n = n->parent_)
+      if (auto* t = n->GetComponent<T>()) return t;
     return nullptr;
   }
   // Every T on this node and below, in tree order.

@@ -267,3 +267,29 @@ TEST(LayoutLoaderTest, TheErrorTextLeavesOutEmptyParts) {
 
 }  // namespace
 }  // namespace mirel
+
+namespace mirel {
+namespace {
+
+TEST(LayoutAssetTest, LayoutNamesStayInsideTheLayoutsFolder) {
+  const std::filesystem::path dir = "/assets/layouts";
+  EXPECT_EQ(LayoutAssetPath(dir, "home"), std::filesystem::path("/assets/layouts/home.json"));
+  EXPECT_EQ(LayoutAssetPath(dir, "film/detail"), std::filesystem::path("/assets/layouts/film/detail.json"));
+  for (const char* bad : {"", "/etc/passwd", "../secret", "film/../../x", "a//b", "a/", "./a", "a\\b", "C:x"})
+    EXPECT_EQ(LayoutAssetPath(dir, bad), std::nullopt) << bad;
+}
+
+TEST(LayoutAssetTest, AssetsLoadByNameAndRefusedNamesAreOneError) {
+  Scene scene;
+  const std::filesystem::path dir = std::string(MIREL_ASSETS_DIR) + "/layouts";
+  LayoutResult good = LoadLayoutAsset(dir, "test/panel", &scene.Root(Canvas::Glasses));
+  EXPECT_TRUE(good.ok) << good.error.Text();
+  LogCapture capture;
+  LayoutResult bad = LoadLayoutAsset(dir, "../layouts/test/panel", &scene.Root(Canvas::Glasses));
+  EXPECT_FALSE(bad.ok);
+  EXPECT_EQ(capture.Count(LogLevel::Error), 1u);
+  EXPECT_EQ(scene.Root(Canvas::Glasses).ChildCount(), 1);
+}
+
+}  // namespace
+}  // namespace mirel

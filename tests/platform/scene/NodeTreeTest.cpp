@@ -148,6 +148,25 @@ TEST_F(NodeTreeTest, DestroyingTwiceOrAChildOfADestroyedParentIsHarmless) {
   EXPECT_EQ(panel->ChildCount(), 1);
 }
 
+TEST_F(NodeTreeTest, DestroyChildrenEmptiesTheNodeAtTheFlush) {
+  Node::Create("A", items);
+  Node::Create("B", items);
+  items->DestroyChildren();
+  EXPECT_EQ(items->ChildCount(), 2);
+  EXPECT_FALSE(items->IsDestroyed());
+  scene.FlushDestroyed();
+  EXPECT_EQ(items->ChildCount(), 0);
+}
+
+TEST_F(NodeTreeTest, GetComponentInParentLooksUpFromTheNodeItself) {
+  auto* outer = panel->AddComponent<Image>();
+  EXPECT_EQ(items->GetComponentInParent<Image>(), outer);
+  auto* inner = items->AddComponent<Image>();
+  EXPECT_EQ(items->GetComponentInParent<Image>(), inner);
+  EXPECT_EQ(title->GetComponentInParent<Image>(), outer);
+  EXPECT_EQ(root.GetComponentInParent<Image>(), nullptr);
+}
+
 TEST_F(NodeTreeTest, ComponentSearchesFollowTreeOrderAndSkipInactiveUnlessAsked) {
   auto* a = title->AddComponent<Image>();
   auto* b = items->AddComponent<Image>();
