@@ -55,6 +55,16 @@ App::App(ServerSettings settings) {
       SendJson(res, envelope::PortalRefusal(RefusalCode::BadRequest, "bad request"), res.status);
   });
 
+  // Each refused portal request is logged once, with its path and the refusal's reason (request
+  // bodies and headers are never logged: they may carry tokens).
+  http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
+    bool portal = req.path.rfind("/api/", 0) == 0 || req.path.rfind("/web-carouselMessage/", 0) == 0;
+    if (!portal) return;
+    bool refused = res.status >= 400 || res.body.rfind("{\"code\":4", 0) == 0 || res.body.rfind("{\"code\":5", 0) == 0 ||
+                   res.body.rfind("{\"code\":-1", 0) == 0;
+    if (refused) Log::Info("refused {} {} ({}): {}", req.method, req.path, res.status, res.body.substr(0, 200));
+  });
+
   if (s.testFaults == TestFaults::On) faults_ = std::make_unique<FaultInjector>(*http_);
   RegisterRoutes();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "ServerFixture.h"
+#include "platform/log/Log.h"
 
 namespace mirel {
 namespace {
@@ -99,6 +100,31 @@ TEST_F(BadInputTest, PathIdsMustBePlainIdsAndTraversalFindsNothing) {
     Json reply = Json::parse(res->body, nullptr, false);
     EXPECT_EQ(reply["code"], c.code) << c.path << " " << res->body;
   }
+}
+
+TEST_F(BadInputTest, RefusalsAreLoggedOnceWithPathAndReason) {
+  LogCapture capture;
+  // One keep-alive connection: the server logs a reply before it reads the next request on the
+  // same connection, so after the second reply the first one's line is there.
+  httplib::Client client("127.0.0.1", Port());
+  client.set_keep_alive(true);
+  const char* path = "/api/open/portal/v1/teleplay/getTeleplayVoPaged";
+  ASSERT_TRUE(client.Post(path, R"({"condition":{},"pageNo":1,"pageSize":5000})", "application/json"));
+  ASSERT_TRUE(client.Post(path, R"({"condition":{},"pageNo":1,"pageSize":5})", "application/json"));
+  ASSERT_TRUE(client.Post(path, R"({"condition":{},"pageNo":1,"pageSize":5})", "application/json"));
+  EXPECT_EQ(capture.Count(LogLevel::Info), 1u);
+  EXPECT_TRUE(capture.Contains(path));
+  EXPECT_TRUE(capture.Contains("pageSize"));
+}
+
+TEST_F(BadInputTest, DeeplyNestedBodyIsRefusedWithoutHarm) {
+  std::string deep = std::string(100000, '[') + std::string(100000, ']');
+  Json reply = PostJson("/api/open/portal/v1/teleplay/getTeleplayVoPaged", deep);
+  EXPECT_EQ(lastStatus_, 400);
+  EXPECT_EQ(reply["code"], 400);
+  std::string open = R"({"condition":)" + std::string(100000, '[');
+  PostJson("/api/open/portal/v1/teleplay/getTeleplayVoPaged", open);
+  EXPECT_EQ(lastStatus_, 400);
 }
 
 TEST_F(BadInputTest, AnOversizedBodyIsRefusedAndTheServerKeepsServing) {
