@@ -21,7 +21,7 @@ class Weak {
   // From a live target (nullptr gives an empty handle).
   Weak(T* target) { Reset(target); }  // NOLINT: implicit, like a pointer
   template <typename U>
-  Weak(const Weak<U>& other) { Reset(other.Get()); }  // NOLINT: derived to base and back
+  Weak(const Weak<U>& other) { Reset(other.Get()); }  // NOLINT: from a handle of a derived class
 
   T* Get() const {
     auto strong = ptr_.lock();
