@@ -1,5 +1,7 @@
 // The node and component tweens of TweenService: each is a generic tween whose liveness token is
-// the node (or component) it animates, so it ends silently once that is destroyed.
+// the node (or component) it animates, so it ends silently once that is destroyed. It also ends
+// as soon as its target is marked for destruction, before the end-of-frame flush removes it, so
+// no completion action runs for a node the page has already thrown away.
 
 #include "platform/log/Log.h"
 #include "platform/scene/Image.h"
@@ -17,9 +19,11 @@ Tween NodeTween(TweenService& service, Node* node, const char* what, T end, floa
     Log::Error("tween {}: no node given; nothing animated", what);
     return {};
   }
-  return service.To<T>(
+  Tween t = service.To<T>(
       std::weak_ptr<const void>(node->weak_from_this()), node, [node, get] { return get(*node); },
       [node, set](T v) { set(*node, v); }, end, duration);
+  t.WatchDestroyed([](const void* n) { return static_cast<const Node*>(n)->IsDestroyed(); }, node);
+  return t;
 }
 
 template <typename C, typename T, typename Get, typename Set>
@@ -29,9 +33,12 @@ Tween ComponentTween(TweenService& service, C* component, const char* what, T en
     Log::Error("tween {}: no component given; nothing animated", what);
     return {};
   }
-  return service.To<T>(
+  Tween t = service.To<T>(
       std::weak_ptr<const void>(component->weak_from_this()), component->NodePtr(),
       [component, get] { return get(*component); }, [component, set](T v) { set(*component, v); }, end, duration);
+  t.WatchDestroyed([](const void* c) { return static_cast<const Behaviour*>(c)->IsDestroyed(); },
+                   static_cast<const Behaviour*>(component));
+  return t;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@ namespace tween_detail {
 
 bool TweenCore::Alive() const {
   if (killed || (hasLife && life.expired())) return false;
+  if (destroyed && destroyed(destroyedArg)) return false;
   if (owned) {
     auto o = owner.lock();
     if (!o || o->epoch != ownerEpoch) return false;
@@ -67,6 +68,14 @@ Tween& Tween::SetOwner(const TaskOwnerPtr& owner) {
     c->owner = owner;
     c->owned = owner != nullptr;
     c->ownerEpoch = owner ? owner->epoch : 0;
+  }
+  return *this;
+}
+
+Tween& Tween::WatchDestroyed(bool (*destroyed)(const void*), const void* arg) {
+  if (auto c = Live()) {
+    c->destroyed = destroyed;
+    c->destroyedArg = arg;
   }
   return *this;
 }

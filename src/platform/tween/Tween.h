@@ -62,6 +62,10 @@ struct TweenCore {
 
   std::weak_ptr<const void> life;
   bool hasLife = false;  // tweens without a token live until they end
+  // Optional: true once the target is marked for destruction (checked after `life`, so the
+  // argument is still alive when it is called).
+  bool (*destroyed)(const void*) = nullptr;
+  const void* destroyedArg = nullptr;
   TaskOwnerWeak owner;
   uint64_t ownerEpoch = 0;
   bool owned = false;
@@ -130,6 +134,9 @@ class Tween {
   Tween& OnUpdate(std::function<void()> fn);
   Tween& Pause();
   Tween& Play();
+
+  // Also ends the tween silently once `destroyed(arg)` is true (checked after the liveness token).
+  Tween& WatchDestroyed(bool (*destroyed)(const void*), const void* arg);
 
   // Ends the tween; with KillMode::Complete, jumps to its end value and runs the completion
   // action first (an endless tween ends at the end of its current loop).

@@ -232,26 +232,38 @@ TEST_F(TweenServiceTest, KillNodeEndsItsTweensAndThoseOfItsComponentsOnly) {
 }
 
 TEST_F(TweenServiceTest, ATweenWhoseNodeOrComponentIsDestroyedEndsSilently) {
-  Node* doomed = scene.CreateNode("Doomed");
-  Node* holder = scene.CreateNode("Holder");
-  auto* image = holder->AddComponent<Image>();
-  int done = 0, updates = 0;
-  auto moved = tweens.DOScale(doomed, 2.0f, 0.5f).OnComplete([&] { ++done; });
-  auto faded = tweens.DOFade(image, 0.0f, 0.5f).OnComplete([&] { ++done; }).OnUpdate([&] { ++updates; });
-  Frame();
-  Step(0.1f);
-  Destroy(doomed);
-  Destroy(image);
-  scene.FlushDestroyed();
-  int before = updates;
-  Step(0.5f);
-  EXPECT_EQ(done, 0);
-  EXPECT_EQ(updates, before);
-  EXPECT_FALSE(moved.IsPlaying());
-  EXPECT_FALSE(faded.IsPlaying());
-  moved.Kill(KillMode::Complete);  // on a dead target: still silent
-  EXPECT_EQ(done, 0);
-  EXPECT_EQ(tweens.ActiveCount(), 0u);
+  struct Case {
+    const char* name;
+    bool flushFirst;  // the flush has removed the target, or it is only marked yet
+  };
+  for (const auto& c : {Case{"marked", false}, Case{"flushed", true}}) {
+    Node* doomed = scene.CreateNode("Doomed");
+    Node* parent = scene.CreateNode("Parent");
+    Node* child = scene.CreateNode("Child", parent);
+    Node* holder = scene.CreateNode("Holder");
+    auto* image = holder->AddComponent<Image>();
+    int done = 0, updates = 0;
+    auto moved = tweens.DOScale(doomed, 2.0f, 0.5f).OnComplete([&] { ++done; });
+    auto inner = tweens.DOAnchorPos(child, {5, 5}, 0.5f).OnComplete([&] { ++done; });
+    auto faded = tweens.DOFade(image, 0.0f, 0.5f).OnComplete([&] { ++done; }).OnUpdate([&] { ++updates; });
+    Frame();
+    Step(0.1f);
+    Destroy(doomed);
+    Destroy(parent);  // takes the child along
+    Destroy(image);
+    if (c.flushFirst) scene.FlushDestroyed();
+    int before = updates;
+    Step(0.5f);
+    EXPECT_EQ(done, 0) << c.name;
+    EXPECT_EQ(updates, before) << c.name;
+    EXPECT_FALSE(moved.IsPlaying()) << c.name;
+    EXPECT_FALSE(inner.IsPlaying()) << c.name;
+    EXPECT_FALSE(faded.IsPlaying()) << c.name;
+    moved.Kill(KillMode::Complete);  // on a dead target: still silent
+    EXPECT_EQ(done, 0) << c.name;
+    EXPECT_EQ(tweens.ActiveCount(), 0u) << c.name;
+    scene.FlushDestroyed();
+  }
 }
 
 TEST_F(TweenServiceTest, AnOwnedTweenEndsSilentlyWhenItsOwnerIsDisabledOrDestroyed) {
