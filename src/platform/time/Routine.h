@@ -20,6 +20,10 @@
 //                     frame in which pred() is true (checked once per frame).
 // A routine that is stopped (its handle, its owner disabled or destroyed, the service cleared)
 // is destroyed: its frame is freed and the destructors of its locals run; it never resumes.
+//
+// Parameters are copied into the routine's frame, but the captures of a lambda are not: write
+// routines as functions or member functions taking what they need as parameters, not as
+// capturing lambdas that go out of scope while the routine waits.
 
 #include <coroutine>
 #include <cstdint>
