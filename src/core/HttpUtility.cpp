@@ -41,14 +41,24 @@ const std::vector<std::string>& HttpUtility::SecretWords() {
   return words;
 }
 
-std::string HttpUtility::LoggableUrl(const std::string& url) {
+std::string HttpUtility::LoggableUrl(const std::string& address) {
+  std::string url = address;
+  // A user and password in the address ("http://user:pass@host/") are a credential.
+  const size_t scheme = url.find("://");
+  if (scheme != std::string::npos) {
+    const size_t hostStart = scheme + 3;
+    const size_t hostEnd = url.find_first_of("/?#", hostStart);
+    const size_t at = url.rfind('@', hostEnd == std::string::npos ? std::string::npos : hostEnd);
+    if (at != std::string::npos && at >= hostStart) url.replace(hostStart, at - hostStart, "***");
+  }
   const size_t query = url.find('?');
   if (query == std::string::npos || query + 1 == url.size()) return url;
   const size_t fragment = url.find('#', query);
   const std::string params = url.substr(query + 1, fragment == std::string::npos
                                                        ? std::string::npos
                                                        : fragment - query - 1);
-  return url.substr(0, query + 1) + MaskSecrets(params, SecretWords());
+  const std::string rest = fragment == std::string::npos ? "" : url.substr(fragment);
+  return url.substr(0, query + 1) + MaskSecrets(params, SecretWords()) + rest;
 }
 
 void HttpUtility::AddToken(HttpRequest& request) const {

@@ -55,8 +55,8 @@ class HttpUtility {
 
   // The words that mark a member, field or query value as secret in what is logged.
   static const std::vector<std::string>& SecretWords();
-  // The address as logged: query values of secret names masked.
-  static std::string LoggableUrl(const std::string& url);
+  // The address as logged: a user and password in it and query values of secret names masked.
+  static std::string LoggableUrl(const std::string& address);
 
  private:
   // Appends "Authorization: Bearer <token>" when the token key exists.

@@ -83,6 +83,13 @@ TEST_F(GameManagerTest, TestModeStoresAndReadsTheTokenUnderTheDevelopKeyOnly) {
   EXPECT_EQ(game->UserToken, "test-token");
 }
 
+TEST_F(GameManagerTest, AStoredTokenWithoutALoginStartsNothing) {
+  prefs->SetString("MirelUser_yp", "kept-from-last-run");
+  game->Start();
+  EXPECT_TRUE(calls.empty()) << "the portal waits for a login";
+  EXPECT_FALSE(game->IsLogined());
+}
+
 TEST_F(GameManagerTest, LoadLocalUserInfoIsFalseForAMissingOrEmptyToken) {
   EXPECT_FALSE(game->LoadLocalUserInfo());
   prefs->SetString("MirelUser_yp", "");

@@ -284,9 +284,17 @@ TEST_F(HttpUtilityTest, TheFormPostLogsItsAnswerWithSecretsMasked) {
   EXPECT_TRUE(log.Contains(R"("path":"/echo")"));
 }
 
-TEST(HttpUtilityLog, SecretQueryValuesAreMaskedInTheLoggedAddress) {
-  EXPECT_EQ(HttpUtility::LoggableUrl("http://h/p?city=x&key=abc"), "http://h/p?city=x&key=***");
-  EXPECT_EQ(HttpUtility::LoggableUrl("http://h/p"), "http://h/p");
+TEST(HttpUtilityLog, CredentialsInTheAddressAreMaskedWhereItIsLogged) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"http://h/p", "http://h/p"},
+      {"http://h/p?city=x&key=abc", "http://h/p?city=x&key=***"},
+      {"http://h/p?access_token=t#top", "http://h/p?access_token=***#top"},
+      {"http://user:pw@h:1/p", "http://***@h:1/p"},
+      // A query that is not plain form text might hide a secret: it is not shown at all. Its
+      // '@' is no credential, so the host part stays as it is.
+      {"http://h/p?mail=a@b", "http://h/p?<8 bytes, not shown>"},
+  };
+  for (const auto& [url, logged] : cases) EXPECT_EQ(HttpUtility::LoggableUrl(url), logged) << url;
 }
 
 enum class Order { AsStarted, Reversed };
