@@ -95,6 +95,36 @@ TEST(EngineTest, ABehavioursTimersStopWhenItIsDisabledThroughTheScene) {
   EXPECT_LT(b->GetNode().localScale.x, 3.0f);
 }
 
+struct FrameCounter {
+  explicit FrameCounter(int& n) : alive(n) { ++alive; }
+  ~FrameCounter() { --alive; }
+  int& alive;
+};
+
+Routine CountFrames(int& frames, int& alive) {
+  FrameCounter guard(alive);
+  for (;;) {
+    co_await WaitFrame();
+    ++frames;
+  }
+}
+
+TEST(EngineTest, ABehavioursRoutineStopsAndIsFreedWhenItsNodeIsDestroyed) {
+  Engine engine;
+  Node* node = engine.GetScene().CreateNode("Page");
+  auto* b = node->AddComponent<TraceBehaviour>();
+  int frames = 0, alive = 0;
+  b->Services().timers->Start(b->Owner(), CountFrames(frames, alive));
+  for (int i = 0; i < 3; ++i) engine.Step();
+  EXPECT_EQ(frames, 3);
+  Destroy(node);
+  engine.Step();  // the flush at its end drops the behaviour and its task owner
+  engine.Step();
+  EXPECT_EQ(frames, 4);  // it still ran in the frame of the flush, never after
+  EXPECT_EQ(alive, 0);
+  EXPECT_EQ(engine.Timers().RunningRoutines(), 0u);
+}
+
 TEST(EngineTest, TweensCountTimeFromTheFrameTheyWereCreatedInWhereverInTheFrame) {
   // Created before the frame's tween phase (say in Update) or after it (a network completion):
   // either way 0.5 s of a linear 1 s tween have passed 30 frames later.
