@@ -131,8 +131,10 @@ void Node::SetParent(Node* parent, KeepWorld keep) {
   } else {
     self = shared_from_this();
   }
+  if (parent_) parent_->AddLayoutCount(-layoutInSubtree_);
   parent_ = parent;
   parent->children_.push_back(std::move(self));
+  parent->AddLayoutCount(layoutInSubtree_);
   SetScene(parent->scene_);
   if (keep == KeepWorld::Yes) {
     Affine2 pw = parent->WorldMatrix();
@@ -275,6 +277,7 @@ void Node::RemoveChild(Node* child) {
   if (it == children_.end()) return;
   std::shared_ptr<Node> keep = std::move(*it);
   children_.erase(it);
+  AddLayoutCount(-keep->layoutInSubtree_);
   keep->parent_ = nullptr;
   keep->SetScene(nullptr);
 }
@@ -377,10 +380,20 @@ void Node::SetSizeWithCurrentAnchors(int axis, float size) {
 
 // ---- components -------------------------------------------------------------------------------
 
+namespace {
+constexpr uint32_t kLayoutKinds = kKindLayoutGroup | kKindContentSizeFitter;
+}  // namespace
+
+void Node::AddLayoutCount(int delta) {
+  if (delta == 0) return;
+  for (Node* n = this; n; n = n->parent_) n->layoutInSubtree_ += delta;
+}
+
 void Node::AttachComponent(std::shared_ptr<Behaviour> component) {
   Behaviour* raw = component.get();
   raw->AttachTo(this);
   kinds_ |= raw->Kinds();
+  if (raw->Kinds() & kLayoutKinds) AddLayoutCount(1);
   components_.push_back(std::move(component));
   raw->SyncLifecycle();
 }
@@ -397,6 +410,7 @@ void Node::RemoveComponent(Behaviour* component) {
   if (it == components_.end()) return;
   std::shared_ptr<Behaviour> keep = std::move(*it);
   components_.erase(it);
+  if (keep->Kinds() & kLayoutKinds) AddLayoutCount(-1);
   RecomputeKinds();
 }
 

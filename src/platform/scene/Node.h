@@ -182,6 +182,9 @@ class Node : public std::enable_shared_from_this<Node> {
 
   // Kind bits of the built-in components on this node (fast checks for render, layout, hits).
   uint32_t ComponentKinds() const { return kinds_; }
+  // Layout groups and content-size fitters on this node and below (the layout pass skips
+  // subtrees without any).
+  int LayoutComponentsInSubtree() const { return layoutInSubtree_; }
 
   // Internal: used by the scene and the behaviours.
   void AttachComponent(std::shared_ptr<Behaviour> component);
@@ -200,6 +203,7 @@ class Node : public std::enable_shared_from_this<Node> {
     for (const auto& child : children_) child->CollectInChildren<T>(out, inactive);
   }
   void MoveToIndex(int index);
+  void AddLayoutCount(int delta);
   void RefreshLifecycle();
 
   // Fields read by every walk (render, hit test, layout) first, the name last.
@@ -208,6 +212,7 @@ class Node : public std::enable_shared_from_this<Node> {
   std::vector<std::shared_ptr<Node>> children_;
   std::vector<std::shared_ptr<Behaviour>> components_;
   uint32_t kinds_ = 0;
+  int layoutInSubtree_ = 0;
   bool active_ = true;
   bool destroyMarked_ = false;
   std::string name_;

@@ -13,7 +13,7 @@ namespace mirel {
 namespace {
 
 void FitAxis(Node& node, int axis, TextMeasurer* measurer) {
-  if (!node.ActiveSelf()) return;
+  if (!node.ActiveSelf() || node.LayoutComponentsInSubtree() == 0) return;
   for (int i = 0; i < node.ChildCount(); ++i) FitAxis(*node.Child(i), axis, measurer);
   if (!(node.ComponentKinds() & kKindContentSizeFitter)) return;
   auto* fitter = node.GetComponent<ContentSizeFitter>();
@@ -25,7 +25,7 @@ void FitAxis(Node& node, int axis, TextMeasurer* measurer) {
 }
 
 void ArrangeAxis(Node& node, int axis, TextMeasurer* measurer) {
-  if (!node.ActiveSelf()) return;
+  if (!node.ActiveSelf() || node.LayoutComponentsInSubtree() == 0) return;
   if (node.ComponentKinds() & kKindLayoutGroup) {
     for (auto* g : node.GetComponents<LayoutGroup>())
       if (g->Enabled()) {

@@ -190,6 +190,41 @@ TEST(LayoutGroupTest, AFittedTextTakesItsMeasuredSizeAndNestedFittersSeeTheirChi
   EXPECT_NEAR(list->Size().y, expected.y, 1e-3);
 }
 
+TEST(LayoutGroupTest, GroupsAreFoundWhereverTheirNodesMoveOrAreCopied) {
+  Scene scene;
+  Node& root = scene.Root(Canvas::Glasses);
+  Node* holder = Node::Create("Holder", &root);
+  auto list = Node::CreateDetached("List");
+  Column(*list, 10);
+  Node* a = Node::Create("A", list.get());
+  Node* b = Node::Create("B", list.get());
+  a->sizeDelta = b->sizeDelta = {100, 40};
+  auto topOf = [](Node* n) { return n->Parent()->WorldRect().YMax() - n->WorldRect().YMax(); };
+
+  list->SetParent(holder);  // a detached tree joining the screen
+  scene.Layout();
+  EXPECT_NEAR(topOf(b), 50, 1e-3);
+
+  Node* copy = scene.Instantiate(*list, &root);
+  Node* copyB = copy->Child(1);
+  copyB->anchoredPosition = {0, 0};
+  scene.Layout();
+  EXPECT_NEAR(topOf(copyB), 50, 1e-3);
+
+  list->SetParent(&root);
+  holder->Destroy();
+  scene.FlushDestroyed();
+  b->anchoredPosition = {0, 0};
+  scene.Layout();
+  EXPECT_NEAR(topOf(b), 50, 1e-3);
+  EXPECT_EQ(root.LayoutComponentsInSubtree(), 2);
+
+  Destroy(list->GetComponent<VerticalLayoutGroup>());
+  scene.FlushDestroyed();
+  EXPECT_EQ(root.LayoutComponentsInSubtree(), 1);
+  EXPECT_EQ(list->LayoutComponentsInSubtree(), 0);
+}
+
 class FixedMeasurer : public TextMeasurer {
  public:
   Vec2 Measure(std::string_view utf8, float, float wrapWidth) override {
