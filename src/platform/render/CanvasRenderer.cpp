@@ -140,7 +140,9 @@ void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Text
   }
   ApplyClip();
   SDL_Renderer* renderer = surface_->Renderer();
-  if (software_ && texture) {
+  if (software_ && texture && CopyAxisAligned(mesh, world, texture, c)) {
+    // done: an unturned picture is a plain (scaled) blit in the software renderer
+  } else if (software_ && texture) {
     // SDL's software renderer reads pairs of textured triangles that look like an axis-aligned
     // rect as one blit, and then gets turned texture coordinates wrong. Triangles submitted one
     // at a time stay on its triangle path, which maps them exactly.
@@ -152,6 +154,32 @@ void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Text
                        mesh.indices.data(), static_cast<int>(mesh.indices.size()));
   }
   ++stats_.batches;
+}
+
+bool CanvasRenderer::CopyAxisAligned(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture,
+                                     SDL_Color color) {
+  if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
+  if (std::fabs(world.b) > 1e-5f || std::fabs(world.c) > 1e-5f || world.a <= 0 || world.d <= 0) return false;
+  int tw = 0, th = 0;
+  SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th);
+  float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f, u0 = 1, v0 = 1, u1 = 0, v1 = 0;
+  for (const SDL_Vertex& v : vertices_) {
+    x0 = std::min(x0, v.position.x), x1 = std::max(x1, v.position.x);
+    y0 = std::min(y0, v.position.y), y1 = std::max(y1, v.position.y);
+    u0 = std::min(u0, v.tex_coord.x), u1 = std::max(u1, v.tex_coord.x);
+    v0 = std::min(v0, v.tex_coord.y), v1 = std::max(v1, v.tex_coord.y);
+  }
+  SDL_Rect src{static_cast<int>(std::lround(u0 * tw)), static_cast<int>(std::lround(v0 * th)), 0, 0};
+  src.w = static_cast<int>(std::lround(u1 * tw)) - src.x;
+  src.h = static_cast<int>(std::lround(v1 * th)) - src.y;
+  if (src.w <= 0 || src.h <= 0) return true;  // nothing of the picture shows
+  SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
+  SDL_SetTextureAlphaMod(texture, color.a);
+  SDL_RenderCopyF(surface_->Renderer(), texture, &src, &dst);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  return true;
 }
 
 void CanvasRenderer::DrawImage(const Node& node, const Image& image, float alpha) {

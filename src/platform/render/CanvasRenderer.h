@@ -50,6 +50,8 @@ class CanvasRenderer {
   void DrawImage(const Node& node, const Image& image, float alpha);
   void DrawText(const Node& node, const Text& text, float alpha);
   void Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color);
+  // The software renderer's fast path for unturned textured quads; false when it does not apply.
+  bool CopyAxisAligned(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, SDL_Color color);
   SDL_Texture* TextureOf(const Picture& picture);
   // The display rect (SDL coordinates) of the axis-aligned bounds of the node's corners.
   SDL_Rect ClipOf(const Node& node) const;

@@ -1,10 +1,36 @@
 #include "platform/render/Displays.h"
 
+#include <cstdlib>
+
 #include "platform/log/Log.h"
 
 namespace mirel {
 
+namespace {
+// Headless with the renderer left to us: the GL renderer on an offscreen context when the
+// machine has one (SDL's offscreen video driver over EGL), else the software renderer.
+bool TryAcceleratedHeadless(const DisplayOptions& options) {
+  return options.mode == DisplayMode::Headless && options.renderer == RendererChoice::Auto;
+}
+}  // namespace
+
 DisplaysResult Displays::Open(const DisplayOptions& options) {
+  if (TryAcceleratedHeadless(options)) {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    if (!driver || !*driver) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    DisplayOptions gl = options;
+    gl.renderer = RendererChoice::Accelerated;
+    DisplaysResult result = OpenWith(gl);
+    if (result) return result;
+    Log::Info("no accelerated offscreen renderer ({}); drawing with the software renderer", result.error);
+    DisplayOptions software = options;
+    software.renderer = RendererChoice::Software;
+    return OpenWith(software);
+  }
+  return OpenWith(options);
+}
+
+DisplaysResult Displays::OpenWith(const DisplayOptions& options) {
   DisplaysResult result;
   std::unique_ptr<Displays> d(new Displays());
   d->mode_ = options.mode;
@@ -47,6 +73,11 @@ Displays::~Displays() {
 
 bool Displays::Poll() {
   if (!video_.HasWindows()) return !quit_;
+  if (mode_ == DisplayMode::Headless) {
+    SDL_PumpEvents();  // hidden GL helper windows only: nothing to handle
+    SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+    return !quit_;
+  }
   SDL_Event e;
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) quit_ = true;

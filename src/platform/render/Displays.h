@@ -1,7 +1,8 @@
 #pragma once
 // The portal's two displays: the glasses (1920 x 1080) and the phone (portrait). On the desktop
 // each is a window (the glasses scaled to fit the screen); headless, both are offscreen targets.
-// Displays also pumps SDL's events: closing a window ends the run, and the mouse on the phone
+// Headless with the Auto renderer, the GL renderer is used on an offscreen context when the
+// machine has one, the software renderer otherwise. Displays also pumps SDL's events: closing a window ends the run, and the mouse on the phone
 // window is the finger (PhonePointer).
 //
 //   auto displays = Displays::Open({.headless = true});
@@ -59,6 +60,7 @@ class Displays {
 
  private:
   Displays() = default;
+  static DisplaysResult OpenWith(const DisplayOptions& options);
   SdlVideo video_;
   std::unique_ptr<DrawSurface> glasses_;
   std::unique_ptr<DrawSurface> phone_;

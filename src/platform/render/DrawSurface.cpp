@@ -38,7 +38,7 @@ bool DrawSurface::Init(const SurfaceOptions& options, std::string& error) {
   rendererName_ = NameOf(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   Log::Info("{}: {} x {} {} with the {} renderer", options.title, Width(), Height(),
-            window_ ? "window" : "offscreen target", rendererName_);
+            options.kind == SurfaceKind::Window ? "window" : "offscreen target", rendererName_);
   return true;
 }
 

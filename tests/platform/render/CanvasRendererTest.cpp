@@ -79,6 +79,35 @@ TEST_F(CanvasRendererTest, HorizontalAndVerticalFillsCutFromTheirOrigin) {
   }
 }
 
+TEST_F(CanvasRendererTest, AFilledPictureShowsTheMatchingPartOfThePicture) {
+  // 20 x 10: the left half red, the right half green.
+  std::vector<uint8_t> px(20 * 10 * 4, 255);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 20; ++x) {
+      uint8_t* p = &px[(y * 20 + x) * 4];
+      p[0] = x < 10 ? 255 : 0, p[1] = x < 10 ? 0 : 255, p[2] = 0;
+    }
+  Image* image = Paint(Place(nullptr, 0, 0, 200, 100), Color::White());
+  image->sprite = Picture::Make(20, 10, std::move(px), "halves");
+  image->type = ImageType::Filled;
+  image->fillAmount = 0.3f;
+  for (FillOrigin origin : {FillOrigin::Left, FillOrigin::Right}) {
+    image->fillOrigin = origin;
+    for (float turn : {0.0f, 180.0f}) {
+      // Half a turn mirrors the picture through its centre: the fill turns with it.
+      image->GetNode().localRotation = {0, 0, turn};
+      Render();
+      // The left fill shows the picture's left (red) part, the right fill its right (green) part,
+      // on the side of the display where that part lies after the turn.
+      uint32_t shown = origin == FillOrigin::Left ? kRed : 0x00ff00ffu;
+      int x = (origin == FillOrigin::Left) == (turn == 0) ? 30 : 170;
+      EXPECT_EQ(At(x, 50), shown) << int(origin) << " turned " << turn;
+      EXPECT_EQ(At(200 - x, 50), kBlack) << int(origin) << " turned " << turn;
+      EXPECT_EQ(At(100, 50), kBlack);
+    }
+  }
+}
+
 TEST_F(CanvasRendererTest, RadialFillOfAQuarterCoversOneQuadrant) {
   // From the bottom, clockwise (y up): down -> left, the bottom-left quadrant.
   Image* image = Paint(Place(nullptr, 0, 0, 100, 100), Color(1, 0, 0));

@@ -59,6 +59,21 @@ TEST_F(DisplaysTest, ScreenshotNamesThatCouldLeaveTheFolderAreRefused) {
   EXPECT_TRUE(opened.displays->Screenshot(dir_, "v1.2_ok-3"));
 }
 
+TEST_F(DisplaysTest, HeadlessAutoDrawsWithTheRendererItFoundAndSaysWhich) {
+  LogCapture log;
+  auto opened = Displays::Open({DisplayMode::Headless, RendererChoice::Auto, {48, 27}, {20, 44}});
+  ASSERT_TRUE(opened) << opened.error;
+  Displays& d = *opened.displays;
+  const std::string name = d.Glasses().RendererName();
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "with the " + name + " renderer")) << name;
+  EXPECT_EQ(d.Glasses().Accelerated(), name != "software");
+  d.Glasses().Clear(Color(0, 1, 0));
+  EXPECT_TRUE(d.Poll());
+  auto frame = d.Glasses().Capture();
+  ASSERT_EQ(frame->Width(), 48);
+  EXPECT_EQ(frame->PixelAt(47, 26), 0x00ff00ffu);
+}
+
 TEST_F(DisplaysTest, TheFrameOfAWindowIsDrawnAtItsLogicalSize) {
   // Under SDL's offscreen video driver (the test environment) windows exist without a screen.
   auto opened = Displays::Open({DisplayMode::Windows, RendererChoice::Software, {320, 180}, {90, 195}});
