@@ -83,6 +83,9 @@ void App::RegisterRoutes() {
 #ifdef MIREL_SERVER_HAS_USER_ROUTES
   RegisterUserRoutes(ctx, http);
 #endif
+#ifdef MIREL_SERVER_HAS_WEBPLAYER_ROUTES
+  RegisterWebPlayerRoutes(ctx, http);
+#endif
 #ifdef MIREL_SERVER_HAS_MEMBER_ROUTES
   RegisterMemberRoutes(ctx, http);
 #endif

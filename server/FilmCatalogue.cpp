@@ -14,10 +14,13 @@ constexpr const char* kFilmColumns =
     "category_names, cost_types, cost_type_names, director, protagonist, region, show_epoch, language, spell, "
     "tow_category, show_content_name, channel_type";
 
-// Episode addresses: a direct address ("2") is absolute; web codes ("3", "4") and addresses the
-// host resolves (any other kind) stay as stored.
+// Episode addresses: a direct address ("2") is an absolute file address; "3" is the code the
+// portal appends to its web player address; "4" is the web player address itself (stored from
+// "/", made absolute here); addresses the host resolves (any other kind) stay as stored.
 std::string EpisodeAddress(const ServerContext& ctx, const std::string& channelType, const std::string& stored) {
-  return channelType == "2" ? MediaUrl(ctx, stored) : stored;
+  if (channelType == "2") return MediaUrl(ctx, stored);
+  if (channelType == "4" && !stored.empty() && stored.front() == '/') return ctx.PublicBase() + stored;
+  return stored;
 }
 
 // Grades read as one-decimal text ("7.0", "8.5").

@@ -15,6 +15,8 @@ void RegisterCatalogueRoutes(ServerContext& ctx, httplib::Server& http);
 void RegisterKtvRoutes(ServerContext& ctx, httplib::Server& http);
 // User paths under /api/portal/v1/ (request desk, likes, watch records, favourites).
 void RegisterUserRoutes(ServerContext& ctx, httplib::Server& http);
+// The web player page of web-hosted films (/index?video=<code>).
+void RegisterWebPlayerRoutes(ServerContext& ctx, httplib::Server& http);
 // Member services: SMS code, signed login, token lookup.
 void RegisterMemberRoutes(ServerContext& ctx, httplib::Server& http);
 // Files by address under /files/ and the play-address redirect.

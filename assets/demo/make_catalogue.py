@@ -76,8 +76,8 @@ PEOPLE = ["林一舟", "苏晚晴", "陈子墨", "何青禾", "周北辰", "许�
 LABELS = [(1, "热门"), (2, "独播"), (3, "高清"), (4, "新片")]
 for lid, lname in LABELS:
     tables["labels"].append({"id": lid, "name": lname})
-# Media source kinds: "2" a direct address, "3"/"4" a web page ("4" full screen), "1" the host
-# resolves the play address.
+# Media source kinds: "2" a direct address, "3"/"4" a web player page ("4" full screen), "1" the
+# host resolves the play address.
 CHANNEL = {5: "3", 17: "3", 9: "4", 6: "1", 15: "1", 25: "1"}
 
 for i, (name, spell, top, sub) in enumerate(FILMS, start=1):
@@ -108,10 +108,14 @@ for i, (name, spell, top, sub) in enumerate(FILMS, start=1):
         "play_amount": (i * 7919) % 10000, "created_at": 1700000000 + i * 86400})
     for e in range(1, episodes + 1):
         clip = "clips/%s_%02d.mp4" % (code, e)
-        if channel in ("3", "4"):
-            address = "web/%s_%02d" % (code, e)
+        add_media(clip, "clip", "%s 第%d集" % (name, e) if episodes > 1 else name, 3)
+        # Web-hosted media: "3" carries the code the portal appends to its web player address,
+        # "4" the web player address itself (made absolute by the server).
+        if channel == "3":
+            address = "%s_%02d" % (code, e)
+        elif channel == "4":
+            address = "/index?video=%s_%02d" % (code, e)
         else:
-            add_media(clip, "clip", "%s 第%d集" % (name, e) if episodes > 1 else name, 3)
             address = clip
         tables["episodes"].append({
             "teleplay_code": "TP%04d" % i, "content_code": address,

@@ -119,20 +119,29 @@ TEST_F(CatalogueQueryTest, SingersFilterByInitialAndHotSortLimitsToTheMostPopula
   EXPECT_EQ(got, expected);
 }
 
-TEST_F(CatalogueQueryTest, DetailAddressesAreAbsoluteOnlyForDirectMedia) {
-  // Film 1 plays directly ("2"), film 5 is a web page ("3"), film 6 is resolved by the host ("1").
+TEST_F(CatalogueQueryTest, EpisodeAddressesFollowTheMediaKind) {
+  // Film 1 plays directly ("2"), film 5 is a web player code ("3"), film 9 a web player address
+  // ("4"), film 6 is resolved by the host ("1").
+  const std::string base = Context().PublicBase();
   struct Case {
     const char* teleplayCode;
-    bool absolute;
+    std::string contentCode;
   };
-  const std::string base = Context().PublicBase() + "/files/";
-  for (const Case& c : {Case{"TP0001", true}, Case{"TP0005", false}, Case{"TP0006", false}}) {
+  const Case cases[] = {{"TP0001", base + "/files/clips/film_001_01.mp4"},
+                        {"TP0005", "film_005_01"},
+                        {"TP0009", base + "/index?video=film_009_01"},
+                        {"TP0006", "clips/film_006_01.mp4"}};
+  for (const Case& c : cases) {
     Json episodes = PostJson("/api/open/portal/v1/filmsContent/getFilmsContentVoPaged",
                              std::string(R"({"condition":{"teleplayCode":")") + c.teleplayCode + R"("},"pageNo":1,"pageSize":1000})");
     ASSERT_GT(episodes["data"]["totalCount"].get<int>(), 0) << c.teleplayCode;
-    std::string code = episodes["data"]["data"][0]["contentCode"];
-    EXPECT_EQ(code.rfind(base, 0) == 0, c.absolute) << c.teleplayCode << ": " << code;
+    EXPECT_EQ(episodes["data"]["data"][0]["contentCode"], c.contentCode) << c.teleplayCode;
+    EXPECT_EQ(episodes["data"]["data"][0]["positiveUrl"], c.contentCode) << c.teleplayCode;
   }
+}
+
+TEST_F(CatalogueQueryTest, PicturesAndTextsHaveAbsoluteAddresses) {
+  const std::string base = Context().PublicBase() + "/files/";
   Json film = Get("/api/open/portal/v1/teleplay/getTeleplayInfo/1");
   EXPECT_EQ(film["data"]["posterUrl"], base + "posters/film_001.jpg");
   Json chapters = PostJson("/api/open/portal/v1/fictionContent/getFictionContentPaged",
