@@ -1,5 +1,7 @@
 #include "platform/scene/Text.h"
 
+#include <algorithm>
+
 #include "platform/scene/RichText.h"
 #include "platform/scene/TextMeasurer.h"
 
@@ -26,10 +28,46 @@ std::string Text::PlainText() const { return richText ? StripRichText(text) : te
 Vec2 Text::PreferredSize(TextMeasurer* measurer, float wrapWidth) const {
   EstimateTextMeasurer estimate;
   TextMeasurer* m = measurer ? measurer : &estimate;
-  std::string plain = PlainText();
-  float width = m->Measure(plain, fontSize, 0).x;
-  float height = m->Measure(plain, fontSize, wrapWidth).y * lineSpacing;
-  return {width, height};
+  std::vector<TextRun> runs;
+  if (richText) runs = ParseRichText(text, fontSize, color);
+  bool oneSize = true;
+  for (const auto& r : runs) oneSize = oneSize && r.fontSize == fontSize;
+  if (!richText || oneSize) {
+    std::string plain = PlainText();
+    return {m->Measure(plain, fontSize, 0).x, m->Measure(plain, fontSize, wrapWidth).y * lineSpacing};
+  }
+  // Mixed sizes: lines are as wide as their pieces and as high as their largest piece.
+  float widest = 0, line = 0, height = 0, lineHeight = 0, largest = fontSize;
+  auto endLine = [&] {
+    widest = std::max(widest, line);
+    height += lineHeight;
+    line = 0;
+    lineHeight = 0;
+  };
+  for (const auto& r : runs) {
+    largest = std::max(largest, r.fontSize);
+    std::string_view rest = r.text;
+    while (true) {
+      size_t nl = rest.find('\n');
+      std::string_view piece = rest.substr(0, nl);
+      if (!piece.empty()) {
+        Vec2 size = m->Measure(piece, r.fontSize, 0);
+        line += size.x;
+        lineHeight = std::max(lineHeight, size.y);
+      } else {
+        lineHeight = std::max(lineHeight, m->Measure("x", r.fontSize, 0).y);
+      }
+      if (nl == std::string_view::npos) break;
+      endLine();
+      rest.remove_prefix(nl + 1);
+    }
+  }
+  endLine();
+  if (wrapWidth > 0 && widest > wrapWidth) {
+    // Wrapped mixed sizes: as high as the plain text wrapped at the largest size.
+    height = m->Measure(PlainText(), largest, wrapWidth).y;
+  }
+  return {widest, height * lineSpacing};
 }
 
 void Text::DeclareFields(Fields<Text> f) {

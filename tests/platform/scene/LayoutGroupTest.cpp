@@ -179,7 +179,7 @@ TEST(LayoutGroupTest, AFittedTextTakesItsMeasuredSizeAndNestedFittersSeeTheirChi
   list->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
   Node* label = Node::Create("Label", list);
   auto* text = label->AddComponent<Text>();
-  text->text = "ab<size=40>c</size>你好";  // tags are not measured
+  text->text = "ab<color=#FF0000>c</color>你好";  // tags are not measured
   text->fontSize = 20;
   label->AddComponent<ContentSizeFitter>()->horizontalFit = FitMode::PreferredSize;
   scene.Layout();
@@ -223,6 +223,18 @@ TEST(LayoutGroupTest, GroupsAreFoundWhereverTheirNodesMoveOrAreCopied) {
   scene.FlushDestroyed();
   EXPECT_EQ(root.LayoutComponentsInSubtree(), 1);
   EXPECT_EQ(list->LayoutComponentsInSubtree(), 0);
+}
+
+TEST(TextSizeTest, MixedSizesMeasureEachPieceAndTakeTheTallestPerLine) {
+  EstimateTextMeasurer m;
+  Text t;
+  t.fontSize = 20;
+  t.text = "ab<size=40>cd</size>\nx";
+  Vec2 size = t.PreferredSize(&m, 0);
+  EXPECT_NEAR(size.x, 2 * 11 + 2 * 22, 1e-3);
+  EXPECT_NEAR(size.y, 48 + 24, 1e-3);
+  t.richText = false;  // tags are text then
+  EXPECT_NEAR(t.PreferredSize(&m, 0).x, m.Measure("ab<size=40>cd</size>", 20, 0).x, 1e-3);
 }
 
 class FixedMeasurer : public TextMeasurer {
