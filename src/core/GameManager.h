@@ -87,6 +87,8 @@ class GameManager {
  private:
   PreferenceStore& prefs_;
   std::unique_ptr<GameManagerHooks> hooks_;
+  // Held weakly by callbacks that may land after the object is gone (the avatar request).
+  std::shared_ptr<int> life_ = std::make_shared<int>(0);
 };
 
 }  // namespace mirel

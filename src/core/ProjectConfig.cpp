@@ -101,20 +101,20 @@ ProjectConfigProblems ProjectConfig::ApplyOverrides(const ProjectConfigOverrides
     problems.errors.push_back(std::string(name) + ": " + why);
     Log::Error("config: {}: {}; the setting keeps its value", name, why);
   };
-  if (ServiceHeadFixed()) {
-    const bool any = o.serviceIp || o.servicePort || o.webViewIp || o.testHead || o.testMode ||
-                     o.initialInputMode || o.server;
-    if (any) refuse("overrides", "the service head is already fixed as " + *State().head);
-    return problems;
-  }
+  // What decides the service head cannot change once it is fixed.
+  const bool fixed = ServiceHeadFixed();
+  auto headFixed = [&](const char* name, bool given) {
+    if (fixed && given) refuse(name, "the service head is already fixed as " + *State().head);
+    return fixed;
+  };
   auto base = [&](const char* name, const std::optional<std::string>& value, std::string& target,
                   bool trimSlash) {
     if (!value) return;
     if (std::string fault = CheckBase(*value); !fault.empty()) return refuse(name, fault);
     target = trimSlash ? TrimTrailingSlash(*value) : *value;
   };
-  base("ServiceIp", o.serviceIp, ServiceIp, true);
-  if (o.servicePort) {
+  if (!headFixed("ServiceIp", o.serviceIp.has_value())) base("ServiceIp", o.serviceIp, ServiceIp, true);
+  if (!headFixed("ServicePort", o.servicePort.has_value()) && o.servicePort) {
     if (std::string fault = CheckPort(*o.servicePort); !fault.empty()) {
       refuse("ServicePort", fault);
     } else {
@@ -122,8 +122,8 @@ ProjectConfigProblems ProjectConfig::ApplyOverrides(const ProjectConfigOverrides
     }
   }
   base("WebViewIp", o.webViewIp, WebViewIp, false);
-  base("TestHead", o.testHead, TestHead, true);
-  if (o.testMode) {
+  if (!headFixed("TestHead", o.testHead.has_value())) base("TestHead", o.testHead, TestHead, true);
+  if (!headFixed("TestMode", o.testMode.has_value()) && o.testMode) {
     const std::string v = Lower(*o.testMode);
     if (v == "true" || v == "1") {
       TestMode = true;
@@ -143,7 +143,7 @@ ProjectConfigProblems ProjectConfig::ApplyOverrides(const ProjectConfigOverrides
       refuse("InitialInputMode", "\"" + *o.initialInputMode + "\" is neither focus nor cursor");
     }
   }
-  if (o.server) {
+  if (!headFixed("server", o.server.has_value()) && o.server) {
     std::string server;
     base("server", o.server, server, true);
     if (!server.empty()) State().server = server;

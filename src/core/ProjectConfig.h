@@ -8,8 +8,8 @@
 // ServiceHead is the base of every service address: TestHead in test mode, otherwise
 // ServiceIp + ":" + ServicePort (or the `--server` address when one was given). It is computed on
 // first use and then fixed for the run, because each service computes its addresses once; test
-// mode and overrides must therefore be settled before the first request. Changes that arrive
-// later are refused with an error naming them.
+// mode and the server overrides must therefore be settled before the first request. Changes
+// that arrive later are refused with an error naming them.
 
 #include <optional>
 #include <string>
@@ -62,7 +62,9 @@ class ProjectConfig {
   static const std::optional<std::string>& ServerOverride();
 
   // Applies the values given; each bad value is refused (logged, named in the result) and the
-  // rest still apply. Everything is refused once ServiceHead is fixed.
+  // rest still apply. Once ServiceHead is fixed, the values that decide it (server address,
+  // port, test head, test mode, `--server`) are refused; the web player base and the input
+  // mode still apply.
   static ProjectConfigProblems ApplyOverrides(const ProjectConfigOverrides& overrides);
 
   // Back to the built-in defaults with ServiceHead not yet computed (tests, a fresh start).

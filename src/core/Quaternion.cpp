@@ -1,6 +1,5 @@
 #include "core/Quaternion.h"
 
-#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -51,22 +50,21 @@ Vec3 Quaternion::EulerAngles() const {
   const Quaternion q = Normalized();
   const double qx = q.x, qy = q.y, qz = q.z, qw = q.w;
   // Rotation matrix entries of R = Ry * Rx * Rz that the angles are read from.
-  const double m12 = 2 * (qy * qz - qw * qx);  // = -sin(X)
-  const double sinX = std::clamp(-m12, -1.0, 1.0);
-  double ex, ey, ez;
-  if (std::abs(sinX) > 0.99999) {
+  const double m12 = 2 * (qy * qz - qw * qx);        // -sin(X)
+  const double m10 = 2 * (qx * qy + qw * qz);        // cos(X) sin(Z)
+  const double m11 = 1 - 2 * (qx * qx + qz * qz);    // cos(X) cos(Z)
+  const double cosX = std::hypot(m10, m11);
+  const double ex = std::atan2(-m12, cosX) * kRadToDeg;
+  double ey, ez;
+  if (cosX < 1e-6) {
     // Pole: Y and Z turn about the same axis; keep it all in Y.
-    ex = sinX > 0 ? 90.0 : -90.0;
     const double m00 = 1 - 2 * (qy * qy + qz * qz);
     const double m20 = 2 * (qx * qz - qw * qy);
     ey = std::atan2(-m20, m00) * kRadToDeg;
     ez = 0;
   } else {
-    const double m02 = 2 * (qx * qz + qw * qy);
-    const double m22 = 1 - 2 * (qx * qx + qy * qy);
-    const double m10 = 2 * (qx * qy + qw * qz);
-    const double m11 = 1 - 2 * (qx * qx + qz * qz);
-    ex = std::asin(sinX) * kRadToDeg;
+    const double m02 = 2 * (qx * qz + qw * qy);      // cos(X) sin(Y)
+    const double m22 = 1 - 2 * (qx * qx + qy * qy);  // cos(X) cos(Y)
     ey = std::atan2(m02, m22) * kRadToDeg;
     ez = std::atan2(m10, m11) * kRadToDeg;
   }

@@ -161,6 +161,16 @@ TEST_F(GameManagerTest, GlassAngleReadsTheHostVectorAndKeepsTheLastOneWhenNoneCo
                std::abs(first.x - identity.x) < 1e-3f);
 }
 
+TEST_F(GameManagerTest, AnAvatarArrivingAfterTheObjectIsGoneIsIgnored) {
+  game->DecodeLoginResult(Success("tok"));
+  auto late = recording->avatar;
+  game.reset();
+  Scene scene;
+  // Without the guard this is a use after free, which the sanitizer build reports.
+  late(scene.CreateNode("Avatar"));
+  SUCCEED();
+}
+
 TEST_F(GameManagerTest, SetAvatarWithoutAModelLogsAndDoesNothing) {
   LogCapture log;
   game->SetAvatar(nullptr);

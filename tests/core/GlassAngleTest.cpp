@@ -39,7 +39,7 @@ TEST(GlassAngle, ProductTakesTheHostRotationOnTheLeft) {
 
 // Euler angles away from the poles come back as given, each in [0, 360).
 TEST(GlassAngle, EulerAnglesRoundTripInZThenXThenYOrder) {
-  const Vec3 cases[] = {{10, 20, 30}, {350, 90.5f, 0}, {45, 200, 300}, {300, 0, 359}, {0, 0, 0}};
+  const Vec3 cases[] = {{10, 20, 30}, {350, 90.5f, 0}, {45, 200, 300}, {300, 0, 359}, {0, 0, 0}, {89.9f, 10, 20}, {270.2f, 5, 40}};
   for (Vec3 angles : cases) {
     const Vec3 back = Quaternion::Euler(angles).EulerAngles();
     EXPECT_NEAR(back.x, angles.x, 1e-2f) << angles.x << "," << angles.y << "," << angles.z;

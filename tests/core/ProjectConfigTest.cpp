@@ -77,13 +77,22 @@ TEST_F(ProjectConfigTest, ServiceHeadIsFixedOnFirstUseAndALaterModeChangeIsLogge
   EXPECT_TRUE(log.Contains(LogLevel::Error, "after the service head was fixed"));
 }
 
-TEST_F(ProjectConfigTest, OverridesAfterTheHeadIsFixedAreRefused) {
+TEST_F(ProjectConfigTest, OnlyOverridesThatDecideTheHeadAreRefusedOnceItIsFixed) {
   const std::string first = ProjectConfig::ServiceHead();
   LogCapture log;
   ProjectConfigOverrides o;
   o.server = "http://127.0.0.1:5000";
-  EXPECT_FALSE(ProjectConfig::ApplyOverrides(o).Ok());
+  o.servicePort = "5001";
+  o.testMode = "true";
+  o.initialInputMode = "cursor";
+  o.webViewIp = "http://127.0.0.1:9000/index?video=";
+  EXPECT_EQ(ProjectConfig::ApplyOverrides(o).errors.size(), 3u);
   EXPECT_EQ(ProjectConfig::ServiceHead(), first);
+  EXPECT_EQ(ProjectConfig::ServicePort, "9991");
+  EXPECT_FALSE(ProjectConfig::TestMode);
+  EXPECT_FALSE(ProjectConfig::ServerOverride().has_value());
+  EXPECT_EQ(ProjectConfig::InitialInputMode, InputMode::Cursor);
+  EXPECT_EQ(ProjectConfig::WebViewIp, "http://127.0.0.1:9000/index?video=");
   EXPECT_TRUE(log.Contains(LogLevel::Error, "already fixed"));
 }
 
