@@ -76,6 +76,28 @@ TEST_F(PortalTest, PreviewWritesThePngOfTheLayout) {
   EXPECT_GT(accent, 1000);
 }
 
+TEST_F(PortalTest, AScriptPlaysThroughTheEngineAndWritesItsScreenshotsAndDumps) {
+  std::filesystem::create_directories(dir_);
+  std::ofstream(dir_ / "s.txt") << "down 540 1170\nmove 0 -300 over 0.1\nup\nscreenshot swiped\ndump state\n";
+  settings_.script = dir_ / "s.txt";
+  settings_.screenshots = dir_ / "shots";
+  ASSERT_EQ(Portal::Run(settings_), 0);
+  for (const char* file : {"swiped-glasses.png", "swiped-phone.png", "state-glasses.json", "state-phone.json"})
+    EXPECT_TRUE(std::filesystem::exists(dir_ / "shots" / file)) << file;
+  std::ifstream dump(dir_ / "shots" / "state-glasses.json");
+  std::string text{std::istreambuf_iterator<char>(dump), {}};
+  EXPECT_NE(text.find("Mirel Portal"), std::string::npos) << "the boot screen is in the dump";
+}
+
+TEST_F(PortalTest, ABadScriptStopsWithCodeTwoNamingTheLine) {
+  std::filesystem::create_directories(dir_);
+  std::ofstream(dir_ / "bad.txt") << "wait 0.1\njump 3\n";
+  settings_.script = dir_ / "bad.txt";
+  LogCapture log;
+  EXPECT_EQ(Portal::Run(settings_), 2);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "bad.txt:2"));
+}
+
 TEST_F(PortalTest, ABrokenLayoutStopsThePreviewWithItsErrorLogged) {
   std::filesystem::create_directories(dir_);
   std::ofstream(dir_ / "broken.json") << R"({"root": {"children": [{"name": "A", "colour": 1}]}})";
