@@ -1,5 +1,5 @@
 // Catalogue paths shared by every content kind (categories, recommendations, zones), the home
-// recommendations, and the registration of the kind-specific catalogue files.
+// recommendations, and the registration of the per-kind catalogue files.
 
 #include "platform/log/Log.h"
 #include "server/CatalogueGroups.h"
