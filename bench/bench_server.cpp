@@ -92,7 +92,7 @@ void BM_ConcurrentBurst(benchmark::State& state) {
   state.counters["req/s"] =
       benchmark::Counter(static_cast<double>(state.iterations()) * clients * perClient, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_ConcurrentBurst)->Args({50, 4})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_ConcurrentBurst)->Args({50, 4})->Args({200, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 void BM_SingleFilmPage(benchmark::State& state) {
   Server& server = Shared();
