@@ -149,13 +149,20 @@ int64_t Store::LastInsertId() {
 
 void Store::Transaction(const std::function<void()>& work) {
   std::lock_guard lock(mutex_);
-  ExecScript("BEGIN IMMEDIATE");
+  // A transaction inside another (same thread, the mutex is recursive) becomes a savepoint, so
+  // helpers that open their own transaction can be called from within one.
+  const bool nested = transactionDepth_ > 0;
+  const std::string savepoint = "nested_" + std::to_string(transactionDepth_);
+  ExecScript(nested ? "SAVEPOINT " + savepoint : std::string("BEGIN IMMEDIATE"));
+  ++transactionDepth_;
   try {
     work();
-    ExecScript("COMMIT");
+    --transactionDepth_;
+    ExecScript(nested ? "RELEASE " + savepoint : std::string("COMMIT"));
   } catch (...) {
+    --transactionDepth_;
     try {
-      ExecScript("ROLLBACK");
+      ExecScript(nested ? "ROLLBACK TO " + savepoint + "; RELEASE " + savepoint : std::string("ROLLBACK"));
     } catch (const StoreError& e) {
       Log::Error("store: rollback failed: {}", e.what());
     }

@@ -59,11 +59,13 @@ class Store {
   int64_t LastInsertId();
 
   // Runs `work` inside BEGIN IMMEDIATE … COMMIT; rolls back and rethrows when it throws.
+  // Called inside another transaction of the same thread it runs as a savepoint.
   void Transaction(const std::function<void()>& work);
 
  private:
   sqlite3* db_ = nullptr;
   std::recursive_mutex mutex_;
+  int transactionDepth_ = 0;
 };
 
 }  // namespace mirel

@@ -42,6 +42,21 @@ TEST_F(StoreTest, FailedTransactionLeavesNothingBehind) {
   EXPECT_EQ(std::get<int64_t>(store.Scalar("SELECT COUNT(*) FROM t")), 1);
 }
 
+TEST_F(StoreTest, NestedTransactionRollsBackOnlyItsOwnWork) {
+  store.Transaction([&] {
+    store.Exec("INSERT INTO t(name) VALUES('outer')");
+    EXPECT_THROW(store.Transaction([&] {
+      store.Exec("INSERT INTO t(name) VALUES('inner')");
+      throw StoreError("inner work failed");
+    }),
+                 StoreError);
+    store.Transaction([&] { store.Exec("INSERT INTO t(name) VALUES('second inner')"); });
+  });
+  std::vector<std::string> names;
+  for (const StoreRow& row : store.Query("SELECT name FROM t ORDER BY id")) names.push_back(row.Text(0));
+  EXPECT_EQ(names, (std::vector<std::string>{"outer", "second inner"}));
+}
+
 TEST_F(StoreTest, ErrorsNameTheStatementButNotTheValues) {
   try {
     store.Exec("INSERT INTO t(id, name) VALUES(?, ?)", {int64_t{1}, std::string("secret-value")});
