@@ -70,7 +70,9 @@ bool SdlVideo::DisplayAvailable() {
   };
   if (const char* driver = std::getenv("SDL_VIDEODRIVER"); driver && *driver) {
     std::string d = driver;
-    if (d == "offscreen" || d == "dummy" || d == "kmsdrm") return true;
+    // Windows of these drivers are never seen by anyone.
+    if (d == "offscreen" || d == "dummy" || d == "evdev") return false;
+    if (d == "kmsdrm") return true;
   }
   return set("DISPLAY") || set("WAYLAND_DISPLAY");
 }

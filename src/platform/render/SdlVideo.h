@@ -26,8 +26,9 @@ class SdlVideo {
   const std::string& Error() const { return error_; }
   bool HasWindows() const { return windows_; }
 
-  // True when the environment has a display to open windows on ($DISPLAY or $WAYLAND_DISPLAY, or
-  // SDL_VIDEODRIVER names a driver that needs none, such as "offscreen").
+  // True when the environment has a display someone can see windows on: $DISPLAY or
+  // $WAYLAND_DISPLAY is set (or SDL_VIDEODRIVER is "kmsdrm"), and SDL_VIDEODRIVER does not name a
+  // driver whose windows nobody sees ("offscreen", "dummy").
   static bool DisplayAvailable();
 
  private:

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <unistd.h>
 
 #include "platform/image/PictureCodec.h"
@@ -86,6 +88,43 @@ TEST_F(DisplaysTest, TheFrameOfAWindowIsDrawnAtItsLogicalSize) {
   EXPECT_EQ(frame->Width(), 320);
   EXPECT_EQ(frame->Height(), 180);
   EXPECT_EQ(frame->PixelAt(319, 179), 0x00ff00ffu);
+}
+
+TEST(SdlVideo, ADisplayIsOnlyOneSomebodyCanSee) {
+  struct Case {
+    const char* display;
+    const char* wayland;
+    const char* driver;
+    bool available;
+  };
+  const Case cases[] = {
+      {nullptr, nullptr, nullptr, false},
+      {":0", nullptr, nullptr, true},
+      {nullptr, "wayland-0", nullptr, true},
+      {"", "", nullptr, false},
+      {":0", nullptr, "offscreen", false},
+      {":0", nullptr, "dummy", false},
+      {nullptr, nullptr, "kmsdrm", true},
+      {":0", nullptr, "x11", true},
+  };
+  auto keep = [](const char* name) -> std::optional<std::string> {
+    const char* v = std::getenv(name);
+    return v ? std::optional<std::string>(v) : std::nullopt;
+  };
+  auto put = [](const char* name, const char* value) {
+    if (value) setenv(name, value, 1); else unsetenv(name);
+  };
+  auto display = keep("DISPLAY"), wayland = keep("WAYLAND_DISPLAY"), driver = keep("SDL_VIDEODRIVER");
+  for (const Case& c : cases) {
+    put("DISPLAY", c.display);
+    put("WAYLAND_DISPLAY", c.wayland);
+    put("SDL_VIDEODRIVER", c.driver);
+    EXPECT_EQ(SdlVideo::DisplayAvailable(), c.available)
+        << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-") << " " << (c.driver ? c.driver : "-");
+  }
+  put("DISPLAY", display ? display->c_str() : nullptr);
+  put("WAYLAND_DISPLAY", wayland ? wayland->c_str() : nullptr);
+  put("SDL_VIDEODRIVER", driver ? driver->c_str() : nullptr);
 }
 
 }  // namespace
