@@ -22,18 +22,47 @@ PictureDecoder::~PictureDecoder() {
   for (auto& t : workers_) t.join();
 }
 
-uint64_t PictureDecoder::Decode(std::string bytes, std::string source, Callback callback,
-                                TaskOwnerPtr owner) {
+uint64_t PictureDecoder::Queue(std::function<Delivery()> work, const TaskOwnerPtr& owner) {
   uint64_t ticket;
   {
     std::lock_guard lock(mutex_);
     ticket = nextTicket_++;
-    Job job{ticket, std::move(bytes), std::move(source), std::move(callback), owner != nullptr,
-            owner, owner ? owner->epoch : 0};
+    Job job;
+    job.ticket = ticket;
+    job.work = std::move(work);
+    job.hasOwner = owner != nullptr;
+    job.owner = owner;
+    job.epoch = owner ? owner->epoch : 0;
     queue_.push_back(std::move(job));
   }
   wake_.notify_one();
   return ticket;
+}
+
+uint64_t PictureDecoder::Decode(std::string bytes, std::string source, Callback callback,
+                                TaskOwnerPtr owner) {
+  auto work = [bytes = std::move(bytes), source = std::move(source),
+               callback = std::move(callback)]() mutable -> Delivery {
+    auto result = std::make_shared<DecodeResult>(PictureCodec::Decode(bytes, std::move(source)));
+    return [result, callback = std::move(callback)] {
+      if (callback) callback(std::move(*result));
+    };
+  };
+  return Queue(std::move(work), owner);
+}
+
+uint64_t PictureDecoder::EncodePng(std::shared_ptr<const Picture> picture, EncodeCallback callback,
+                                   TaskOwnerPtr owner) {
+  auto work = [picture = std::move(picture), callback = std::move(callback)]() mutable -> Delivery {
+    auto result = std::make_shared<EncodeResult>();
+    if (picture) *result = PictureCodec::EncodePng(*picture);
+    else result->error = "cannot encode a missing picture";
+    picture.reset();  // the main thread may be the last holder again
+    return [result, callback = std::move(callback)] {
+      if (callback) callback(std::move(*result));
+    };
+  };
+  return Queue(std::move(work), owner);
 }
 
 void PictureDecoder::Work() {
@@ -51,12 +80,11 @@ void PictureDecoder::Work() {
       queue_.pop_front();
       ++running_;
     }
-    DecodeResult result = PictureCodec::Decode(job.bytes, job.source);
-    job.bytes.clear();
-    job.bytes.shrink_to_fit();
+    Delivery deliver = job.work();
+    job.work = nullptr;  // frees the input bytes now
     {
       std::lock_guard lock(mutex_);
-      done_.push_back({std::move(job), std::move(result)});
+      done_.push_back({std::move(job), std::move(deliver)});
       --running_;
     }
     idle_.notify_all();
@@ -75,8 +103,8 @@ int PictureDecoder::Pump() {
       auto owner = done.job.owner.lock();
       if (!owner || !owner->enabled || owner->epoch != done.job.epoch) continue;
     }
-    if (done.job.callback) {
-      done.job.callback(std::move(done.result));
+    if (done.deliver) {
+      done.deliver();
       ++delivered;
     }
   }

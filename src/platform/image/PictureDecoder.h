@@ -1,10 +1,11 @@
 #pragma once
-// Decodes pictures on a small pool of worker threads and hands the results back on the main
-// thread: Pump() (called from the engine's completions phase) runs the callbacks of every decode
-// that has finished, in the order they finished. A callback whose owner is gone or was disabled
-// since the request is dropped silently.
+// Decodes pictures (and encodes them as PNG) on a small pool of worker threads and hands the
+// results back on the main thread: Pump() (called from the engine's completions phase) runs the
+// callbacks of every job that has finished, in the order they finished. A callback whose owner is
+// gone or was disabled since the request is dropped silently.
 //
 //   decoder.Decode(std::move(bytes), url, [](DecodeResult r) { ... }, behaviour->Owner());
+//   decoder.EncodePng(picture, [](EncodeResult png) { ... });  // e.g. for a disk cache
 //   ...
 //   decoder.Pump();  // inside the frame
 //
@@ -27,6 +28,7 @@ namespace mirel {
 class PictureDecoder {
  public:
   using Callback = std::function<void(DecodeResult)>;
+  using EncodeCallback = std::function<void(EncodeResult)>;
 
   // `threads` is clamped to 1..4.
   explicit PictureDecoder(int threads = 2);
@@ -37,6 +39,9 @@ class PictureDecoder {
   // Queues a decode; returns its ticket (counting from 1).
   uint64_t Decode(std::string bytes, std::string source, Callback callback,
                   TaskOwnerPtr owner = nullptr);
+  // Encodes the picture as PNG on a worker (it takes tens of milliseconds for a poster).
+  uint64_t EncodePng(std::shared_ptr<const Picture> picture, EncodeCallback callback,
+                     TaskOwnerPtr owner = nullptr);
   // Decodes on the calling thread.
   static DecodeResult DecodeNow(std::string_view bytes, std::string source) {
     return PictureCodec::Decode(bytes, std::move(source));
@@ -46,24 +51,25 @@ class PictureDecoder {
   int Pump();
   // Blocks until every queued decode has finished (not delivered): for tests and shutdown.
   void WaitIdle();
-  // Decodes queued or running, and finished ones not yet pumped.
+  // Jobs queued or running, and finished ones not yet pumped.
   size_t Pending() const;
   int ThreadCount() const { return static_cast<int>(workers_.size()); }
 
  private:
+  // A job runs `work` on a worker; what it returns is run by Pump when the owner still agrees.
+  using Delivery = std::function<void()>;
   struct Job {
-    uint64_t ticket;
-    std::string bytes;
-    std::string source;
-    Callback callback;
-    bool hasOwner;
+    uint64_t ticket = 0;
+    std::function<Delivery()> work;
+    bool hasOwner = false;
     TaskOwnerWeak owner;
-    uint64_t epoch;
+    uint64_t epoch = 0;
   };
   struct Done {
     Job job;
-    DecodeResult result;
+    Delivery deliver;
   };
+  uint64_t Queue(std::function<Delivery()> work, const TaskOwnerPtr& owner);
   void Work();
 
   mutable std::mutex mutex_;

@@ -78,6 +78,28 @@ TEST(PictureDecoder, DestroyingWithWorkQueuedDoesNotDeliverOrHang) {
   EXPECT_FALSE(called);
 }
 
+TEST(PictureDecoder, EncodesPngOnAWorkerAndDeliversInThePump) {
+  PictureDecoder decoder(2);
+  auto picture = Picture::Filled(30, 20, 0x11223344, "enc");
+  EncodeResult png;
+  int calls = 0;
+  decoder.EncodePng(picture, [&](EncodeResult r) {
+    ++calls;
+    png = std::move(r);
+  });
+  EncodeResult missing;
+  decoder.EncodePng(nullptr, [&](EncodeResult r) { missing = std::move(r); });
+  decoder.WaitIdle();
+  EXPECT_EQ(calls, 0);
+  EXPECT_EQ(decoder.Pump(), 2);
+  ASSERT_EQ(calls, 1);
+  ASSERT_TRUE(png) << png.error;
+  DecodeResult back = PictureCodec::Decode(png.bytes, "back");
+  ASSERT_TRUE(back);
+  EXPECT_EQ(back.picture->Pixels(), picture->Pixels());
+  EXPECT_FALSE(missing);
+}
+
 TEST(PictureDecoder, DecodeNowDecodesOnTheSpot) {
   DecodeResult r = PictureDecoder::DecodeNow(PngOf(3, 2, 0xff00ffff), "now");
   ASSERT_TRUE(r) << r.error;
