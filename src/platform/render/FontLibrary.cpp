@@ -11,12 +11,17 @@ namespace mirel {
 
 namespace {
 // Opens each face once at a small size to check that it loads; keeps the ones that do.
+// A missing first face is an error (texts would fall back or vanish); a missing fallback is not.
 std::vector<FontFace> Usable(const std::vector<FontFace>& chain) {
   std::vector<FontFace> out;
-  for (const auto& face : chain) {
+  for (size_t i = 0; i < chain.size(); ++i) {
+    const FontFace& face = chain[i];
     TTF_Font* probe = TTF_OpenFontIndex(face.path.c_str(), 12, face.index);
     if (!probe) {
-      Log::Error("font {} (face {}) cannot be opened: {}", face.path, face.index, TTF_GetError());
+      if (i == 0)
+        Log::Error("font {} (face {}) cannot be opened: {}", face.path, face.index, TTF_GetError());
+      else
+        Log::Info("fallback font {} (face {}) cannot be opened: {}", face.path, face.index, TTF_GetError());
       continue;
     }
     TTF_CloseFont(probe);
