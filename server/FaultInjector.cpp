@@ -13,11 +13,6 @@ constexpr const char* kControlPath = "/test/faults";
 // Marks a request whose reply the post-routing hook must spoil.
 constexpr const char* kSpoilHeader = "X-Mirel-Fault";
 
-bool IsLoopback(const std::string& address) {
-  return address == "127.0.0.1" || address == "::1" || address == "::ffff:127.0.0.1" ||
-         address.rfind("127.", 0) == 0;
-}
-
 bool Matches(const FaultRule& rule, const std::string& path) {
   if (!rule.path.empty() && rule.path.back() == '*')
     return path.compare(0, rule.path.size() - 1, rule.path, 0, rule.path.size() - 1) == 0;
@@ -25,6 +20,19 @@ bool Matches(const FaultRule& rule, const std::string& path) {
 }
 
 }  // namespace
+
+bool FaultInjector::IsLoopback(const std::string& address) {
+  if (address == "::1") return true;
+  std::string v4 = address.rfind("::ffff:", 0) == 0 ? address.substr(7) : address;
+  if (v4.rfind("127.", 0) != 0) return false;
+  // Four decimal parts, nothing else.
+  int dots = 0;
+  for (char c : v4) {
+    if (c == '.') ++dots;
+    else if (c < '0' || c > '9') return false;
+  }
+  return dots == 3;
+}
 
 std::optional<FaultKind> FaultInjector::ParseKind(const std::string& text) {
   if (text == "404") return FaultKind::NotFound;

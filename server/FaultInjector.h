@@ -42,6 +42,8 @@ class FaultInjector {
   std::optional<FaultRule> Take(const std::string& path);
 
   static std::optional<FaultKind> ParseKind(const std::string& text);
+  // Whether a peer address is this machine's loopback (the only peers the control path serves).
+  static bool IsLoopback(const std::string& address);
   static const char* KindName(FaultKind kind);
 
  private:

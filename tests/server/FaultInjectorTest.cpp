@@ -112,6 +112,18 @@ TEST_F(FaultInjectorTest, BadControlRequestsAreRefused) {
   EXPECT_TRUE(Json::parse(list->body)["data"].empty());
 }
 
+TEST(FaultKindTest, OnlyLoopbackPeersMayControlFaults) {
+  struct Case {
+    const char* address;
+    bool loopback;
+  };
+  const Case cases[] = {{"127.0.0.1", true},   {"127.1.2.3", true},       {"::1", true},
+                        {"::ffff:127.0.0.1", true}, {"192.168.1.5", false}, {"10.0.0.1", false},
+                        {"", false},            {"127.evil.example", false}, {"::ffff:10.0.0.1", false},
+                        {"1270.0.0.1", false}};
+  for (const Case& c : cases) EXPECT_EQ(FaultInjector::IsLoopback(c.address), c.loopback) << c.address;
+}
+
 TEST(FaultKindTest, NamesAndKindsRoundTrip) {
   for (FaultKind kind : {FaultKind::NotFound, FaultKind::ServerError, FaultKind::Malformed, FaultKind::Truncated,
                          FaultKind::Delay, FaultKind::Drop})
