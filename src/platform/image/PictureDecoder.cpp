@@ -57,9 +57,11 @@ uint64_t PictureDecoder::EncodePng(std::shared_ptr<const Picture> picture, Encod
     auto result = std::make_shared<EncodeResult>();
     if (picture) *result = PictureCodec::EncodePng(*picture);
     else result->error = "cannot encode a missing picture";
-    picture.reset();  // the main thread may be the last holder again
-    return [result, callback = std::move(callback)] {
+    // The picture travels back with the result: if this job holds its last reference, it is
+    // released on the main thread, where the textures it may own must be freed.
+    return [result, picture = std::move(picture), callback = std::move(callback)]() mutable {
       if (callback) callback(std::move(*result));
+      picture.reset();
     };
   };
   return Queue(std::move(work), owner);
