@@ -53,6 +53,15 @@ int main(int argc, char** argv) {
   settings.trustedHostLogins = !noTrustedHost;
   settings.mediaGeneration = noMedia ? mirel::MediaGeneration::Off : mirel::MediaGeneration::OnStart;
 
+  const bool loopback = settings.listenAddress == "127.0.0.1" || settings.listenAddress == "::1" ||
+                        settings.listenAddress == "localhost";
+  if (!loopback && settings.trustedHostLogins)
+    mirel::Log::Info("mirel-server: listening on {} with trusted host logins on: any holder of the portal's "
+                     "client credential and signing key can log in as any identity (--no-trusted-host-logins)",
+                     settings.listenAddress);
+  if (!loopback && settings.testFaults == mirel::TestFaults::On)
+    mirel::Log::Info("mirel-server: test faults are on; their control path still answers loopback peers only");
+
   try {
     mirel::App app(settings);
     g_app = &app;
