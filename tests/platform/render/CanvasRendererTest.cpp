@@ -196,6 +196,21 @@ TEST_F(CanvasRendererTest, RectMasksClipTheirChildrenAndNestedMasksIntersect) {
   EXPECT_EQ(At(130, 50), kBlack) << "the outer mask still clips";
 }
 
+TEST_F(CanvasRendererTest, ATurnedMaskClipsToItsBoundingBox) {
+  Node* mask = Place(nullptr, 70, 20, 60, 60);  // centre (100, 50)
+  mask->AddComponent<RectMask>();
+  mask->localRotation = {0, 0, 45};
+  Paint(Place(mask, 0, 0, 200, 100), Color(1, 0, 0));
+  Render();
+  // The turned square reaches 42 px from its centre along the axes: its bounds are 58..142.
+  EXPECT_EQ(At(100, 50), kRed);
+  EXPECT_EQ(At(60, 50), kRed);
+  EXPECT_EQ(At(60, 88), kRed) << "a corner of the bounds, outside the turned square itself";
+  EXPECT_EQ(At(55, 50), kBlack);
+  EXPECT_EQ(At(145, 50), kBlack);
+  EXPECT_EQ(At(100, 95), kBlack);
+}
+
 TEST_F(CanvasRendererTest, OpacityGroupsMultiplyDownTheTree) {
   Node* outer = Place(nullptr, 0, 0, 200, 100);
   outer->AddComponent<OpacityGroup>()->alpha = 0.5f;
