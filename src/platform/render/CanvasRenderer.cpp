@@ -201,7 +201,9 @@ void CanvasRenderer::DrawImage(const Node& node, const Image& image, float alpha
 
 void CanvasRenderer::DrawText(const Node& node, const Text& text, float alpha) {
   if (text.text.empty() || !fonts_.Ready()) return;
-  if (!Visible(node)) {
+  // Overflowing text may show outside its rect, so only contained texts are culled by it.
+  bool contained = text.horizontalOverflow == HorizontalWrap::Wrap && text.verticalOverflow == VerticalWrap::Truncate;
+  if (contained && !Visible(node)) {
     ++stats_.skipped;
     return;
   }

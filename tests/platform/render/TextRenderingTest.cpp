@@ -147,6 +147,16 @@ TEST_F(TextFixture, LongTextsWrapAtTheRectWidthAndTruncateBelowIt) {
   EXPECT_GT(chinese.y0, 5) << "the third line would not fit and is left out";
 }
 
+TEST_F(TextFixture, OverflowingTextShowsEvenWhenItsRectIsOffTheDisplay) {
+  Text* t = Write(Place(nullptr, -70, 30, 60, 40), "overflowing text", 28);
+  t->horizontalOverflow = HorizontalWrap::Overflow;
+  Render();
+  EXPECT_FALSE(LitBox().Empty()) << "the text runs from its rect into the display";
+  t->horizontalOverflow = HorizontalWrap::Wrap;
+  Render();
+  EXPECT_TRUE(LitBox().Empty()) << "a wrapped text stays in its rect, off the display";
+}
+
 TEST_F(TextFixture, RastersAreCachedAndAColourChangeReusesThem) {
   Text* t = Write(Place(nullptr, 0, 0, 200, 100), "缓存 cache");
   Render();
