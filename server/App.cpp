@@ -74,6 +74,17 @@ App::~App() { Stop(); }
 void App::RegisterRoutes() {
   ServerContext& ctx = *context_;
   httplib::Server& http = *http_;
+  // Whether the server is up and what its catalogue holds, for people and scripts that start it.
+  http.Get("/health", [&ctx](const httplib::Request&, httplib::Response& res) {
+    Json counts;
+    for (const char* table : {"films", "episodes", "fictions", "chapters", "apps", "singers", "songs", "members"})
+      counts[table] = std::get<int64_t>(ctx.Data().Scalar(std::string("SELECT COUNT(*) FROM ") + table));
+    Json data;
+    data["name"] = "mirel-server";
+    data["publicBase"] = ctx.PublicBase();
+    data["catalogue"] = std::move(counts);
+    SendJson(res, envelope::PortalOk(std::move(data)));
+  });
 #ifdef MIREL_SERVER_HAS_CATALOGUE_ROUTES
   RegisterCatalogueRoutes(ctx, http);
 #endif

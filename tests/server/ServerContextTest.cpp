@@ -75,6 +75,14 @@ TEST_F(ServerContextTest, PublicBaseNamesTheBoundPortAndFilesHangBelowIt) {
   EXPECT_EQ(Context().FileUrl("/lrc/song_001.lrc"), base + "/files/lrc/song_001.lrc");
 }
 
+TEST_F(ServerContextTest, HealthPathSaysTheServerIsUpAndWhatItHolds) {
+  Json health = Get("/health");
+  EXPECT_EQ(health["code"], 0);
+  EXPECT_EQ(health["data"]["publicBase"], Context().PublicBase());
+  EXPECT_EQ(health["data"]["catalogue"]["films"], 40);
+  EXPECT_EQ(health["data"]["catalogue"]["songs"], 50);
+}
+
 TEST(Sha256HexTest, MatchesTheKnownDigestOfAbc) {
   EXPECT_EQ(Sha256Hex("abc"), "ba7816bf8f01cfea414140de5dae2223b00361a396177a9cb410ff61f20015ad");
   EXPECT_NE(NewAccessToken(), NewAccessToken());
