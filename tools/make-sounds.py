@@ -39,13 +39,13 @@ def synthesise(f0, f1, ms, decay, amplitude):
 def main():
     out = Path(sys.argv[1]) if len(sys.argv) > 1 else Path(__file__).resolve().parent.parent / "assets" / "sounds"
     out.mkdir(parents=True, exist_ok=True)
-    for name, spec in SOUNDS.items():
+    for name, tone in SOUNDS.items():
         path = out / f"{name}.wav"
         with wave.open(str(path), "wb") as w:
             w.setnchannels(1)
             w.setsampwidth(2)
             w.setframerate(RATE)
-            w.writeframes(synthesise(*spec))
+            w.writeframes(synthesise(*tone))
         print(f"wrote {path}")
 
 

@@ -18,9 +18,9 @@ void Put32(std::string& out, uint32_t v) {
 }
 }  // namespace
 
-std::string ToneSynth::Wav(const ToneSpec& spec) {
-  int rate = std::clamp(spec.sampleRate, 8000, 96000);
-  int samples = std::max(1, static_cast<int>(std::lround(spec.milliseconds / 1000.0f * rate)));
+std::string ToneSynth::Wav(const Tone& tone) {
+  int rate = std::clamp(tone.sampleRate, 8000, 96000);
+  int samples = std::max(1, static_cast<int>(std::lround(tone.milliseconds / 1000.0f * rate)));
   uint32_t dataBytes = static_cast<uint32_t>(samples) * 2;
   std::string out;
   out.reserve(44 + dataBytes);
@@ -41,11 +41,11 @@ std::string ToneSynth::Wav(const ToneSpec& spec) {
   for (int i = 0; i < samples; ++i) {
     double t = static_cast<double>(i) / rate;
     double progress = static_cast<double>(i) / samples;
-    double f = spec.frequency + (spec.endFrequency - spec.frequency) * progress;
+    double f = tone.frequency + (tone.endFrequency - tone.frequency) * progress;
     phase += 2 * std::numbers::pi * f / rate;
-    double envelope = std::exp(-spec.decay * t) * std::min(1.0, static_cast<double>(i) / attack);
+    double envelope = std::exp(-tone.decay * t) * std::min(1.0, static_cast<double>(i) / attack);
     double release = std::min(1.0, (samples - i) / static_cast<double>(attack));  // and at the end
-    double v = std::sin(phase) * envelope * release * std::clamp(spec.amplitude, 0.0f, 1.0f);
+    double v = std::sin(phase) * envelope * release * std::clamp(tone.amplitude, 0.0f, 1.0f);
     Put16(out, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))));
   }
   return out;

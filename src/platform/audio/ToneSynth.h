@@ -7,7 +7,7 @@
 
 namespace mirel {
 
-struct ToneSpec {
+struct Tone {
   float frequency = 660;      // Hz at the start
   float endFrequency = 520;   // Hz at the end (a glide)
   float milliseconds = 60;
@@ -18,9 +18,9 @@ struct ToneSpec {
 
 class ToneSynth {
  public:
-  static ToneSpec Bo() { return {}; }
+  static Tone Bo() { return {}; }
   // The tone as a complete WAV file.
-  static std::string Wav(const ToneSpec& spec);
+  static std::string Wav(const Tone& tone);
 };
 
 }  // namespace mirel

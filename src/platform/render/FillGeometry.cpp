@@ -31,7 +31,7 @@ Vec2 Boundary(const Rect& r, float angle) {
 }
 }  // namespace
 
-FillSpec FillGeometry::FromImage(const Image& image) {
+FillShape FillGeometry::FromImage(const Image& image) {
   return {image.type, image.fillMethod, image.fillOrigin, image.fillAmount, image.fillClockwise};
 }
 
@@ -53,7 +53,7 @@ FillMesh FillGeometry::Quad(const Rect& r, Vec2 uvMin, Vec2 uvMax) {
   return m;
 }
 
-FillMesh FillGeometry::Build(const Rect& r, const FillSpec& fill) {
+FillMesh FillGeometry::Build(const Rect& r, const FillShape& fill) {
   if (r.width <= 0 || r.height <= 0) return {};
   if (fill.type != ImageType::Filled) return Quad(r, {0, 0}, {1, 1});
   float a = std::clamp(fill.amount, 0.0f, 1.0f);

@@ -20,7 +20,7 @@ struct FillMesh {
   std::vector<int> indices;  // triangles
 };
 
-struct FillSpec {
+struct FillShape {
   ImageType type = ImageType::Simple;
   FillMethod method = FillMethod::Horizontal;
   FillOrigin origin = FillOrigin::Left;
@@ -30,10 +30,10 @@ struct FillSpec {
 
 class FillGeometry {
  public:
-  static FillMesh Build(const Rect& rect, const FillSpec& fill);
+  static FillMesh Build(const Rect& rect, const FillShape& fill);
   // The rect shrunk (and centred) to the picture's aspect ratio.
   static Rect PreserveAspect(const Rect& rect, float pictureWidth, float pictureHeight);
-  static FillSpec FromImage(const Image& image);
+  static FillShape FromImage(const Image& image);
 
  private:
   static FillMesh Quad(const Rect& rect, Vec2 uvMin, Vec2 uvMax);
