@@ -293,6 +293,21 @@ for t, (name, kind, order, ids) in enumerate(TOPICS, start=1):
         tables["special_contents"].append({"special_id": t, "content_id": str(cid), "content_name": item["name"],
                                            "img": picture_of(kind, item), "sort": n})
 
+# Category pages also link to activities: a topic in the banner and the hot list in the grid.
+TOPIC_OF_KIND = {1: 1, 2: 3, 3: 4}
+for rec_kind, tops in [(1, [v[0] for v in film_cat.values()]), (2, [v[0] for v in read_cat.values()]),
+                       (3, [v[0] for v in ktv_cat.values()])]:
+    topic = tables["specials"][TOPIC_OF_KIND[rec_kind] - 1]
+    for cid in tops:
+        links = [("2", str(topic["id"]), topic["name"], topic["cover"], 1)]
+        if rec_kind == 1:
+            links.append(("4", "", "热门大片", "posters/activity_4.jpg", 2))
+        for n, (ctype, content_id, name, img, location) in enumerate(links):
+            tables["recommends"].append({
+                "id": next_id["recommends"], "kind": rec_kind, "category_id": cid, "content_id": content_id,
+                "name": name, "img": img, "location": location, "content_type": ctype, "sort": 10 + n})
+            next_id["recommends"] += 1
+
 # Home: carousel (plate 1, location 1), row 1 (plate 1, other locations), rows 2 to 4.
 HOME = [
     (1, 1, 1, "1", 1), (1, 1, 1, "1", 13), (1, 1, 2, "1", 1), (1, 1, 3, "1", 2), (1, 1, 1, "2", 1),

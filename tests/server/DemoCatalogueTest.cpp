@@ -72,6 +72,7 @@ TEST_F(DemoCatalogueTest, EveryPictureAndClipOfTheCatalogueIsInTheMediaManifest)
       "SELECT poster FROM films UNION SELECT cover FROM fictions UNION SELECT icon FROM apps "
       "UNION SELECT poster FROM singers UNION SELECT poster FROM songs UNION SELECT content_url FROM songs "
       "UNION SELECT cover FROM specials UNION SELECT background FROM specials UNION SELECT img FROM home_recommends "
+      "UNION SELECT img FROM recommends UNION SELECT img FROM prefecture_contents UNION SELECT img FROM special_contents "
       "UNION SELECT printf('clips/film_%03d_%02d.mp4', f.id, e.sort) FROM episodes e "
       "JOIN films f ON f.teleplay_code = e.teleplay_code";
   for (const StoreRow& row : Context().Data().Query(sql)) EXPECT_TRUE(files.count(row.Text(0))) << row.Text(0);
