@@ -7,12 +7,16 @@
 namespace mirel {
 namespace {
 
-using CanvasRendererTest = RenderFixture;
+// Every case runs with the software renderer and, where the machine has one, the GL renderer.
+class CanvasRendererTest : public RenderFixture, public ::testing::WithParamInterface<RendererChoice> {
+ protected:
+  RendererChoice Choice() const override { return GetParam(); }
+};
 
 constexpr uint32_t kBlack = 0x000000ffu;
 constexpr uint32_t kRed = 0xff0000ffu;
 
-TEST_F(CanvasRendererTest, AColouredImageFillsExactlyItsRect) {
+TEST_P(CanvasRendererTest, AColouredImageFillsExactlyItsRect) {
   Paint(Place(nullptr, 20, 10, 40, 30), Color(1, 0, 0));
   Render();
   EXPECT_EQ(At(20, 10), kRed);
@@ -24,7 +28,7 @@ TEST_F(CanvasRendererTest, AColouredImageFillsExactlyItsRect) {
   EXPECT_EQ(At(40, 40), kBlack);
 }
 
-TEST_F(CanvasRendererTest, LaterSiblingsDrawOnTopAndInactiveOrDisabledOnesNot) {
+TEST_P(CanvasRendererTest, LaterSiblingsDrawOnTopAndInactiveOrDisabledOnesNot) {
   Paint(Place(nullptr, 0, 0, 100, 100), Color(1, 0, 0));
   Paint(Place(nullptr, 0, 0, 50, 100), Color(0, 0, 1));
   Node* hidden = Place(nullptr, 0, 0, 100, 100);
@@ -37,7 +41,7 @@ TEST_F(CanvasRendererTest, LaterSiblingsDrawOnTopAndInactiveOrDisabledOnesNot) {
   EXPECT_EQ(At(150, 50), kBlack);
 }
 
-TEST_F(CanvasRendererTest, PictureIsDrawnTintedAndUploadedOnce) {
+TEST_P(CanvasRendererTest, PictureIsDrawnTintedAndUploadedOnce) {
   // 10 x 10: white in the top half, grey below.
   std::vector<uint8_t> px(10 * 10 * 4, 255);
   for (size_t i = 50 * 4; i < px.size(); ++i)
@@ -55,7 +59,7 @@ TEST_F(CanvasRendererTest, PictureIsDrawnTintedAndUploadedOnce) {
   EXPECT_EQ(renderer_->Stats().uploads, 0) << "the texture is kept between frames";
 }
 
-TEST_F(CanvasRendererTest, HorizontalAndVerticalFillsCutFromTheirOrigin) {
+TEST_P(CanvasRendererTest, HorizontalAndVerticalFillsCutFromTheirOrigin) {
   struct Case {
     FillMethod method;
     FillOrigin origin;
@@ -79,7 +83,7 @@ TEST_F(CanvasRendererTest, HorizontalAndVerticalFillsCutFromTheirOrigin) {
   }
 }
 
-TEST_F(CanvasRendererTest, AFilledPictureShowsTheMatchingPartOfThePicture) {
+TEST_P(CanvasRendererTest, AFilledPictureShowsTheMatchingPartOfThePicture) {
   // 20 x 10: the left half red, the right half green.
   std::vector<uint8_t> px(20 * 10 * 4, 255);
   for (int y = 0; y < 10; ++y)
@@ -108,7 +112,7 @@ TEST_F(CanvasRendererTest, AFilledPictureShowsTheMatchingPartOfThePicture) {
   }
 }
 
-TEST_F(CanvasRendererTest, RadialFillOfAQuarterCoversOneQuadrant) {
+TEST_P(CanvasRendererTest, RadialFillOfAQuarterCoversOneQuadrant) {
   // From the bottom, clockwise (y up): down -> left, the bottom-left quadrant.
   Image* image = Paint(Place(nullptr, 0, 0, 100, 100), Color(1, 0, 0));
   image->type = ImageType::Filled;
@@ -141,7 +145,7 @@ TEST_F(CanvasRendererTest, RadialFillOfAQuarterCoversOneQuadrant) {
   EXPECT_EQ(At(10, 70), kBlack) << "below the diagonal";
 }
 
-TEST_F(CanvasRendererTest, RotationAndScaleTurnThePictureAboutItsPivot) {
+TEST_P(CanvasRendererTest, RotationAndScaleTurnThePictureAboutItsPivot) {
   // A 40 x 40 picture, red with a green top-left corner square.
   std::vector<uint8_t> px(40 * 40 * 4);
   for (int y = 0; y < 40; ++y)
@@ -176,7 +180,7 @@ TEST_F(CanvasRendererTest, RotationAndScaleTurnThePictureAboutItsPivot) {
   EXPECT_NE(At(100, 58), kBlack);
 }
 
-TEST_F(CanvasRendererTest, RectMasksClipTheirChildrenAndNestedMasksIntersect) {
+TEST_P(CanvasRendererTest, RectMasksClipTheirChildrenAndNestedMasksIntersect) {
   Node* outer = Place(nullptr, 20, 20, 100, 60);
   outer->AddComponent<RectMask>();
   Node* inner = Place(outer, 60, 0, 100, 100);  // 60..160 x 0..100
@@ -196,7 +200,7 @@ TEST_F(CanvasRendererTest, RectMasksClipTheirChildrenAndNestedMasksIntersect) {
   EXPECT_EQ(At(130, 50), kBlack) << "the outer mask still clips";
 }
 
-TEST_F(CanvasRendererTest, ATurnedMaskClipsToItsBoundingBox) {
+TEST_P(CanvasRendererTest, ATurnedMaskClipsToItsBoundingBox) {
   Node* mask = Place(nullptr, 70, 20, 60, 60);  // centre (100, 50)
   mask->AddComponent<RectMask>();
   mask->localRotation = {0, 0, 45};
@@ -211,7 +215,7 @@ TEST_F(CanvasRendererTest, ATurnedMaskClipsToItsBoundingBox) {
   EXPECT_EQ(At(100, 95), kBlack);
 }
 
-TEST_F(CanvasRendererTest, OpacityGroupsMultiplyDownTheTree) {
+TEST_P(CanvasRendererTest, OpacityGroupsMultiplyDownTheTree) {
   Node* outer = Place(nullptr, 0, 0, 200, 100);
   outer->AddComponent<OpacityGroup>()->alpha = 0.5f;
   Node* inner = Place(outer, 0, 0, 100, 100);
@@ -227,7 +231,7 @@ TEST_F(CanvasRendererTest, OpacityGroupsMultiplyDownTheTree) {
   EXPECT_EQ(Lit(0, 0, 200, 100), 0);
 }
 
-TEST_F(CanvasRendererTest, PreserveAspectKeepsThePictureShape) {
+TEST_P(CanvasRendererTest, PreserveAspectKeepsThePictureShape) {
   Image* image = Paint(Place(nullptr, 0, 0, 200, 100), Color::White());
   image->sprite = Picture::Filled(10, 10, 0xffffffff, "square");
   image->preserveAspect = true;
@@ -238,19 +242,25 @@ TEST_F(CanvasRendererTest, PreserveAspectKeepsThePictureShape) {
   EXPECT_EQ(At(152, 50), kBlack);
 }
 
-TEST_F(CanvasRendererTest, ARecreatedSurfaceUploadsThePictureAgain) {
+TEST_P(CanvasRendererTest, ARecreatedSurfaceUploadsThePictureAgain) {
   auto picture = Picture::Filled(4, 4, 0x00ff00ff, "green");
   Paint(Place(nullptr, 0, 0, 50, 50), Color::White())->sprite = picture;
   Render();
   EXPECT_EQ(renderer_->Stats().uploads, 1);
   surface_.reset();
   EXPECT_EQ(picture->TextureCount(), 0u) << "the old renderer's texture is stale";
-  surface_ = DrawSurface::Create({"again", {kWidth, kHeight}, SurfaceKind::Offscreen, RendererChoice::Software}).surface;
+  surface_ = DrawSurface::Create({"again", {kWidth, kHeight}, SurfaceKind::Offscreen, Choice()}).surface;
   ASSERT_NE(surface_, nullptr);
   Render();
   EXPECT_EQ(renderer_->Stats().uploads, 1);
   EXPECT_EQ(At(25, 25), 0x00ff00ffu);
 }
+
+INSTANTIATE_TEST_SUITE_P(Renderers, CanvasRendererTest,
+                         ::testing::Values(RendererChoice::Software, RendererChoice::Accelerated),
+                         [](const auto& param) {
+                           return std::string(param.param == RendererChoice::Software ? "Software" : "Accelerated");
+                         });
 
 }  // namespace
 }  // namespace mirel

@@ -14,15 +14,20 @@
 
 namespace mirel {
 
+// Draws with the software renderer unless a test asks for another (Choice()).
 class RenderFixture : public ::testing::Test {
  protected:
+  virtual RendererChoice Choice() const { return RendererChoice::Software; }
+
   static constexpr int kWidth = 200;
   static constexpr int kHeight = 100;
 
   void SetUp() override {
-    video_ = SdlVideo::Acquire(VideoNeed::FontsOnly);
+    bool gl = Choice() == RendererChoice::Accelerated;
+    video_ = SdlVideo::Acquire(gl ? VideoNeed::Windows : VideoNeed::FontsOnly);
     ASSERT_TRUE(video_) << video_.Error();
-    auto made = DrawSurface::Create({"test", {kWidth, kHeight}, SurfaceKind::Offscreen, RendererChoice::Software});
+    auto made = DrawSurface::Create({"test", {kWidth, kHeight}, SurfaceKind::Offscreen, Choice()});
+    if (!made && gl) GTEST_SKIP() << "no accelerated renderer here: " << made.error;
     ASSERT_TRUE(made) << made.error;
     surface_ = std::move(made.surface);
     fonts_ = std::make_unique<FontLibrary>();
