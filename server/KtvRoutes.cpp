@@ -113,7 +113,12 @@ void RegisterKtvRoutes(ServerContext& ctx, httplib::Server& http) {
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SqlWhere where;
              if (auto v = q.Filter("spell")) where.AddSpellOrName("spell", "name", *v);
-             if (auto v = q.Filter("twoCategoryId")) where.Add("CAST(category_id AS TEXT) = ?", {*v});
+             // A singer belongs to a top karaoke category; a second-level key finds the singers
+             // of its parent, so both levels of the category tree filter the singers.
+             if (auto v = q.Filter("twoCategoryId"))
+               where.Add("(CAST(category_id AS TEXT) = ? OR category_id = (SELECT pid FROM categories WHERE "
+                         "kind = 3 AND CAST(id AS TEXT) = ?))",
+                         {*v, *v});
              auto hot = q.IntFilter("hotSort");
              if (q.Filter("hotSort") && !hot) return RefuseBadRequest(res, "condition \"hotSort\" must be a number");
              std::string order = hot.value_or(0) != 0 ? "hot DESC, id" : "spell, id";

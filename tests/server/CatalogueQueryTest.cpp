@@ -119,6 +119,21 @@ TEST_F(CatalogueQueryTest, SingersFilterByInitialAndHotSortLimitsToTheMostPopula
   EXPECT_EQ(got, expected);
 }
 
+TEST_F(CatalogueQueryTest, SingerCategoryFilterAcceptsEitherLevelOfTheKaraokeTree) {
+  auto singers = [&](const std::string& category) {
+    Json body = {{"pageSize", 1000}, {"pageNo", 1}, {"condition", {{"spell", ""}, {"twoCategoryId", category}, {"hotSort", 0}}}};
+    return PostJson("/api/open/portal/v1/singer/singerProtalPage", body.dump())["data"]["totalCount"].get<int64_t>();
+  };
+  for (const StoreRow& top : Context().Data().Query("SELECT id FROM categories WHERE kind = 3 AND levels = 1")) {
+    int64_t expected = Count("SELECT COUNT(*) FROM singers WHERE category_id = ?", {top.Int(0)});
+    EXPECT_GT(expected, 0);
+    EXPECT_EQ(singers(top.Text(0)), expected);
+    for (const StoreRow& child : Context().Data().Query("SELECT id FROM categories WHERE pid = ?", {top.Int(0)}))
+      EXPECT_EQ(singers(child.Text(0)), expected) << "child " << child.Text(0);
+  }
+  EXPECT_EQ(singers("1"), 0);  // a film category holds no singers
+}
+
 TEST_F(CatalogueQueryTest, EpisodeAddressesFollowTheMediaKind) {
   // Film 1 plays directly ("2"), film 5 is a web player code ("3"), film 9 a web player address
   // ("4"), film 6 is resolved by the host ("1").
