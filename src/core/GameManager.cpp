@@ -1,5 +1,6 @@
 #include "core/GameManager.h"
 
+#include "core/AndroidProcessData.h"
 #include "core/ProjectConfig.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -103,6 +104,18 @@ GlassAngleSteps GameManager::ComputeGlassAngle(const std::array<float, 4>& a) {
   s.adjusted = Quaternion(-s.r.y, -s.r.w, s.r.x, -s.r.z);
   s.euler = s.adjusted.EulerAngles();
   return s;
+}
+
+std::string GameManager::AppMissingMessage(const std::string& appName) {
+  return "检测到您未安装" + appName + "！\n请先下载安装。";
+}
+
+void GameManager::OnAppButtonClick(const AppButtonInfo& app) {
+  if (AndroidProcessData::IsInstallApp(app.packageName)) {
+    if (AndroidProcessData::OpenPackage(app.packageName)) hooks_->QuitApplication();
+    return;
+  }
+  hooks_->ShowError(AppMissingMessage(app.name), app.dowloadUrl);
 }
 
 Vec3 GameManager::GlassAngle() {

@@ -24,6 +24,13 @@ class Behaviour;
 class Node;
 class PreferenceStore;
 
+// What OnAppButtonClick needs of an app record: its package, its name and where to download it.
+struct AppButtonInfo {
+  std::string packageName;
+  std::string name;
+  std::string dowloadUrl;
+};
+
 // The steps of GlassAngle, kept for inspection.
 struct GlassAngleSteps {
   Quaternion q;         // the rotation vector as a quaternion (x a0, y a1, z a2, w a3)
@@ -79,6 +86,16 @@ class GameManager {
   // when the host gives none).
   Vec3 GlassAngle();
   static GlassAngleSteps ComputeGlassAngle(const std::array<float, 4>& rotationVector);
+  // An app's button: an installed app is opened and the portal ends; a missing one shows the
+  // error page with the download offer.
+  void OnAppButtonClick(const AppButtonInfo& app);
+  // Any app record with the members packageName, name and dowloadUrl.
+  template <class App>
+  void OnAppButtonClick(const App& app) {
+    OnAppButtonClick(AppButtonInfo{app.packageName, app.name, app.dowloadUrl});
+  }
+  // The error page's text for an app that is not installed.
+  static std::string AppMissingMessage(const std::string& appName);
 
   GameManagerHooks& Hooks() { return *hooks_; }
   void SetHooks(std::unique_ptr<GameManagerHooks> hooks);

@@ -1,5 +1,8 @@
 #include "core/GameManagerHooks.h"
 
+#include "core/AndroidProcessData.h"
+#include "platform/host/HostActivity.h"
+#include "platform/host/HostRuntime.h"
 #include "platform/log/Log.h"
 
 namespace mirel {
@@ -15,9 +18,15 @@ void GameManagerHooks::SetLoginError(const std::string&) { NotWired("SetLoginErr
 void GameManagerHooks::LoadLocalRecords() { NotWired("LoadLocalRecords"); }
 void GameManagerHooks::RequestHomeAssets() { NotWired("RequestHomeAssets"); }
 void GameManagerHooks::RequestAvatar(std::function<void(Node*)>) { NotWired("RequestAvatar"); }
-void GameManagerHooks::ActiveGlass() { NotWired("ActiveGlass"); }
+// The host calls go to the installed host (HostRuntime); without one they do nothing.
+void GameManagerHooks::ActiveGlass() { AndroidProcessData::ActiveGlass(); }
 // Read every frame, so it stays quiet: without a host the last vector is kept.
-std::optional<std::array<float, 4>> GameManagerHooks::GetRotationVector() { return std::nullopt; }
+std::optional<std::array<float, 4>> GameManagerHooks::GetRotationVector() {
+  HostActivity* activity = HostRuntime::CurrentActivity();
+  return activity ? activity->getRotationVector() : std::nullopt;
+}
+void GameManagerHooks::ShowError(const std::string&, const std::string&) { NotWired("ShowError"); }
+void GameManagerHooks::QuitApplication() { NotWired("QuitApplication"); }
 
 void GameManagerFunctionHooks::OnLoginSuccess() {
   onLoginSuccess ? onLoginSuccess() : GameManagerHooks::OnLoginSuccess();
@@ -43,6 +52,12 @@ void GameManagerFunctionHooks::ActiveGlass() {
 }
 std::optional<std::array<float, 4>> GameManagerFunctionHooks::GetRotationVector() {
   return getRotationVector ? getRotationVector() : GameManagerHooks::GetRotationVector();
+}
+void GameManagerFunctionHooks::ShowError(const std::string& message, const std::string& url) {
+  showError ? showError(message, url) : GameManagerHooks::ShowError(message, url);
+}
+void GameManagerFunctionHooks::QuitApplication() {
+  quitApplication ? quitApplication() : GameManagerHooks::QuitApplication();
 }
 
 }  // namespace mirel

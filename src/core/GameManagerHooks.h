@@ -1,9 +1,10 @@
 #pragma once
 // The calls the central object makes into parts of the portal that live elsewhere: the panel
 // stack (login prompt, login success), the phone's login form, the local watch records, the home
-// request, the avatar request and the host activity. GameManager holds one hooks object; each
+// request, the avatar request, the host activity, the error page and ending the application. GameManager holds one hooks object; each
 // part fills its calls by deriving from it (or by setting the function members of
-// GameManagerFunctionHooks). Until then every call logs that nothing is wired and does nothing.
+// GameManagerFunctionHooks). Until then every call logs that nothing is wired and does nothing,
+// except the host calls, which go to the installed host (none: nothing happens).
 
 #include <array>
 #include <functional>
@@ -34,6 +35,11 @@ class GameManagerHooks {
   virtual void ActiveGlass();
   // Host activity: the rotation vector (four floats), or nothing when there is no host.
   virtual std::optional<std::array<float, 4>> GetRotationVector();
+  // Routing: the error page with `message` and a download action that opens `url` in the system
+  // browser and ends the application.
+  virtual void ShowError(const std::string& message, const std::string& url);
+  // Device: end the application (after another app was opened).
+  virtual void QuitApplication();
 };
 
 // Hooks made of function members, for wiring without a class of one's own; an empty member
@@ -48,6 +54,8 @@ class GameManagerFunctionHooks : public GameManagerHooks {
   std::function<void(std::function<void(Node*)>)> requestAvatar;
   std::function<void()> activeGlass;
   std::function<std::optional<std::array<float, 4>>()> getRotationVector;
+  std::function<void(const std::string&, const std::string&)> showError;
+  std::function<void()> quitApplication;
 
   void OnLoginSuccess() override;
   void ShowLoginPanel() override;
@@ -57,6 +65,8 @@ class GameManagerFunctionHooks : public GameManagerHooks {
   void RequestAvatar(std::function<void(Node*)> setAvatar) override;
   void ActiveGlass() override;
   std::optional<std::array<float, 4>> GetRotationVector() override;
+  void ShowError(const std::string& message, const std::string& url) override;
+  void QuitApplication() override;
 };
 
 }  // namespace mirel

@@ -1,0 +1,121 @@
+#include "platform/host/DesktopGlassSDK.h"
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "platform/http/FormEncoding.h"
+#include "platform/http/HttpTransport.h"
+#include "platform/log/Log.h"
+
+namespace mirel {
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Compares without stopping at the first difference, so the time taken says nothing about the key.
+bool SameKey(const std::string& a, const std::string& b) {
+  unsigned char diff = a.size() == b.size() ? 0 : 1;
+  const size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
+  return diff == 0;
+}
+
+// A whole number from a JSON number or decimal text; false when it is neither.
+bool ReadWhole(const Json& value, long long& out) {
+  if (value.is_number_integer()) {
+    out = value.get<long long>();
+    return true;
+  }
+  if (value.is_string()) {
+    const std::string& text = value.get_ref<const std::string&>();
+    if (text.empty() || text.size() > 18) return false;
+    out = 0;
+    for (char c : text) {
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + (c - '0');
+    }
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+DesktopGlassSDK::DesktopGlassSDK(DesktopGlassSDKSettings settings, HttpTransport& transport)
+    : settings_(std::move(settings)), transport_(transport) {
+  while (!settings_.serverBase.empty() && settings_.serverBase.back() == '/') settings_.serverBase.pop_back();
+}
+
+DesktopGlassSDK::~DesktopGlassSDK() = default;
+
+HostCallResult DesktopGlassSDK::init(HostActivity&, const std::string& json, std::shared_ptr<HostSDKCallback> callback) {
+  const Json request = Json::parse(json, nullptr, false);
+  if (!request.is_object()) return HostCallResult::Failed("init: the request is not a JSON object");
+  const bool hasUser = request.contains("user") && request["user"].is_string() &&
+                       !request["user"].get_ref<const std::string&>().empty();
+  worker_.Run([callback = std::move(callback), hasUser] {
+    if (!callback) return;
+    if (hasUser) callback->onResult(0, "desktop host SDK ready");
+    else callback->onResult(-1, "init: the request names no user");
+  });
+  return HostCallResult::Done();
+}
+
+std::string DesktopGlassSDK::PlayAddress(const std::string& fileName, long long serial) const {
+  return settings_.serverBase + "/media/play?fileName=" + FormEncoding::EscapeComponent(fileName) +
+         "&serial=" + std::to_string(serial);
+}
+
+HostCallResult DesktopGlassSDK::getVideoURL(const std::string& json, std::shared_ptr<HostResultCallback> callback) {
+  const Json request = Json::parse(json, nullptr, false);
+  if (!request.is_object()) return HostCallResult::Failed("getVideoURL: the request is not a JSON object");
+  if (!request.contains("privateKey") || !request["privateKey"].is_string() ||
+      !SameKey(request["privateKey"].get_ref<const std::string&>(), settings_.privateKey)) {
+    return HostCallResult::Failed("getVideoURL: the private key is missing or wrong");
+  }
+  if (!request.contains("fileName") || !request["fileName"].is_string() ||
+      request["fileName"].get_ref<const std::string&>().empty()) {
+    return HostCallResult::Failed("getVideoURL: the request has no fileName text");
+  }
+  long long serial = 0;
+  if (!request.contains("serial") || !ReadWhole(request["serial"], serial) || serial < 1) {
+    return HostCallResult::Failed("getVideoURL: serial must be a whole number of 1 or more");
+  }
+  const std::string address = PlayAddress(request["fileName"].get<std::string>(), serial);
+  worker_.Run([this, address, callback = std::move(callback)] {
+    const RedirectLookup answer = transport_.BlockingGetNoRedirect(address);
+    if (!callback) return;
+    if (!answer.error.empty()) {
+      callback->onResult(false, "the play address could not be asked: " + answer.error, "");
+    } else if (answer.status >= 300 && answer.status < 400 && answer.location) {
+      callback->onResult(true, "success", address);
+    } else {
+      callback->onResult(false, "the content server has no stream for it (HTTP " + std::to_string(answer.status) + ")",
+                         "");
+    }
+  });
+  return HostCallResult::Done();
+}
+
+HostCallResult DesktopGlassSDK::dataCollection(const std::string& json, std::shared_ptr<HostResultCallback> callback) {
+  const Json record = Json::parse(json, nullptr, false);
+  if (!record.is_object()) return HostCallResult::Failed("dataCollection: the record is not a JSON object");
+  worker_.Run([this, json, callback = std::move(callback)] {
+    std::string failure;
+    if (!settings_.usageEventsFile.empty()) {
+      std::lock_guard lock(fileMutex_);
+      std::ofstream out(settings_.usageEventsFile, std::ios::app | std::ios::binary);
+      // The record is kept as the portal wrote it (member order included), one per line; JSON
+      // text never holds a raw line break, so a line is always one whole record.
+      if (out) out << json << '\n';
+      out.flush();
+      if (!out) failure = "cannot append to " + settings_.usageEventsFile.string();
+    }
+    if (!failure.empty()) Log::Error("desktop host SDK: {}", failure);
+    if (callback) callback->onResult(failure.empty(), failure.empty() ? "success" : failure, "");
+  });
+  return HostCallResult::Done();
+}
+
+}  // namespace mirel
