@@ -129,13 +129,37 @@ uint16_t App::Bind() {
   return static_cast<uint16_t>(port);
 }
 
+void App::StartWebPlayer() {
+  const int port = context_->Settings().webPlayerPort;
+  if (port < 0 || port > 65535 || web_) return;
+  web_ = std::make_unique<httplib::Server>();
+  web_->new_task_queue = [] { return new httplib::ThreadPool(4); };
+  web_->set_keep_alive_timeout(context_->Settings().keepAliveSeconds);
+  web_->set_tcp_nodelay(true);
+  RegisterWebPlayerRoutes(*context_, *web_);
+  const std::string& host = context_->Settings().listenAddress;
+  int bound = port == 0 ? web_->bind_to_any_port(host) : (web_->bind_to_port(host, port) ? port : -1);
+  if (bound <= 0) {
+    // The content paths work without it; web-hosted films then have no player page.
+    Log::Error("server: cannot listen for the web player on {}:{}; web-hosted films will not play", host, port);
+    web_.reset();
+    return;
+  }
+  webPort_ = static_cast<uint16_t>(bound);
+  webThread_ = std::thread([this] { web_->listen_after_bind(); });
+  for (int i = 0; i < 2000 && !web_->is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  Log::Info("web player listening on http://{}:{}/index?video=", host, webPort_);
+}
+
 void App::Run() {
   Bind();
+  StartWebPlayer();
   http_->listen_after_bind();
 }
 
 void App::Start() {
   Bind();
+  StartWebPlayer();
   thread_ = std::thread([this] { http_->listen_after_bind(); });
   // The socket already listens; wait (bounded) until the accept loop runs so Stop() can end it.
   for (int i = 0; i < 2000 && !http_->is_running(); ++i)
@@ -145,6 +169,8 @@ void App::Start() {
 void App::Stop() {
   if (http_) http_->stop();
   if (thread_.joinable()) thread_.join();
+  if (web_) web_->stop();
+  if (webThread_.joinable()) webThread_.join();
 }
 
 }  // namespace mirel

@@ -37,14 +37,21 @@ class App {
   void Start();
   void Stop();
   uint16_t Port() const { return context_->BoundPort(); }
+  // The web player's own port (the portal's web view default), 0 while it does not listen.
+  uint16_t WebPlayerPort() const { return webPort_; }
 
  private:
   void RegisterRoutes();
+  // Serves the web player page on its own port as well, when the settings ask for it.
+  void StartWebPlayer();
 
   std::unique_ptr<ServerContext> context_;
   std::unique_ptr<httplib::Server> http_;
   std::unique_ptr<FaultInjector> faults_;
   std::thread thread_;
+  std::unique_ptr<httplib::Server> web_;
+  std::thread webThread_;
+  uint16_t webPort_ = 0;
   bool bound_ = false;
   int listenSocket_ = -1;
   static constexpr int kListenBacklog = 512;

@@ -41,6 +41,9 @@ int main(int argc, char** argv) {
   cli.add_option("--listen", settings.listenAddress, "listen address (loopback by default)");
   cli.add_option("--demo", demo, "folder of the demo catalogue sources");
   cli.add_option("--public-base", settings.publicBase, "base of absolute addresses in replies");
+  settings.webPlayerPort = 8086;
+  cli.add_option("--web-port", settings.webPlayerPort, "port of the web player page as well (-1: off)")
+      ->check(CLI::Range(-1, 65535));
   cli.add_option("--threads", settings.threads, "worker threads")->check(CLI::Range(1, 256));
   cli.add_flag("--test-faults", testFaults, "enable the loopback-only fault control endpoint (tests only)");
   cli.add_flag("--no-trusted-host-logins", noTrustedHost, "refuse signed logins that carry no SMS code");

@@ -24,6 +24,9 @@ struct ServerSettings {
   std::filesystem::path demoDir = std::filesystem::path(MIREL_ASSETS_DIR) / "demo";
   // The base of absolute addresses in replies; empty means "http://<listen>:<port>".
   std::string publicBase;
+  // A second port that serves only the web player page (/index?video=…), where the portal's web
+  // view looks by default; -1 leaves it off (tests), 0 picks a free port. mirel-server uses 8086.
+  int webPlayerPort = -1;
   // The fault control endpoint exists only with this flag (see FaultInjector).
   TestFaults testFaults = TestFaults::Off;
   // Worker threads serving requests.

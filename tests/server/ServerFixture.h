@@ -69,6 +69,7 @@ class ServerFixture : public ::testing::Test {
 
   httplib::Client& Client() { return *client_; }
   ServerContext& Context() { return app_->Context(); }
+  App& Application() { return *app_; }
   uint16_t Port() const { return app_->Port(); }
   const std::filesystem::path& DataDir() const { return dataDir_; }
 

@@ -39,3 +39,31 @@ TEST_F(WebPlayerTest, PagePlaysTheClipOfItsCodeAndRefusesOthers) {
 
 }  // namespace
 }  // namespace mirel
+
+namespace mirel {
+namespace {
+
+class WebPlayerPortTest : public ServerFixture {
+ protected:
+  void Configure(ServerSettings& settings) override { settings.webPlayerPort = 0; }
+};
+
+TEST_F(WebPlayerPortTest, ThePlayerAlsoAnswersOnItsOwnPortAndOnlyThere) {
+  ASSERT_NE(Application().WebPlayerPort(), 0);
+  std::filesystem::create_directories(Context().MediaDir() / "clips");
+  std::ofstream(Context().MediaDir() / "clips" / "film_009_01.mp4") << "clip";
+  httplib::Client web("127.0.0.1", Application().WebPlayerPort());
+  auto page = web.Get("/index?video=film_009_01");
+  ASSERT_TRUE(page);
+  EXPECT_EQ(page->status, 200);
+  // The page's video comes from the content server's files.
+  EXPECT_NE(page->body.find(Context().FileUrl("clips/film_009_01.mp4")), std::string::npos);
+  auto catalogue = web.Get("/api/open/portal/v1/teleplay/getTeleplayInfo/1");
+  ASSERT_TRUE(catalogue);
+  EXPECT_EQ(catalogue->status, 404);
+}
+
+TEST_F(WebPlayerTest, WithoutTheSettingThereIsNoSecondPort) { EXPECT_EQ(Application().WebPlayerPort(), 0); }
+
+}  // namespace
+}  // namespace mirel
