@@ -1,5 +1,6 @@
 #include "platform/render/Displays.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "platform/log/Log.h"
@@ -11,6 +12,22 @@ namespace {
 // machine has one (SDL's offscreen video driver over EGL), else the software renderer.
 bool TryAcceleratedHeadless(const DisplayOptions& options) {
   return options.mode == DisplayMode::Headless && options.renderer == RendererChoice::Auto;
+}
+
+// The phone on the left at most 85 % of the screen's height, the glasses to its right as large as
+// fits. When the screen is too small for both side by side, both windows are centred instead.
+void PlaceSideBySide(const DisplayOptions& options, SDL_Rect& phone, SDL_Rect& glasses) {
+  SDL_Rect usable{0, 0, 1920, 1080};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  const int margin = 16;
+  float phoneScale = std::min(1.0f, 0.85f * usable.h / options.phoneSize.y);
+  int pw = static_cast<int>(options.phoneSize.x * phoneScale), ph = static_cast<int>(options.phoneSize.y * phoneScale);
+  float glassesScale = std::min({1.0f, (usable.w - pw - 3.0f * margin) / options.glassesSize.x,
+                                 0.9f * usable.h / options.glassesSize.y});
+  if (glassesScale < 0.3f) return;
+  int gw = static_cast<int>(options.glassesSize.x * glassesScale), gh = static_cast<int>(options.glassesSize.y * glassesScale);
+  phone = {usable.x + margin, usable.y + (usable.h - ph) / 2, pw, ph};
+  glasses = {usable.x + 2 * margin + pw, usable.y + (usable.h - gh) / 2, gw, gh};
 }
 }  // namespace
 
@@ -43,8 +60,9 @@ DisplaysResult Displays::OpenWith(const DisplayOptions& options) {
     return result;
   }
   SurfaceKind kind = windows ? SurfaceKind::Window : SurfaceKind::Offscreen;
-  SurfaceOptions glasses{"Mirel glasses", options.glassesSize, kind, options.renderer, 0.9f, -1};
-  SurfaceOptions phone{"Mirel phone", options.phoneSize, kind, options.renderer, 0.85f, 0};
+  SurfaceOptions glasses{"Mirel glasses", options.glassesSize, kind, options.renderer, 0.9f, {}};
+  SurfaceOptions phone{"Mirel phone", options.phoneSize, kind, options.renderer, 0.85f, {}};
+  if (windows) PlaceSideBySide(options, phone.placement, glasses.placement);
   auto g = DrawSurface::Create(glasses);
   if (!g) {
     result.error = g.error;

@@ -43,15 +43,17 @@ bool DrawSurface::Init(const SurfaceOptions& options, std::string& error) {
 }
 
 bool DrawSurface::InitWindow(const SurfaceOptions& options, std::string& error) {
-  SDL_Rect usable{0, 0, 1920, 1080};
-  SDL_GetDisplayUsableBounds(0, &usable);
-  float scale = std::min({1.0f, options.screenShare * usable.w / size_.x,
-                          options.screenShare * usable.h / size_.y});
-  int w = std::max(1, static_cast<int>(size_.x * scale));
-  int h = std::max(1, static_cast<int>(size_.y * scale));
-  int x = options.windowX < 0 ? static_cast<int>(SDL_WINDOWPOS_CENTERED) : usable.x + options.windowX;
-  window_ = SDL_CreateWindow(options.title.c_str(), x, static_cast<int>(SDL_WINDOWPOS_CENTERED), w,
-                             h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+  SDL_Rect place = options.placement;
+  if (place.w <= 0 || place.h <= 0) {
+    SDL_Rect usable{0, 0, 1920, 1080};
+    SDL_GetDisplayUsableBounds(0, &usable);
+    float scale = std::min({1.0f, options.screenShare * usable.w / size_.x,
+                            options.screenShare * usable.h / size_.y});
+    place = {static_cast<int>(SDL_WINDOWPOS_CENTERED), static_cast<int>(SDL_WINDOWPOS_CENTERED),
+             std::max(1, static_cast<int>(size_.x * scale)), std::max(1, static_cast<int>(size_.y * scale))};
+  }
+  window_ = SDL_CreateWindow(options.title.c_str(), place.x, place.y, place.w, place.h,
+                             SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
   if (!window_) {
     error = options.title + ": cannot open a window: " + SDL_GetError();
     return false;
@@ -75,7 +77,6 @@ bool DrawSurface::InitWindow(const SurfaceOptions& options, std::string& error) 
     error = options.title + ": cannot create a renderer: " + SDL_GetError();
     return false;
   }
-  SDL_RenderSetLogicalSize(renderer_, Width(), Height());
   frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width(), Height());
   if (!frame_) {
     error = options.title + ": cannot create the frame target: " + SDL_GetError();
@@ -140,7 +141,10 @@ void DrawSurface::Present() {
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
   SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, frame_, nullptr, nullptr);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(renderer_, &outW, &outH);
+  SDL_FRect shown = Fit(static_cast<float>(outW), static_cast<float>(outH));
+  SDL_RenderCopyF(renderer_, frame_, nullptr, &shown);
   SDL_RenderPresent(renderer_);
   SDL_SetRenderTarget(renderer_, frame_);
 }
@@ -180,15 +184,21 @@ bool DrawSurface::SaveScreenshot(const std::filesystem::path& file, std::string*
   return true;
 }
 
+SDL_FRect DrawSurface::Fit(float outW, float outH) const {
+  float scale = std::min(outW / size_.x, outH / size_.y);
+  if (!(scale > 0)) scale = 1;
+  float w = size_.x * scale, h = size_.y * scale;
+  return {(outW - w) / 2, (outH - h) / 2, w, h};
+}
+
 Vec2 DrawSurface::WindowToLogical(Vec2 p) const {
   if (!window_) return p;
-  // The mapping belongs to the window, not to the frame target that is normally bound.
-  SDL_Texture* bound = SDL_GetRenderTarget(renderer_);
-  if (bound) SDL_SetRenderTarget(renderer_, nullptr);
-  float lx = p.x, ly = p.y;
-  SDL_RenderWindowToLogical(renderer_, static_cast<int>(p.x), static_cast<int>(p.y), &lx, &ly);
-  if (bound) SDL_SetRenderTarget(renderer_, bound);
-  return {lx, ly};
+  // The frame is shown scaled to fit the window with its aspect kept (see Present); mouse events
+  // come in window coordinates.
+  int winW = 0, winH = 0;
+  SDL_GetWindowSize(window_, &winW, &winH);
+  SDL_FRect shown = Fit(static_cast<float>(winW), static_cast<float>(winH));
+  return {(p.x - shown.x) * size_.x / shown.w, (p.y - shown.y) * size_.y / shown.h};
 }
 
 }  // namespace mirel

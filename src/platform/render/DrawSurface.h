@@ -35,8 +35,8 @@ struct SurfaceOptions {
   RendererChoice renderer = RendererChoice::Auto;
   // Windows: the largest share of the usable screen the window may take.
   float screenShare = 0.9f;
-  // Windows: left edge of the window on the screen (-1: centred).
-  int windowX = -1;
+  // Windows: where the window goes on the screen; an empty rect centres it, scaled by screenShare.
+  SDL_Rect placement{0, 0, 0, 0};
 };
 
 class DrawSurface;
@@ -87,6 +87,8 @@ class DrawSurface {
   bool InitWindow(const SurfaceOptions& options, std::string& error);
   bool InitOffscreen(const SurfaceOptions& options, std::string& error);
   void TargetFrame() const;
+  // Where the frame shows in an output of this size: scaled to fit, aspect kept, centred.
+  SDL_FRect Fit(float outW, float outH) const;
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;

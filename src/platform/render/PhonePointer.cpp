@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/input/Input.h"
+#include "platform/log/Log.h"
 
 namespace mirel {
 
@@ -28,6 +29,7 @@ bool PhonePointer::HandleEvent(const SDL_Event& e) {
       finger_.position = ToPhone(e.button.x, e.button.y);
       ++edges_.presses;
       events_.push_back(InputEvent::Down(finger_.position));
+      Log::Debug("phone: finger down at ({}, {})", finger_.position.x, finger_.position.y);
       return true;
     case SDL_MOUSEMOTION:
       if (!mine(e.motion.windowID) || !finger_.down) return false;
@@ -40,6 +42,7 @@ bool PhonePointer::HandleEvent(const SDL_Event& e) {
       finger_.down = false;
       ++edges_.releases;
       events_.push_back(InputEvent::Up(finger_.position));
+      Log::Debug("phone: finger up at ({}, {})", finger_.position.x, finger_.position.y);
       return true;
     case SDL_KEYDOWN:
       if (e.key.repeat) return false;
@@ -48,6 +51,7 @@ bool PhonePointer::HandleEvent(const SDL_Event& e) {
         // The phone's back key, pressed and released (the input model spreads them over frames).
         events_.push_back(InputEvent::KeyDown(std::string(kBackKey)));
         events_.push_back(InputEvent::KeyUp(std::string(kBackKey)));
+        Log::Debug("phone: back key");
         return true;
       }
       return false;

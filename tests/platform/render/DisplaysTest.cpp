@@ -90,6 +90,23 @@ TEST_F(DisplaysTest, TheFrameOfAWindowIsDrawnAtItsLogicalSize) {
   EXPECT_EQ(frame->PixelAt(319, 179), 0x00ff00ffu);
 }
 
+TEST_F(DisplaysTest, WindowPointsMapToLogicalPixelsThroughTheLetterbox) {
+  SdlVideo video = SdlVideo::Acquire(VideoNeed::Windows);
+  if (!video) GTEST_SKIP() << video.Error();
+  SurfaceOptions options{"phone", {1080, 2340}, SurfaceKind::Window, RendererChoice::Software, 0.85f, {0, 0, 540, 1170}};
+  auto made = DrawSurface::Create(options);
+  if (!made) GTEST_SKIP() << "no window driver here: " << made.error;
+  DrawSurface& s = *made.surface;
+  EXPECT_EQ(s.WindowToLogical({270, 585}), Vec2(540, 1170)) << "half size: points count double";
+  EXPECT_EQ(s.WindowToLogical({0, 0}), Vec2(0, 0));
+  SDL_SetWindowSize(s.Window(), 740, 1170);  // wider: 100 points of black on each side
+  EXPECT_EQ(s.WindowToLogical({100, 0}), Vec2(0, 0));
+  EXPECT_EQ(s.WindowToLogical({640, 1170}), Vec2(1080, 2340));
+  s.Clear(Color::White());
+  s.Present();
+  EXPECT_EQ(s.Capture()->Width(), 1080) << "the frame keeps its logical size";
+}
+
 TEST(SdlVideo, ADisplayIsOnlyOneSomebodyCanSee) {
   struct Case {
     const char* display;
