@@ -1,0 +1,38 @@
+#include "input/UI_TouchPad.h"
+
+#include "platform/log/Log.h"
+
+namespace mirel {
+
+void UI_TouchPad::Active() { GetNode().SetActive(true); }
+
+void UI_TouchPad::SyncTouchPoint(Vec2 position) {
+  if (showLogin) {
+    HideTouchPoint();
+    return;
+  }
+  Node* marker = touchPoint.Get();
+  if (!marker) return;
+  if (!marker->ActiveSelf()) marker->SetActive(true);
+  marker->SetPosition(position);
+}
+
+void UI_TouchPad::HideTouchPoint() {
+  if (Node* marker = touchPoint.Get()) marker->SetActive(false);
+}
+
+void UI_TouchPad::ShowTouchPoint() {
+  if (Node* marker = touchPoint.Get()) marker->SetActive(true);
+}
+
+void UI_TouchPad::ShowLoginPanel(bool show) {
+  showLogin = show;
+  Node* form = LoginPanel.Get();
+  if (!form) {
+    Log::Error("UI_TouchPad: {} has no login form to {}", GetNode().Path(), show ? "show" : "hide");
+    return;
+  }
+  form->SetActive(show);
+}
+
+}  // namespace mirel

@@ -1,0 +1,312 @@
+#include "shell/UIManager.h"
+
+#include <algorithm>
+
+#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
+#include "core/MsgKey.h"
+#include "input/UI_TouchPad.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/time/TimerService.h"
+#include "shell/UI_ReturnPanel.h"
+
+namespace mirel {
+
+namespace {
+constexpr float kShowPanelDelay = 0.1f;      // seconds from a pop to the "ShowPanel" broadcast
+constexpr float kTouchPadAgainDelay = 0.2f;  // seconds from showing the touchpad to showing it again
+constexpr std::string_view kSpaceKey = "Space";
+}  // namespace
+
+void UIManager::DeclareFields(Fields<UIManager> f) {
+  f.Field("TopUI", &UIManager::TopUI)
+      .Field("tipLoginPanel", &UIManager::tipLoginPanel)
+      .Field("mainPanel", &UIManager::mainPanel)
+      .Field("M_TouchPad", &UIManager::M_TouchPad)
+      .Field("userPanel", &UIManager::userPanel)
+      .Field("M_UserRecordPanel", &UIManager::M_UserRecordPanel)
+      .Field("M_UserCollectPanel", &UIManager::M_UserCollectPanel)
+      .Field("M_SettingPanel", &UIManager::M_SettingPanel)
+      .Field("M_TeachPanel", &UIManager::M_TeachPanel)
+      .Field("M_ReturnPanel", &UIManager::M_ReturnPanel)
+      .Field("Root_NormalPanel", &UIManager::Root_NormalPanel)
+      .Field("ui_SearchKTV", &UIManager::ui_SearchKTV)
+      .Field("ui_Shipindg", &UIManager::ui_Shipindg);
+}
+
+UIManager::~UIManager() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void UIManager::Awake() {
+  if (Instance && Instance != this) {
+    Log::Error("UIManager: a second panel stack on {} replaces the one on {}", GetNode().Path(),
+               Instance->GetNode().Path());
+  }
+  Instance = this;
+  host_->KeepScreenOn();
+}
+
+void UIManager::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+}
+
+void UIManager::Update(float /*dt*/) {
+  Input* input = Services().input;
+  if (!input) return;
+  if (input->BackPressed()) {
+    if (StackCount() == 1) {
+      host_->OnReturnClick();
+    } else {
+      OnReturnClick();
+    }
+  }
+  if (input->GetKeyDown(kSpaceKey)) ShowSearchKTV();
+}
+
+// ---- the stack ------------------------------------------------------------------------------
+
+void UIManager::PruneStack() {
+  auto dead = std::remove_if(M_PanelStack.begin(), M_PanelStack.end(),
+                             [](const Weak<UI_BasePanel>& p) { return !p || p->IsDestroyed(); });
+  if (dead == M_PanelStack.end()) return;
+  Log::Error("UIManager: {} destroyed panel(s) dropped from the stack", M_PanelStack.end() - dead);
+  M_PanelStack.erase(dead, M_PanelStack.end());
+}
+
+UI_BasePanel* UIManager::Top() {
+  PruneStack();
+  return M_PanelStack.empty() ? nullptr : M_PanelStack.back().Get();
+}
+
+int UIManager::StackCount() {
+  PruneStack();
+  return static_cast<int>(M_PanelStack.size());
+}
+
+void UIManager::ShowPanel(UI_BasePanel* panel) {
+  if (!panel) {
+    Log::Error("UIManager: ShowPanel without a panel");
+    return;
+  }
+  Log::Info("显示面板:{}", panel->PanelName());
+  if (panel->IsEnter) return;
+  if (StackCount() == 1) {
+    if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) menu->Active();
+  }
+  if (UI_BasePanel* top = Top()) {
+    if (panel->M_Index != -1 && panel->M_Index == top->M_Index) {
+      Log::Info("同层级的面板");
+      PopPanel();
+    } else if (panel->Hidelast) {
+      top->OnExit();
+    }
+  }
+  M_PanelStack.emplace_back(panel);
+  Log::Info("{}入栈.显示", panel->PanelName());
+  panel->OnEnter();
+  if (panel->IsFullScreen) EnterFullScreen();
+}
+
+void UIManager::PopPanel() {
+  UI_BasePanel* top = Top();
+  if (!top) return;
+  M_PanelStack.pop_back();
+  top->OnExit();
+  Log::Info("{}出栈.隐藏", top->PanelName());
+  host_->ClearVideoUrlCallback();
+  EngineServices* services = HasScene() ? &Services() : nullptr;
+  if (services && services->timers && services->bus) {
+    EventBus* bus = services->bus;
+    services->timers->After(Owner(), kShowPanelDelay, [bus] { MsgKey::Send(*bus, MsgKey::ShowPanel, AssetType::Null); });
+  }
+  if (top->AutoDestory) top->GetNode().Destroy();
+}
+
+void UIManager::HidePanel(UI_BasePanel* panel) {
+  if (panel && Top() == panel) PopPanel();
+}
+
+void UIManager::OnReturnClick() {
+  Log::Info("OnReturnClick");
+  UI_BasePanel* top = Top();
+  if (!top) return;
+  if (top->LockReturn) {
+    top->OnReturnClick();
+    return;
+  }
+  if (top->IsFullScreen) ExitFullScreen();
+  PopPanel();
+  if (UI_BasePanel* below = Top(); below && !below->IsEnter) below->OnEnter();
+  if (StackCount() == 1) {
+    if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) menu->Unactive();
+  }
+}
+
+void UIManager::OnHomeClick() {
+  Log::Info("OnHomeClick");
+  while (StackCount() > 1) PopPanel();
+  ExitFullScreen();
+  if (UI_BasePanel* home = Top()) home->OnEnter();
+  if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) menu->Unactive();
+}
+
+void UIManager::EnterFullScreen() {
+  if (Node* bar = TopUI.Get()) bar->SetActive(false);
+}
+
+void UIManager::ExitFullScreen() {
+  if (Node* bar = TopUI.Get()) bar->SetActive(true);
+}
+
+// ---- return menu, login and pages -------------------------------------------------------------
+
+void UIManager::ShowReturnPanel() {
+  Log::Info("show");
+  if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) {
+    menu->OnEnter();
+  } else {
+    Log::Error("UIManager: no return menu to show");
+  }
+}
+
+bool UIManager::LoginPromptShown() const {
+  UI_BasePanel* prompt = tipLoginPanel.Get();
+  return prompt && prompt->IsEnter;
+}
+
+void UIManager::ShowLoginPanel() {
+  UI_BasePanel* prompt = tipLoginPanel.Get();
+  if (!prompt) {
+    Log::Error("UIManager: no login prompt to show");
+    return;
+  }
+  if (prompt->IsEnter) return;
+  if (UI_TouchPad* pad = M_TouchPad.Get()) pad->ShowLoginPanel(true);
+  prompt->OnEnter();
+}
+
+void UIManager::OnLoginCancelClick() {
+  if (UI_TouchPad* pad = M_TouchPad.Get()) pad->ShowLoginPanel(false);
+  if (UI_BasePanel* prompt = tipLoginPanel.Get()) prompt->OnExit();
+}
+
+void UIManager::OnLoginSuccess() { OnLoginCancelClick(); }
+
+void UIManager::OnEixtUser() {
+  OnHomeClick();
+  if (GameManager::Instance) {
+    GameManager::Instance->EixtUser();
+  } else {
+    Log::Error("UIManager: log-out without a GameManager; no user to forget");
+  }
+  ShowLoginPanel();
+}
+
+bool UIManager::LoggedIn() const { return GameManager::Instance && GameManager::Instance->IsLogined(); }
+
+void UIManager::PushPage(UI_BasePanel* page, const char* what) {
+  if (!page) {
+    Log::Error("UIManager: there is no {} to open", what);
+    return;
+  }
+  ShowPanel(page);
+}
+
+void UIManager::ShowUserPanel() {
+  if (!LoggedIn()) {
+    ShowLoginPanel();
+    return;
+  }
+  UI_BasePanel* page = userPanel.Get();
+  if (page && openers.InitUserPanel) {
+    openers.InitUserPanel(*page, *GameManager::Instance->M_User, [this] { OnEixtUser(); });
+  } else if (page) {
+    Log::Info("UIManager: the user page opens without its user (nothing fills it yet)");
+  }
+  PushPage(page, "user page");
+}
+
+bool UIManager::OnCollectClick() {
+  if (LoggedIn()) return true;
+  ShowLoginPanel();
+  return false;
+}
+
+void UIManager::ShowUserRecordPanel() {
+  if (!LoggedIn()) {
+    ShowLoginPanel();
+    return;
+  }
+  UI_BasePanel* page = M_UserRecordPanel.Get();
+  if (page && openers.InitUserRecordPanel) {
+    openers.InitUserRecordPanel(*page);
+  } else if (page) {
+    Log::Info("UIManager: the history page opens without its records (nothing fills it yet)");
+  }
+  PushPage(page, "history page");
+}
+
+void UIManager::ShowUserCollectPanel() { PushPage(M_UserCollectPanel.Get(), "favourites page"); }
+
+void UIManager::ShowSettingPanel() { PushPage(M_SettingPanel.Get(), "settings page"); }
+
+void UIManager::ShowTeachPanel() {
+  OnReturnClick();
+  PushPage(M_TeachPanel.Get(), "teaching page");
+}
+
+void UIManager::ShowSearchKTV() { PushPage(ui_SearchKTV.Get(), "KTV search page"); }
+
+void UIManager::Show_UIShipindg() {
+  Node* source = ui_Shipindg.Get();
+  Node* parent = Root_NormalPanel.Get();
+  if (!source || !parent) {
+    Log::Error("UIManager: the song request list needs its template and Root_NormalPanel");
+    return;
+  }
+  Node* copy = Node::Instantiate(*source, parent);
+  UI_BasePanel* page = copy ? copy->GetComponent<UI_BasePanel>() : nullptr;
+  if (!page) {
+    Log::Error("UIManager: the song request list template {} has no panel", source->Path());
+    if (copy) copy->Destroy();
+    return;
+  }
+  ShowPanel(page);
+}
+
+void UIManager::ShowTouchPad() {
+  UI_TouchPad* pad = M_TouchPad.Get();
+  if (!pad) {
+    Log::Error("UIManager: no touchpad screen to show");
+    return;
+  }
+  pad->Active();
+  host_->SetPortraitOrientation();
+  if (TimerService* timers = HasScene() ? Services().timers : nullptr) {
+    Weak<UI_TouchPad> weak(pad);
+    timers->After(Owner(), kTouchPadAgainDelay, [weak] {
+      if (UI_TouchPad* again = weak.Get()) again->Active();
+    });
+  }
+}
+
+void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
+  hooks.onLoginSuccess = [] {
+    if (Instance) {
+      Instance->OnLoginSuccess();
+    } else {
+      Log::Error("UIManager: login success before the panel stack exists");
+    }
+  };
+  hooks.showLoginPanel = [] {
+    if (Instance) {
+      Instance->ShowLoginPanel();
+    } else {
+      Log::Error("UIManager: login prompt asked for before the panel stack exists");
+    }
+  };
+}
+
+}  // namespace mirel

@@ -1,0 +1,128 @@
+#pragma once
+// The panel stack (one instance, UIManager::Instance): the pages on the glasses are stacked;
+// opening a page pushes it, "return" pops it and re-shows the page below, "home" pops all but
+// the bottom page (the home panel). Besides the stack it owns the return menu's activation, the
+// login prompt that lies over the stack, the phone's back key, the status bar's full-screen
+// hiding and the small openers of the user, history, settings and teaching pages.
+//
+// Pushing (ShowPanel): a shown panel is never pushed twice; a panel of the same level as the top
+// (M_Index, not -1) replaces it; otherwise the top is hidden when the new panel has Hidelast.
+// The return menu listens to long presses from the second panel on.
+//
+// Popping (PopPanel) hides the top, drops the pending video-address callback, broadcasts
+// "ShowPanel" (content kind Null) 0.1 s later so the focus managers look at the new top, and
+// destroys panels marked AutoDestory. It does not re-show the panel below; the callers do.
+//
+// Each frame the back key returns (at the root page it tells the host instead) and, as an aid
+// for desktop runs, the space bar opens the KTV search page.
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "platform/scene/BehaviourRegistry.h"
+#include "shell/ShellHost.h"
+#include "shell/UI_BasePanel.h"
+
+namespace mirel {
+
+class GameManagerFunctionHooks;
+class UI_ReturnPanel;
+class UI_TouchPad;
+struct UserInfo;
+
+// Preparation of pages whose own issues fill them in; an empty slot means the page opens as the
+// layout left it (and the stack says so in the log).
+struct ShellPageOpeners {
+  // The user page, with the logged-in user and the log-out action.
+  std::function<void(UI_BasePanel& page, const UserInfo& user, std::function<void()> logOut)> InitUserPanel;
+  // The history page.
+  std::function<void(UI_BasePanel& page)> InitUserRecordPanel;
+};
+
+class UIManager : public Behaviour {
+  MIREL_BEHAVIOUR(UIManager)
+ public:
+  static inline UIManager* Instance = nullptr;
+
+  ~UIManager() override;
+
+  // ---- fields ---------------------------------------------------------------------------------
+  NodeRef TopUI;                         // the status bar
+  Ref<UI_BasePanel> tipLoginPanel;       // the login prompt; lies over the stack, never pushed
+  Ref<UI_BasePanel> mainPanel;           // the home panel
+  Ref<UI_TouchPad> M_TouchPad;           // the touchpad screen on the phone (with the login form)
+  Ref<UI_BasePanel> userPanel;
+  Ref<UI_BasePanel> M_UserRecordPanel;
+  Ref<UI_BasePanel> M_UserCollectPanel;
+  Ref<UI_BasePanel> M_SettingPanel;
+  Ref<UI_BasePanel> M_TeachPanel;
+  Ref<UI_ReturnPanel> M_ReturnPanel;     // the return menu
+  NodeRef Root_NormalPanel;              // parent of pages created on demand
+  Ref<UI_BasePanel> ui_SearchKTV;        // the KTV search page
+  NodeRef ui_Shipindg;                   // template of the song request list page
+
+  static void DeclareFields(Fields<UIManager> f);
+
+  ShellPageOpeners openers;
+
+  // The host bridge (not owned; must outlive the stack). Until one is set a logging stand-in
+  // is used.
+  void SetHost(ShellHost* host) { host_ = host ? host : &loggingHost_; }
+  ShellHost& Host() { return *host_; }
+
+  // The stack, bottom first; created empty on first use.
+  std::vector<Weak<UI_BasePanel>>& panelStack() { return M_PanelStack; }
+  UI_BasePanel* Top();
+  int StackCount();
+
+  // ---- the stack --------------------------------------------------------------------------------
+  void ShowPanel(UI_BasePanel* panel);
+  void PopPanel();
+  // Pops only when `panel` is the top.
+  void HidePanel(UI_BasePanel* panel);
+  void OnReturnClick();
+  void OnHomeClick();
+  void EnterFullScreen();
+  void ExitFullScreen();
+
+  // ---- return menu, login and pages -------------------------------------------------------------
+  void ShowReturnPanel();
+  void ShowLoginPanel();
+  void OnLoginCancelClick();
+  void OnLoginSuccess();
+  void OnEixtUser();
+  void ShowUserPanel();
+  bool OnCollectClick();
+  void ShowUserRecordPanel();
+  void ShowUserCollectPanel();
+  void ShowSettingPanel();
+  void ShowTeachPanel();
+  void ShowSearchKTV();
+  void Show_UIShipindg();
+  void ShowTouchPad();
+  Node* GetRoot_NormalPanel() const { return Root_NormalPanel.Get(); }
+
+  // True while the login prompt is shown.
+  bool LoginPromptShown() const;
+
+  // Points the central object's panel-stack calls (login success, login prompt) at the stack
+  // instance of the moment; the app calls it when it builds the GameManager's hooks.
+  static void FillGameManagerHooks(GameManagerFunctionHooks& hooks);
+
+  void Awake() override;
+  void Update(float dt) override;
+  void OnDestroy() override;
+
+ private:
+  // Drops stack entries whose panel has been destroyed elsewhere (logged).
+  void PruneStack();
+  bool LoggedIn() const;
+  void PushPage(UI_BasePanel* page, const char* what);
+
+  std::vector<Weak<UI_BasePanel>> M_PanelStack;
+  LoggingShellHost loggingHost_;
+  ShellHost* host_ = &loggingHost_;
+};
+
+}  // namespace mirel

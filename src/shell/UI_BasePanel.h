@@ -1,0 +1,69 @@
+#pragma once
+// The base of every page on the glasses (a panel of the panel stack, see UIManager).
+//
+// Fields (layouts set the configured ones):
+//   mRect         the panel's own root node; its own node when not set
+//   EnterTime     seconds of the opening zoom (0.5)
+//   IsEnter       the panel is shown
+//   IsFullScreen  while on top, the status bar is hidden
+//   AutoDestory   destroyed when popped (pages created on demand)
+//   LockReturn    while set, "return" goes to the panel's own OnReturnClick instead of popping
+//   Hidelast      pushing this panel hides the one below (true)
+//   M_Index       the panel's level; two panels of the same level (not -1) replace each other
+//   M_StartTime   local time of the last entry, "yyyy-MM-dd HH:mm:ss" (usage events)
+//
+// OnEnter zooms the panel in from scale 0 over EnterTime; OnExit hides it and tells the cursor
+// that the elements under it changed. Derived pages call these and add their own steps.
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+#include "platform/scene/BehaviourRegistry.h"
+#include "platform/tween/Tween.h"
+
+namespace mirel {
+
+class UI_BasePanel : public Behaviour {
+  MIREL_BEHAVIOUR(UI_BasePanel)
+ public:
+  NodeRef mRect;
+  float EnterTime = 0.5f;
+  bool IsEnter = false;
+  bool IsFullScreen = false;
+  bool AutoDestory = false;
+  bool LockReturn = false;
+  bool Hidelast = true;
+  int M_Index = -1;
+  std::string M_StartTime;
+
+  static void DeclareFields(Fields<UI_BasePanel> f) {
+    f.Field("mRect", &UI_BasePanel::mRect)
+        .Field("EnterTime", &UI_BasePanel::EnterTime)
+        .Field("IsFullScreen", &UI_BasePanel::IsFullScreen)
+        .Field("AutoDestory", &UI_BasePanel::AutoDestory)
+        .Field("LockReturn", &UI_BasePanel::LockReturn)
+        .Field("Hidelast", &UI_BasePanel::Hidelast)
+        .Field("M_Index", &UI_BasePanel::M_Index);
+  }
+
+  // The panel's root node (mRect, looked up on first use: the own node when not set).
+  Node& panel();
+  // The name the stack logs: the node's name.
+  const std::string& PanelName() const;
+
+  virtual void OnEnter();
+  virtual void OnExit();
+  // "Return" while LockReturn is set. Does nothing here.
+  virtual void OnReturnClick() {}
+
+  // The wall clock read for M_StartTime; tests replace it.
+  static inline std::function<std::chrono::system_clock::time_point()> Now = [] {
+    return std::chrono::system_clock::now();
+  };
+
+ protected:
+  Tween enterTween_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,52 @@
+#include "input/UI_TouchPad.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/scene/Scene.h"
+
+namespace mirel {
+namespace {
+
+struct Pad {
+  Pad() {
+    Node* n = scene.CreateNode("TouchPad", &scene.Root(Canvas::Phone));
+    form = Node::Create("LoginForm", n);
+    marker = Node::Create("TouchPoint", n);
+    marker->sizeDelta = {40, 40};
+    form->SetActive(false);
+    marker->SetActive(false);
+    pad = n->AddComponent<UI_TouchPad>();
+    pad->LoginPanel = NodeRef(form);
+    pad->touchPoint = NodeRef(marker);
+  }
+  Scene scene;
+  Node* form = nullptr;
+  Node* marker = nullptr;
+  UI_TouchPad* pad = nullptr;
+};
+
+TEST(UI_TouchPad, TheMarkerFollowsTheFingerUntilTheLoginFormShows) {
+  Pad p;
+  p.pad->SyncTouchPoint({300, 700});
+  EXPECT_TRUE(p.marker->ActiveSelf());
+  EXPECT_NEAR(p.marker->Position().x, 300, 1e-3f);
+  EXPECT_NEAR(p.marker->Position().y, 700, 1e-3f);
+  p.pad->ShowLoginPanel(true);
+  EXPECT_TRUE(p.form->ActiveSelf());
+  p.pad->SyncTouchPoint({500, 900});
+  EXPECT_FALSE(p.marker->ActiveSelf());
+  EXPECT_NEAR(p.marker->Position().x, 300, 1e-3f) << "not moved while the form shows";
+  p.pad->ShowLoginPanel(false);
+  EXPECT_FALSE(p.form->ActiveSelf());
+  EXPECT_FALSE(p.pad->showLogin);
+}
+
+TEST(UI_TouchPad, ActiveShowsTheScreen) {
+  Pad p;
+  p.pad->GetNode().SetActive(false);
+  p.pad->Active();
+  EXPECT_TRUE(p.pad->GetNode().ActiveSelf());
+}
+
+}  // namespace
+}  // namespace mirel
