@@ -208,11 +208,8 @@ void CanvasRenderer::DrawText(const Node& node, const Text& text, float alpha) {
     return;
   }
   Rect rect = node.LocalRect();
-  std::vector<TextRun> runs = text.richText
-                                  ? ParseRichText(text.text, text.fontSize, text.color)
-                                  : std::vector<TextRun>{{text.text, text.fontSize, text.color}};
   float wrap = text.horizontalOverflow == HorizontalWrap::Wrap ? rect.width : 0.0f;
-  TextBlock block = TextLayout::Lay(fonts_, runs, text.fontStyle, wrap, text.lineSpacing, text.fontSize);
+  const TextBlock& block = layouts_.Get(fonts_, text, wrap);
   if (block.lines.empty()) return;
 
   // Lines that do not fit the rect are left out when truncating (the first line always shows).

@@ -20,6 +20,7 @@
 #include "platform/render/DrawSurface.h"
 #include "platform/render/FillGeometry.h"
 #include "platform/render/FontLibrary.h"
+#include "platform/render/TextLayoutCache.h"
 #include "platform/render/TextRasterizer.h"
 #include "platform/scene/Node.h"
 
@@ -44,6 +45,7 @@ class CanvasRenderer {
   // Draws `root` and its subtree; the surface's logical height flips y (the scene's y is up).
   void Draw(const Node& root, DrawSurface& surface);
   const RenderStats& Stats() const { return stats_; }
+  const TextLayoutCache& Layouts() const { return layouts_; }
 
  private:
   void DrawNode(const Node& node, float alpha, std::optional<SDL_Rect> clip);
@@ -67,6 +69,7 @@ class CanvasRenderer {
   std::optional<SDL_Rect> appliedClip_;
   bool clipApplied_ = false;
   RenderStats stats_;
+  TextLayoutCache layouts_;
   std::vector<SDL_Vertex> vertices_;
 };
 
