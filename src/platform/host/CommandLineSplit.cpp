@@ -17,6 +17,7 @@ SplitCommand SplitCommandLine(std::string_view text) {
     if (c == '\\') {
       if (i + 1 >= text.size()) {
         out.error = "the command ends with a lone backslash";
+        out.argv.clear();
         return out;
       }
       word += text[++i];

@@ -1,0 +1,52 @@
+#include "platform/host/ProcessLauncher.h"
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "TempFolder.h"
+
+namespace mirel {
+namespace {
+
+// Waits (bounded) until the launched children have ended; correctness never depends on timing.
+void ReapAll(ProcessLauncher& launcher) {
+  for (int i = 0; i < 2000 && launcher.Running() > 0; ++i) {
+    launcher.Reap();
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+}
+
+TEST(ProcessLauncherTest, ArgumentsReachTheProgramVerbatimWithNoShell) {
+  TempFolder folder;
+  // A shell would split this name, expand $HOME and run the part after ';'.
+  const std::string name = "a b;touch x $HOME";
+  ProcessLauncher launcher;
+  ASSERT_TRUE(launcher.Launch({"touch", (folder.Path() / name).string()}));
+  ReapAll(launcher);
+  EXPECT_EQ(launcher.Running(), 0u);
+  EXPECT_TRUE(std::filesystem::exists(folder.Path() / name));
+  EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x"));
+}
+
+TEST(ProcessLauncherTest, ProgramThatCannotStartFailsTheLaunch) {
+  ProcessLauncher launcher;
+  struct Case {
+    std::vector<std::string> argv;
+    const char* error;
+  };
+  const Case cases[] = {
+      {{}, "names no program"},
+      {{""}, "names no program"},
+      {{"mirel-no-such-program-here"}, "cannot start mirel-no-such-program-here"},
+  };
+  for (const Case& c : cases) {
+    HostCallResult r = launcher.Launch(c.argv);
+    EXPECT_FALSE(r);
+    EXPECT_NE(r.message.find(c.error), std::string::npos) << r.message;
+  }
+  EXPECT_EQ(launcher.Running(), 0u);
+}
+
+}  // namespace
+}  // namespace mirel
