@@ -26,6 +26,7 @@
 
 #include "core/LoginResult.h"
 #include "platform/engine/Engine.h"
+#include "platform/host/HostDefaults.h"
 #include "platform/host/MainThreadQueue.h"
 
 namespace mirel {
@@ -68,7 +69,7 @@ class SDKManager {
   // The user identity from the host's last "Login" message ("" before the first).
   static inline std::string UserId;
   // The key agreed with the host SDK, sent in every playable-address request (a setting).
-  static inline std::string PrivateKey = "MIRELK";
+  static inline std::string PrivateKey = kDefaultHostPrivateKey;
   // The wall clock the time texts read; tests set a fixed one.
   static inline std::function<std::chrono::system_clock::time_point()> Now = [] {
     return std::chrono::system_clock::now();

@@ -4,6 +4,7 @@
 // TavinTools is the component that runs it when it starts.
 
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/BehaviourRegistry.h"
 
 namespace mirel {
 
@@ -13,8 +14,8 @@ class SyTools {
 };
 
 class TavinTools final : public Behaviour {
+  MIREL_BEHAVIOUR(TavinTools)
  public:
-  std::string_view ClassName() const override { return "TavinTools"; }
   void Start() override { SyTools::StartGlasses(); }
 };
 

@@ -19,6 +19,7 @@
 #include <string>
 
 #include "platform/host/GlassSDK.h"
+#include "platform/host/HostDefaults.h"
 #include "platform/host/HostWorker.h"
 
 namespace mirel {
@@ -27,7 +28,7 @@ class HttpTransport;
 
 struct DesktopGlassSDKSettings {
   std::string serverBase = "http://127.0.0.1:9991";  // scheme, host and port of the content server
-  std::string privateKey;                           // the key requests must carry
+  std::string privateKey = kDefaultHostPrivateKey;  // the key requests must carry
   std::filesystem::path usageEventsFile;            // empty: usage events are answered, not kept
 };
 

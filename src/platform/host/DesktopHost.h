@@ -27,6 +27,7 @@
 #include "platform/engine/ScriptPlayer.h"
 #include "platform/host/DesktopActivity.h"
 #include "platform/host/DesktopGlassSDK.h"
+#include "platform/host/HostDefaults.h"
 
 namespace mirel {
 
@@ -42,7 +43,7 @@ struct DesktopHostSettings {
   std::string user = "13800138000";                  // the identity of the host's "Login"
   HostAutoLogin autoLogin = HostAutoLogin::OnInitFinish;
   std::string serverBase = "http://127.0.0.1:9991";  // where play addresses are resolved
-  std::string privateKey;                            // the key the SDK expects (the portal's setting)
+  std::string privateKey = kDefaultHostPrivateKey;   // the key the SDK expects (the portal's setting)
   std::filesystem::path dataFolder;                  // usage events go to <dataFolder>/<usageEventsName>
   std::string usageEventsName = "usage-events.jsonl";
   std::filesystem::path appsFile;                    // the "installed" apps; empty: <dataFolder>/installed-apps.toml
