@@ -184,6 +184,7 @@ void UIManager::ShowLoginPanel() {
   }
   if (prompt->IsEnter) return;
   if (UI_TouchPad* pad = M_TouchPad.Get()) pad->ShowLoginPanel(true);
+  prompt->GetNode().SetAsLastSibling();  // over the pages
   prompt->OnEnter();
 }
 

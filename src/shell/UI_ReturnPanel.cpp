@@ -114,6 +114,7 @@ void UI_ReturnPanel::OnEnter() {
   Image* mask = RootMask.Get();
   TweenService* tweens = HasScene() ? Services().tweens : nullptr;
   if (mask && tweens) tweens->DOScale(&mask->GetNode(), 1.0f, kGrowSeconds);
+  GetNode().SetAsLastSibling();  // over the pages
   GetNode().SetActive(true);
   if (mask) {
     mask->GetNode().sizeDelta = kClosedSize;

@@ -5,6 +5,8 @@
 #include "platform/scene/Scene.h"
 #include "platform/scene/Text.h"
 #include "shell/ShellBehaviours.h"
+#include "shell/ShellLayouts.h"
+#include "shell/UIManager.h"
 #include "shell/UI_ReturnPanel.h"
 
 namespace mirel {
@@ -37,6 +39,29 @@ TEST(ShellLayouts, TheReturnMenuNamesAllItsParts) {
   EXPECT_EQ(menu->RootMask->fillMethod, FillMethod::Radial360);
   EXPECT_TRUE(menu->return_A->IsDescendantOf(*menu->ReturnRoot));
   EXPECT_TRUE(menu->home_A->IsDescendantOf(*menu->HomeRoot));
+}
+
+TEST(ShellLayouts, StartUpHandsBothOverlaysToTheStackAndTheyOpenOverThePages) {
+  Scene scene;
+  Node* ui = scene.CreateNode("UIRoot", &scene.Root(Canvas::Glasses));
+  auto* manager = ui->AddComponent<UIManager>();
+  ShellParts parts = LoadShellLayouts(MIREL_ASSETS_DIR "/layouts", ui, manager);
+  ASSERT_TRUE(parts);
+  EXPECT_EQ(manager->tipLoginPanel.Get(), parts.loginPrompt);
+  EXPECT_EQ(manager->M_ReturnPanel.Get(), static_cast<UI_BasePanel*>(parts.returnMenu));
+  Node* page = Node::Create("LatePage", ui);  // a page added after the overlays
+  manager->ShowLoginPanel();
+  EXPECT_GT(parts.loginPrompt->GetNode().GetSiblingIndex(), page->GetSiblingIndex());
+  manager->ShowReturnPanel();
+  EXPECT_EQ(parts.returnMenu->GetNode().GetSiblingIndex(), ui->ChildCount() - 1);
+}
+
+TEST(ShellLayouts, AMissingLayoutsFolderLeavesThePartsEmpty) {
+  Scene scene;
+  Node* ui = scene.CreateNode("UIRoot", &scene.Root(Canvas::Glasses));
+  ShellParts parts = LoadShellLayouts("/nonexistent/layouts", ui, nullptr);
+  EXPECT_FALSE(parts);
+  EXPECT_EQ(ui->ChildCount(), 0) << "nothing half-loaded stays on screen";
 }
 
 }  // namespace

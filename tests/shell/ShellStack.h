@@ -13,6 +13,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/scene/LayoutLoader.h"
 #include "shell/ShellHost.h"
+#include "shell/ShellLayouts.h"
 #include "shell/UIManager.h"
 #include "shell/UI_BasePanel.h"
 #include "shell/UI_ReturnPanel.h"
@@ -78,16 +79,12 @@ class ShellStack {
     pad->LoginPanel = NodeRef(form);
     padNode->SetActive(false);
 
-    LayoutResult promptLayout = LoadLayoutAsset(MIREL_ASSETS_DIR "/layouts", "shell/login_prompt", ui);
-    LayoutResult menuLayout = LoadLayoutAsset(MIREL_ASSETS_DIR "/layouts", "shell/return_menu", ui);
-    if (promptLayout.root) prompt = promptLayout.root->GetComponent<UI_BasePanel>();
-    if (menuLayout.root) menu = menuLayout.root->GetComponent<UI_ReturnPanel>();
-
     manager = ui->AddComponent<UIManager>();
+    ShellParts parts = LoadShellLayouts(MIREL_ASSETS_DIR "/layouts", ui, manager);
+    prompt = parts.loginPrompt;
+    menu = parts.returnMenu;
     manager->SetHost(&host);
     manager->TopUI = NodeRef(statusBar);
-    manager->tipLoginPanel = prompt;
-    manager->M_ReturnPanel = menu;
     manager->M_TouchPad = pad;
     manager->Root_NormalPanel = NodeRef(pages);
     engine.Step(kFrame);
