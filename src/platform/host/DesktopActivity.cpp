@@ -30,7 +30,7 @@ std::array<float, 4> AboutAxis(float degrees, int axis) {
 }  // namespace
 
 DesktopActivity::DesktopActivity(DesktopActivitySettings settings)
-    : settings_(std::move(settings)), packages_(settings_.appsFile) {}
+    : settings_(std::move(settings)), packages_(settings_.appsFiles) {}
 
 HostCallResult DesktopActivity::activeGlass() {
   ++glassesActivations_;

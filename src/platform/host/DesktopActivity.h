@@ -30,7 +30,8 @@ enum class HostAutoLogin { OnInitFinish, Never };
 struct DesktopActivitySettings {
   std::string user = "13800138000";  // the identity the host reports ("" logs nobody in)
   HostAutoLogin autoLogin = HostAutoLogin::OnInitFinish;
-  std::filesystem::path appsFile;    // the "installed" apps (see DesktopPackageManager)
+  // The "installed" apps: the first of these files that exists (see DesktopPackageManager).
+  std::vector<std::filesystem::path> appsFiles;
 };
 
 struct HostNotification {

@@ -14,9 +14,12 @@ DesktopActivitySettings ActivitySettings(const DesktopHostSettings& s) {
   DesktopActivitySettings a;
   a.user = s.user;
   a.autoLogin = s.autoLogin;
-  a.appsFile = !s.appsFile.empty() ? s.appsFile
-               : s.dataFolder.empty() ? std::filesystem::path()
-                                      : s.dataFolder / "installed-apps.toml";
+  if (!s.appsFile.empty()) {
+    a.appsFiles = {s.appsFile};
+  } else {
+    if (!s.dataFolder.empty()) a.appsFiles.push_back(s.dataFolder / "installed-apps.toml");
+    if (!s.demoAppsFile.empty()) a.appsFiles.push_back(s.demoAppsFile);
+  }
   return a;
 }
 

@@ -46,7 +46,10 @@ struct DesktopHostSettings {
   std::string privateKey = kDefaultHostPrivateKey;   // the key the SDK expects (the portal's setting)
   std::filesystem::path dataFolder;                  // usage events go to <dataFolder>/<usageEventsName>
   std::string usageEventsName = "usage-events.jsonl";
-  std::filesystem::path appsFile;                    // the "installed" apps; empty: <dataFolder>/installed-apps.toml
+  // The "installed" apps. Empty: <dataFolder>/installed-apps.toml when it exists, else the demo
+  // list `demoAppsFile` (empty: none).
+  std::filesystem::path appsFile;
+  std::filesystem::path demoAppsFile = std::filesystem::path(MIREL_ASSETS_DIR) / "host" / "installed-apps.toml";
   HostHeadKeys headKeys;
 };
 

@@ -7,35 +7,46 @@
 
 namespace mirel {
 
-DesktopPackageManager::DesktopPackageManager(std::filesystem::path appsFile) : appsFile_(std::move(appsFile)) {}
+DesktopPackageManager::DesktopPackageManager(std::filesystem::path appsFile)
+    : candidates_{std::move(appsFile)} {}
 
-std::string DesktopPackageManager::Read(std::vector<Entry>& entries) const {
-  std::error_code ec;
-  if (appsFile_.empty() || !std::filesystem::exists(appsFile_, ec)) return {};
+DesktopPackageManager::DesktopPackageManager(std::vector<std::filesystem::path> candidates)
+    : candidates_(std::move(candidates)) {}
+
+std::filesystem::path DesktopPackageManager::AppsFile() const {
+  for (const auto& file : candidates_) {
+    std::error_code ec;
+    if (!file.empty() && std::filesystem::exists(file, ec)) return file;
+  }
+  return {};
+}
+
+std::string DesktopPackageManager::Read(const std::filesystem::path& file, std::vector<Entry>& entries) {
+  if (file.empty()) return {};
   toml::table table;
   try {
-    table = toml::parse_file(appsFile_.string());
+    table = toml::parse_file(file.string());
   } catch (const toml::parse_error& err) {
-    return fmt::format("{}:{}: {}", appsFile_.string(), err.source().begin.line, err.description());
+    return fmt::format("{}:{}: {}", file.string(), err.source().begin.line, err.description());
   }
   for (const auto& [key, value] : table) {
-    if (key.str() != "app") return fmt::format("{}: unknown key \"{}\" (only [[app]] entries)", appsFile_.string(), key.str());
+    if (key.str() != "app") return fmt::format("{}: unknown key \"{}\" (only [[app]] entries)", file.string(), key.str());
   }
   const toml::node* apps = table.get("app");
   if (!apps) return {};
   const toml::array* list = apps->as_array();
-  if (!list) return fmt::format("{}: \"app\" must be a list of [[app]] entries", appsFile_.string());
+  if (!list) return fmt::format("{}: \"app\" must be a list of [[app]] entries", file.string());
   size_t index = 0;
   for (const toml::node& node : *list) {
     ++index;
     const toml::table* app = node.as_table();
-    if (!app) return fmt::format("{}: app entry {} is not a table", appsFile_.string(), index);
+    if (!app) return fmt::format("{}: app entry {} is not a table", file.string(), index);
     auto name = (*app)["packageName"].value<std::string>();
     auto command = (*app)["command"].value<std::string>();
-    if (!name || name->empty()) return fmt::format("{}: app entry {} has no packageName", appsFile_.string(), index);
-    if (!command) return fmt::format("{}: app {} has no command", appsFile_.string(), *name);
+    if (!name || name->empty()) return fmt::format("{}: app entry {} has no packageName", file.string(), index);
+    if (!command) return fmt::format("{}: app {} has no command", file.string(), *name);
     SplitCommand argv = SplitCommandLine(*command);
-    if (!argv.Ok()) return fmt::format("{}: app {}: {}", appsFile_.string(), *name, argv.error);
+    if (!argv.Ok()) return fmt::format("{}: app {}: {}", file.string(), *name, argv.error);
     entries.push_back({*name, std::move(argv.argv)});
   }
   return {};
@@ -43,7 +54,7 @@ std::string DesktopPackageManager::Read(std::vector<Entry>& entries) const {
 
 LaunchQuery DesktopPackageManager::getLaunchIntentForPackage(const std::string& packageName) {
   std::vector<Entry> entries;
-  std::string error = Read(entries);
+  std::string error = Read(AppsFile(), entries);
   if (!error.empty()) {
     if (error != lastError_) Log::Error("installed apps: {}", error);
     lastError_ = error;

@@ -6,9 +6,9 @@
 //   packageName = "com.mirel.demo.notes"
 //   command = "xdg-open 'http://127.0.0.1:9991/index?video=film_009_01'"
 //
-// The file is read on every query, so an app added to it is installed from then on (the portal
-// itself remembers its first answer per package for the run). A missing file means no app is
-// installed; a file that cannot be read or parsed, or an entry without a package name or with a
+// The manager is given one or more candidate files; on every query the first that exists is read,
+// so an app added to it is installed from then on (the portal itself remembers its first answer
+// per package for the run). No existing file means no app is installed; a file that cannot be read or parsed, or an entry without a package name or with a
 // command that cannot be split, is an error logged once (until the fault changes) and the query
 // fails; a good file after a bad one works again.
 
@@ -23,10 +23,12 @@ namespace mirel {
 class DesktopPackageManager final : public HostPackageManager {
  public:
   explicit DesktopPackageManager(std::filesystem::path appsFile);
+  explicit DesktopPackageManager(std::vector<std::filesystem::path> candidates);
 
   LaunchQuery getLaunchIntentForPackage(const std::string& packageName) override;
 
-  const std::filesystem::path& AppsFile() const { return appsFile_; }
+  // The first candidate that exists now (empty when none does).
+  std::filesystem::path AppsFile() const;
 
  private:
   struct Entry {
@@ -34,9 +36,9 @@ class DesktopPackageManager final : public HostPackageManager {
     std::vector<std::string> argv;
   };
   // The entries of the file, or an error text.
-  std::string Read(std::vector<Entry>& entries) const;
+  static std::string Read(const std::filesystem::path& file, std::vector<Entry>& entries);
 
-  std::filesystem::path appsFile_;
+  std::vector<std::filesystem::path> candidates_;
   std::string lastError_;
 };
 

@@ -44,6 +44,27 @@ TEST(DesktopPackageManagerTest, MissingFileMeansNothingIsInstalledAndTheFileIsRe
   EXPECT_TRUE(packages.getLaunchIntentForPackage("com.a").intent);
 }
 
+TEST(DesktopPackageManagerTest, FirstExistingCandidateIsTheList) {
+  TempFolder folder;
+  const auto own = folder.Path() / "installed-apps.toml";
+  const auto demo = folder.Path() / "demo.toml";
+  Write(demo, "[[app]]\npackageName = \"com.demo\"\ncommand = \"true\"\n");
+  DesktopPackageManager packages(std::vector<std::filesystem::path>{own, demo});
+  EXPECT_TRUE(packages.getLaunchIntentForPackage("com.demo").intent);
+  Write(own, "[[app]]\npackageName = \"com.own\"\ncommand = \"true\"\n");
+  EXPECT_EQ(packages.AppsFile(), own);
+  EXPECT_TRUE(packages.getLaunchIntentForPackage("com.own").intent);
+  EXPECT_FALSE(packages.getLaunchIntentForPackage("com.demo").intent);
+}
+
+TEST(DesktopPackageManagerTest, ShippedDemoListReads) {
+  DesktopPackageManager packages(std::filesystem::path(MIREL_ASSETS_DIR) / "host" / "installed-apps.toml");
+  LaunchQuery q = packages.getLaunchIntentForPackage("com.mirel.demo.starcinema");
+  ASSERT_TRUE(q.call) << q.call.message;
+  ASSERT_TRUE(q.intent);
+  EXPECT_EQ(q.intent->argv.front(), "xdg-open");
+}
+
 TEST(DesktopPackageManagerTest, BadFileFailsTheQueryWithOneLoggedErrorUntilItIsFixed) {
   struct Case {
     const char* text;
