@@ -1,0 +1,117 @@
+#include "RecordBuilders.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/json/JsonDocument.h"
+#include "platform/json/JsonError.h"
+#include "services/BaseAssetFillings.h"
+#include "services/Data_APP.h"
+#include "services/Data_AssetKind.h"
+#include "services/Data_Film.h"
+#include "services/Data_Ktv.h"
+#include "services/Data_Message.h"
+#include "services/Data_Read.h"
+#include "services/Data_Special.h"
+#include "services/RecordFields.h"
+#include "services/RecordList.h"
+
+namespace mirel {
+namespace {
+
+// A broken invariant is as much a finding as a crash.
+void Check(bool holds) {
+  if (!holds) std::abort();
+}
+
+template <typename Fn>
+void Refusable(Fn fn) {
+  try {
+    fn();
+  } catch (const JsonError&) {
+  }
+}
+
+// Every builder that reads one list element.
+void BuildElement(const JsonValue& item, int index) {
+  using B = BaseAssetFillings;
+  for (auto build : {&B::FilmRecommendation, &B::ReadRecommendation, &B::AppRecommendation,
+                     &B::FilmListItem, &B::HotFilm, &B::ReadListItem, &B::ReadFilteredItem,
+                     &B::ReadSimilarItem, &B::AppFilteredItem, &B::FilmZoneContent,
+                     &B::ReadZoneContent, &B::AppZoneContent, &B::TopicListItem, &B::Favourite}) {
+    Refusable([&] { Check(build(item) != nullptr); });
+  }
+  Refusable([&] {
+    BaseAssetPtr asset = B::FilmListItem(item);
+    Check(asset->contentId == std::to_string(asset->id));
+    Check(asset->type == AssetType::MOVIE);
+  });
+  Refusable([&] { Check(B::HotFilm(item)->contentType == "1"); });
+  Refusable([&] { Check(B::TopicListItem(item)->contentType == "2"); });
+  Refusable([&] {
+    BaseAssetPtr asset = B::TopicContent(item, AssetType::KTV);
+    Check(asset->type == AssetType::KTV && asset->name == asset->contentName);
+  });
+  Refusable([&] {
+    BaseAssetPtr asset = B::WatchHistory(item, AssetType::READ);
+    Check(asset->type == AssetType::READ && asset->name == asset->contentName);
+  });
+  Refusable([&] { Data_AssetKind::Category(item, AssetType::MOVIE); });
+  Refusable([&] { Data_AssetKind::Zone(item, AssetType::APP); });
+  Refusable([&] { Check(Data_FilmContent(index, item).M_Index == index); });
+  Check(Data_ReadContent(item, index).M_Index == index);  // never raises
+  Refusable([&] { Data_Ktv ktv(item); });
+  Refusable([&] { Data_Message message(item); });
+}
+
+// Every builder that reads a detail object.
+void BuildDetail(const JsonValue& data) {
+  Refusable([&] { Data_Film film(data); });
+  Data_Read read(data);  // never raises
+  Refusable([&] { Check(Data_APP::FromJson(data) != nullptr); });
+  Refusable([&] { Data_Special special(data); });
+  Refusable([&] { RecordFields::FloatParse(data, "grade"); });
+}
+
+void BuildLists(const JsonValue& items) {
+  if (!items.IsArray()) {
+    // Not a list at all: refused whatever the rule.
+    Refusable([&] {
+      RecordList::Build(items, ElementFailure::SkipElement, [](const JsonValue&, int) { return 0; });
+      std::abort();
+    });
+    return;
+  }
+  int index = 0;
+  for (JsonValue item : items.Items()) BuildElement(item, index++);
+  size_t skipped = 0;
+  auto films = RecordList::Build(
+      items, ElementFailure::SkipElement,
+      [](const JsonValue& item, int) { return BaseAssetFillings::FilmListItem(item); },
+      [&](const JsonError&) { ++skipped; });
+  Check(films.size() + skipped == items.Size());
+  Refusable([&] {
+    auto episodes = RecordList::Build(items, ElementFailure::StopDecode,
+                                      [](const JsonValue& item, int i) { return Data_FilmContent(i, item); });
+    Check(episodes.size() == items.Size());
+  });
+}
+
+}  // namespace
+
+void FuzzRecordBuilders(std::string_view input) {
+  JsonDocument doc = JsonDocument::Parse(input);
+  if (!doc.Ok()) return;
+  JsonValue root = doc.Root();
+  JsonValue data = root["data"];
+  BuildDetail(root);
+  BuildDetail(data);
+  BuildElement(root, 0);
+  BuildLists(root);
+  BuildLists(data["data"]);
+  BuildLists(data["specialContentVoList"]);
+  BuildLists(root["rows"]);
+}
+
+}  // namespace mirel

@@ -1,0 +1,11 @@
+// libFuzzer entry of the record builders; the work is in RecordBuilders.cpp.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "RecordBuilders.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  mirel::FuzzRecordBuilders(std::string_view(reinterpret_cast<const char*>(data), size));
+  return 0;
+}
