@@ -1,0 +1,45 @@
+#include "shell/BridgeShellHost.h"
+
+#include "core/SDKManager.h"
+#include "platform/device/DeviceFacts.h"
+#include "platform/host/HostActivity.h"
+#include "platform/host/HostRuntime.h"
+#include "platform/log/Log.h"
+
+namespace mirel {
+
+void BridgeShellHost::OnReturnClick() {
+  if (!SDKManager::Instance) {
+    Log::Error("panel stack: no host bridge; \"Return\" at the root page not sent");
+    return;
+  }
+  SDKManager::Instance->OnReturnClick();
+}
+
+void BridgeShellHost::ClearVideoUrlCallback() {
+  if (SDKManager::Instance) SDKManager::Instance->ClearVideoUrlResultEvent();
+}
+
+void BridgeShellHost::createVibration() {
+  HostActivity* activity =
+      SDKManager::Instance ? SDKManager::Instance->currentObj() : HostRuntime::CurrentActivity();
+  if (!activity) {
+    Log::Debug("return menu: no host activity; no vibration");
+    return;
+  }
+  if (HostCallResult r = activity->createVibration(); !r) {
+    Log::Debug("return menu: createVibration failed: {}", r.message);
+  }
+}
+
+void BridgeShellHost::SetPortraitOrientation() { Log::Debug("touchpad screen: portrait orientation"); }
+
+void BridgeShellHost::KeepScreenOn() {
+  if (!device_) {
+    Log::Debug("panel stack: no device; screen sleep unchanged");
+    return;
+  }
+  device_->SetScreenSleep(ScreenSleep::Prevented);
+}
+
+}  // namespace mirel

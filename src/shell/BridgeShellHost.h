@@ -1,0 +1,30 @@
+#pragma once
+// The shell's host calls made through the host bridge (SDKManager::Instance, looked up at each
+// call) and the device: "Return" to the host at the root page, dropping the pending playable
+// address, the phone's vibration through the host activity, and keeping the screen awake.
+// Without a bridge, activity or device a call is logged and skipped.
+
+#include "shell/ShellHost.h"
+
+namespace mirel {
+
+class DeviceFacts;
+
+class BridgeShellHost : public ShellHost {
+ public:
+  // `device` (not owned, may be null) keeps the screen awake.
+  explicit BridgeShellHost(DeviceFacts* device = nullptr) : device_(device) {}
+
+  void OnReturnClick() override;
+  void ClearVideoUrlCallback() override;
+  void createVibration() override;
+  // The desktop's phone window is always portrait and the host activity offers no orientation
+  // call, so this only notes the request.
+  void SetPortraitOrientation() override;
+  void KeepScreenOn() override;
+
+ private:
+  DeviceFacts* device_;
+};
+
+}  // namespace mirel
