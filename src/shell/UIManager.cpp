@@ -162,6 +162,17 @@ void UIManager::ExitFullScreen() {
 
 // ---- return menu, login and pages -------------------------------------------------------------
 
+void UIManager::ShowMainAssets(const std::function<void(UI_BasePanel& home)>& fill) {
+  UI_BasePanel* home = mainPanel.Get();
+  if (!home) {
+    Log::Error("UIManager: the home records arrived but there is no home panel");
+    return;
+  }
+  if (fill) fill(*home);
+  ExitFullScreen();
+  ShowPanel(home);
+}
+
 void UIManager::ShowReturnPanel() {
   Log::Info("show");
   if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) {

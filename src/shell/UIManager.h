@@ -87,6 +87,10 @@ class UIManager : public Behaviour {
   void ExitFullScreen();
 
   // ---- return menu, login and pages -------------------------------------------------------------
+  // The home records arrived: `fill` fills the home panel with them (the home screen's Init),
+  // then the status bar shows and the home panel is pushed (ignored when it is already shown,
+  // as after a second login).
+  void ShowMainAssets(const std::function<void(UI_BasePanel& home)>& fill);
   void ShowReturnPanel();
   void ShowLoginPanel();
   void OnLoginCancelClick();

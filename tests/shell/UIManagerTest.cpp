@@ -263,5 +263,23 @@ TEST(UIManager, ShowTouchPadShowsThePadInPortraitAndAgainAFifthOfASecondLater) {
   EXPECT_TRUE(s.pad->GetNode().ActiveSelf());
 }
 
+TEST(UIManager, TheHomeRecordsFillAndPushTheHomePanelOnceAcrossLogins) {
+  ShellStack s;
+  auto* home = s.AddPanel("Home");
+  s.manager->mainPanel = home;
+  s.statusBar->SetActive(false);
+  int fills = 0;
+  auto fill = [&](UI_BasePanel& page) {
+    EXPECT_EQ(&page, home);
+    ++fills;
+  };
+  s.manager->ShowMainAssets(fill);
+  s.manager->ShowMainAssets(fill);  // a second login refills the shown home panel
+  EXPECT_EQ(fills, 2);
+  EXPECT_EQ(s.StackNames(), (Names{"Home"}));
+  EXPECT_TRUE(s.statusBar->ActiveSelf());
+  EXPECT_EQ(s.journal, (Names{"Home.enter"}));
+}
+
 }  // namespace
 }  // namespace mirel::testing
