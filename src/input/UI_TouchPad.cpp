@@ -29,7 +29,8 @@ void UI_TouchPad::ShowLoginPanel(bool show) {
   showLogin = show;
   Node* form = LoginPanel.Get();
   if (!form) {
-    Log::Error("UI_TouchPad: {} has no login form to {}", GetNode().Path(), show ? "show" : "hide");
+    if (!missingFormLogged_) Log::Error("UI_TouchPad: {} has no login form (LoginPanel)", GetNode().Path());
+    missingFormLogged_ = true;
     return;
   }
   form->SetActive(show);

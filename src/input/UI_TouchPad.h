@@ -29,6 +29,9 @@ class UI_TouchPad : public Behaviour {
   void ShowTouchPoint();
   // Shows or hides the login form (and remembers it in showLogin).
   void ShowLoginPanel(bool show);
+
+ private:
+  bool missingFormLogged_ = false;
 };
 
 }  // namespace mirel

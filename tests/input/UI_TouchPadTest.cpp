@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 
 namespace mirel {
@@ -46,6 +47,17 @@ TEST(UI_TouchPad, ActiveShowsTheScreen) {
   p.pad->GetNode().SetActive(false);
   p.pad->Active();
   EXPECT_TRUE(p.pad->GetNode().ActiveSelf());
+}
+
+TEST(UI_TouchPad, AMissingLoginFormIsLoggedOnceAndStillRemembered) {
+  Pad p;
+  p.pad->LoginPanel.Reset();
+  LogCapture log;
+  p.pad->ShowLoginPanel(true);
+  p.pad->ShowLoginPanel(false);
+  p.pad->ShowLoginPanel(true);
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  EXPECT_TRUE(p.pad->showLogin);
 }
 
 }  // namespace
