@@ -14,9 +14,9 @@ class Data_APP {
   Data_APP() = default;
   // Reads the app detail's data object member by member: each member whose name is exactly that
   // of a field below (case counts) sets that field, a later repeat of a name wins, and members
-  // without a field are skipped. "id" must be a JSON integer (32 bits), the texts JSON strings or
-  // null (null leaves ""), "publicityImgs" an array of strings or null. Anything else, or data
-  // that is not an object, raises JsonError naming the member.
+  // without a field (and "M_Tjw", which is ours) are skipped. "id" must be a JSON integer (32
+  // bits), the texts JSON strings or null (null leaves ""), "publicityImgs" an array of strings or
+  // null. Anything else, or data that is not an object, raises JsonError naming the member.
   static std::shared_ptr<Data_APP> FromJson(const JsonValue& data);
 
   int id = 0;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string_view>
 
 #include "platform/json/JsonDocument.h"
