@@ -76,6 +76,23 @@ TEST_F(PortalTest, PreviewWritesThePngOfTheLayout) {
   EXPECT_GT(accent, 1000);
 }
 
+TEST_F(PortalTest, EverySampleLayoutPreviewsWithoutAnError) {
+  int layouts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(MIREL_ASSETS_DIR "/layouts/preview")) {
+    if (entry.path().extension() != ".json") continue;
+    ++layouts;
+    LogCapture log;
+    settings_.preview = entry.path();
+    settings_.screenshots = dir_ / "shots";
+    EXPECT_EQ(Portal::Run(settings_), 0) << entry.path();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << entry.path() << ": missing pictures or broken fields";
+    auto shot = ReadPng(dir_ / "shots" / (entry.path().stem().string() + ".png"));
+    ASSERT_TRUE(shot) << entry.path();
+    EXPECT_GT(LitPixels(*shot), 20000) << entry.path();
+  }
+  EXPECT_GE(layouts, 2);
+}
+
 TEST_F(PortalTest, AScriptPlaysThroughTheEngineAndWritesItsScreenshotsAndDumps) {
   std::filesystem::create_directories(dir_);
   std::ofstream(dir_ / "s.txt") << "down 540 1170\nmove 0 -300 over 0.1\nup\nscreenshot swiped\ndump state\n";
