@@ -24,7 +24,9 @@ class RenderFixture : public ::testing::Test {
 
   void SetUp() override {
     bool gl = Choice() == RendererChoice::Accelerated;
+    if (gl && !std::getenv("SDL_VIDEODRIVER")) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
     video_ = SdlVideo::Acquire(gl ? VideoNeed::Windows : VideoNeed::FontsOnly);
+    if (!video_ && gl) GTEST_SKIP() << "no video for an accelerated renderer here: " << video_.Error();
     ASSERT_TRUE(video_) << video_.Error();
     auto made = DrawSurface::Create({"test", {kWidth, kHeight}, SurfaceKind::Offscreen, Choice()});
     if (!made && gl) GTEST_SKIP() << "no accelerated renderer here: " << made.error;
