@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <thread>
 
 #include "TempFolder.h"
@@ -27,6 +30,20 @@ TEST(ProcessLauncherTest, ArgumentsReachTheProgramVerbatimWithNoShell) {
   EXPECT_EQ(launcher.Running(), 0u);
   EXPECT_TRUE(std::filesystem::exists(folder.Path() / name));
   EXPECT_FALSE(std::filesystem::exists(folder.Path() / "x"));
+}
+
+TEST(ProcessLauncherTest, LaunchedAppInheritsNoneOfThePortalsOpenFiles) {
+  TempFolder folder;
+  const int fd = open((folder.Path() / "store.db").c_str(), O_CREAT | O_RDWR, 0600);  // no close-on-exec
+  ASSERT_GE(fd, 3);
+  const std::string path = "/proc/self/fd/" + std::to_string(fd);
+  ProcessLauncher launcher;
+  ASSERT_TRUE(launcher.Launch({"test", "-e", path}));
+  ReapAll(launcher);  // one at a time, so the exit codes come in launch order
+  ASSERT_TRUE(launcher.Launch({"test", "-e", "/proc/self/fd/1"}));
+  ReapAll(launcher);
+  close(fd);
+  EXPECT_EQ(launcher.ExitCodes(), (std::vector<int>{1, 0})) << "the open file must not reach the app";
 }
 
 TEST(ProcessLauncherTest, ProgramThatCannotStartFailsTheLaunch) {
