@@ -63,11 +63,18 @@ void SDKManager::AttachToEngine(Engine& engine) {
 size_t SDKManager::Pump() { return IsActive() ? channel_->results.Drain() : 0; }
 
 HostActivity* SDKManager::currentObj() {
-  if (!currentObj_) currentObj_ = HostRuntime::CurrentActivity();
+  // Kept once found. A host that goes away (or is replaced, as tests do) takes its SDK object
+  // with it, so a handle is never used after its host has gone.
+  HostActivity* installed = HostRuntime::CurrentActivity();
+  if (installed != currentObj_) {
+    currentObj_ = installed;
+    glassSdkAndroid_.reset();
+  }
   return currentObj_;
 }
 
 GlassSDK* SDKManager::glassSdk() {
+  if (!currentObj()) return nullptr;
   if (!glassSdkAndroid_) glassSdkAndroid_ = HostRuntime::NewGlassSDK();
   return glassSdkAndroid_.get();
 }

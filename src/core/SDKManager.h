@@ -139,7 +139,8 @@ class SDKManager {
   // The local time "yyyy-MM-dd HH:mm:ss".
   static std::string CurrentTime();
 
-  // The host handles, looked up on first use and kept (null while there is no host).
+  // The host handles, looked up on first use and kept while that host stays installed (null
+  // while there is no host).
   HostActivity* currentObj();
   GlassSDK* glassSdk();
 

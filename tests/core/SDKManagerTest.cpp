@@ -327,6 +327,26 @@ TEST_F(SDKManagerTest, SecondCopyStaysInertAndTheFirstKeepsTheMessages) {
   EXPECT_EQ(activity_.calls.size(), 1u);
 }
 
+TEST_F(SDKManagerTest, BridgeFollowsAReplacedHostAndNeverUsesTheOldOnesObjects) {
+  SDKManager bridge(transport_);
+  bridge.OnHomeItemClick("A");
+  EXPECT_EQ(sdk_->events.size(), 1u);
+  FakeActivity other;
+  auto otherSdk = std::make_shared<FakeSDK>();
+  HostRuntime::Install(&other, [otherSdk] { return otherSdk; }, {});
+  bridge.Start();
+  bridge.OnHomeItemClick("B");
+  EXPECT_EQ(other.calls.size(), 1u);
+  EXPECT_TRUE(activity_.calls.empty());
+  EXPECT_EQ(otherSdk->events.size(), 1u);
+  EXPECT_EQ(sdk_->events.size(), 1u);
+  HostRuntime::Uninstall();
+  LogCapture log;
+  bridge.OnHomeItemClick("C");  // no host: logged, nothing sent
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "dataCollection Error:"));
+  EXPECT_EQ(otherSdk->events.size(), 1u);
+}
+
 TEST_F(SDKManagerTest, TimeStampIsRoundedToTheNearestSecond) {
   const std::pair<long long, const char*> cases[] = {
       {1700000000400, "1700000000"}, {1700000000600, "1700000001"}, {1700000000999, "1700000001"}, {0, "0"}};

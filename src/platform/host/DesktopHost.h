@@ -72,7 +72,7 @@ class DesktopHost {
   DesktopActivity& Activity() { return activity_; }
   const DesktopHostSettings& Settings() const { return settings_; }
   std::filesystem::path UsageEventsFile() const;
-  // The SDK objects made so far that are still alive (normally one: the bridge keeps it).
+  // The host SDK object made last, while someone (normally the bridge) keeps it.
   std::shared_ptr<DesktopGlassSDK> LastSDK() const { return lastSdk_.lock(); }
 
  private:
