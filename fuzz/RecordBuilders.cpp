@@ -16,6 +16,15 @@
 #include "services/Data_Special.h"
 #include "services/RecordFields.h"
 #include "services/RecordList.h"
+#include "services/ktv/Datum.h"
+#include "services/ktv/KTVRecord.h"
+#include "services/ktv/LikeMusic.h"
+#include "services/ktv/Music.h"
+#include "services/ktv/MusicClick.h"
+#include "services/ktv/MusicCount.h"
+#include "services/ktv/Search_Singer.h"
+#include "services/ktv/Search_Song.h"
+#include "services/ktv/SingerContents.h"
 
 namespace mirel {
 namespace {
@@ -62,6 +71,23 @@ void BuildElement(const JsonValue& item, int index) {
   Refusable([&] { Check(Data_FilmContent(index, item).M_Index == index); });
   Check(Data_ReadContent(item, index).M_Index == index);  // never raises
   Refusable([&] { Data_Ktv ktv(item); });
+  // The karaoke song service's records, read by member name.
+  using namespace JsonDataDecode;
+  Refusable([&] { Check(Music::FromJson(item)->EntryId() == -1); });
+  Refusable([&] { Check(LikeMusic::FromJson(item)->EntryId() == -1); });
+  Refusable([&] {
+    MusicClickPtr request = MusicClick::FromJson(item);
+    Check(request->EntryId() == request->id && request->SongId() == request->musicId);
+  });
+  Refusable([&] { KTVRecord::FromJson(item); });
+  Refusable([&] { MusicCount::FromJson(item); });
+  Refusable([&] { Search_Singer::FromJson(item); });
+  Refusable([&] { Search_Song::FromJson(item); });
+  Refusable([&] { Datum::FromJson(item); });
+  Refusable([&] {
+    SingerContentsPtr page = SingerContents::FromJson(item);
+    for (const MusicPtr& song : page->musicList) Check(song != nullptr);
+  });
   Refusable([&] { Data_Message message(item); });
 }
 
