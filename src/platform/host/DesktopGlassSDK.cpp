@@ -105,6 +105,15 @@ HostCallResult DesktopGlassSDK::dataCollection(const std::string& json, std::sha
     std::string failure;
     if (!settings_.usageEventsFile.empty()) {
       std::lock_guard lock(fileMutex_);
+      const auto& file = settings_.usageEventsFile;
+      std::error_code ec;
+      const uintmax_t size = std::filesystem::file_size(file, ec);
+      if (!ec && size + json.size() + 1 > settings_.usageEventsMaxBytes && size > 0) {
+        std::filesystem::path older = file;
+        older += ".1";
+        std::filesystem::rename(file, older, ec);
+        if (ec) Log::Error("desktop host SDK: cannot move {} aside: {}", file.string(), ec.message());
+      }
       std::ofstream out(settings_.usageEventsFile, std::ios::app | std::ios::binary);
       // The record is kept as the portal wrote it (member order included), one per line; JSON
       // text never holds a raw line break, so a line is always one whole record.

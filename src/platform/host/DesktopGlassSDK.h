@@ -8,7 +8,8 @@
 //   answers success with that address (the portal resolves it to the stream); anything else
 //   answers failure naming the status or the transport error.
 // - dataCollection: appends the record as one line of compact JSON to the usage-events file (a
-//   JSON-lines file in the data folder), on the worker thread, then answers success.
+//   JSON-lines file in the data folder), on the worker thread, then answers success. The file is
+//   bounded: past its size cap it becomes "<file>.1" and a new one starts.
 //
 // A request that is not what the SDK expects fails the call at once (the listener is never
 // called). The private key is compared, never logged.
@@ -30,6 +31,9 @@ struct DesktopGlassSDKSettings {
   std::string serverBase = "http://127.0.0.1:9991";  // scheme, host and port of the content server
   std::string privateKey = kDefaultHostPrivateKey;  // the key requests must carry
   std::filesystem::path usageEventsFile;            // empty: usage events are answered, not kept
+  // Past this size the file is moved to "<file>.1" (replacing the one before) and a new file is
+  // started, so a long run keeps at most about twice this much.
+  uintmax_t usageEventsMaxBytes = uintmax_t{8} << 20;
 };
 
 class DesktopGlassSDK final : public GlassSDK {

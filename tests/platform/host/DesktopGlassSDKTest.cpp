@@ -144,6 +144,25 @@ TEST_F(DesktopGlassSDKTest, UsageEventsAreAppendedAsJsonLinesKeepingMemberOrder)
   EXPECT_EQ(lines, (std::vector<std::string>{first, second}));
 }
 
+TEST_F(DesktopGlassSDKTest, UsageEventsFileIsBoundedAndKeepsTheNewestRecordsWhole) {
+  settings_.usageEventsMaxBytes = 100;
+  auto record = [](int i) { return R"({"dataSources":"1","remark":")" + std::string(40, 'x') + std::to_string(i) + R"("})"; };
+  DesktopGlassSDK sdk(settings_, transport_);
+  for (int i = 0; i < 5; ++i) ASSERT_TRUE(sdk.dataCollection(record(i), nullptr));
+  sdk.Flush();
+  auto lines = [](const std::filesystem::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(in, line);) out.push_back(line);
+    return out;
+  };
+  std::filesystem::path older = settings_.usageEventsFile;
+  older += ".1";
+  // One 60-byte line fits under the cap; each new line moves the file before it aside.
+  EXPECT_EQ(lines(older), std::vector<std::string>{record(3)});
+  EXPECT_EQ(lines(settings_.usageEventsFile), std::vector<std::string>{record(4)});
+}
+
 TEST_F(DesktopGlassSDKTest, InitAnswersWithCodeZeroForAUser) {
   DesktopGlassSDK sdk(settings_, transport_);
   DesktopActivity activity(DesktopActivitySettings{});
