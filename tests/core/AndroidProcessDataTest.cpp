@@ -9,6 +9,8 @@
 
 #include "TempFolder.h"
 #include "core/GameManager.h"
+#include "core/SyTools.h"
+#include "platform/host/GlassUtils.h"
 #include "platform/host/HostActivity.h"
 #include "platform/host/HostRuntime.h"
 #include "platform/log/Log.h"
@@ -112,6 +114,37 @@ TEST_F(AndroidProcessDataTest, OpenPackageStartsAnInstalledAppAndLogsAMissingOne
   EXPECT_FALSE(AndroidProcessData::OpenPackage("com.b"));
   EXPECT_EQ(activity_.started, std::vector<std::string>{"launch-com.a"});
   EXPECT_TRUE(log.Contains("未安装此软件：com.b"));
+}
+
+class FakeGlassUtils final : public GlassUtils {
+ public:
+  explicit FakeGlassUtils(std::vector<std::string>& calls) : calls_(calls) {}
+  HostCallResult initUSBDevices() override {
+    calls_.push_back("initUSBDevices");
+    return HostCallResult::Failed("no glasses on USB");
+  }
+  HostCallResult registerUsbReceiver() override {
+    calls_.push_back("registerUsbReceiver");
+    return {};
+  }
+
+ private:
+  std::vector<std::string>& calls_;
+};
+
+TEST_F(AndroidProcessDataTest, GlassesStartUpMakesTheUsbObjectWithTheActivityAndIgnoresFailures) {
+  std::vector<std::string> calls;
+  HostActivity* madeWith = nullptr;
+  HostRuntime::Install(&activity_, {}, [&](HostActivity& a) -> std::unique_ptr<GlassUtils> {
+    madeWith = &a;
+    return std::make_unique<FakeGlassUtils>(calls);
+  });
+  SyTools::StartGlasses();
+  EXPECT_EQ(madeWith, &activity_);
+  EXPECT_EQ(calls, (std::vector<std::string>{"initUSBDevices", "registerUsbReceiver"}));
+  HostRuntime::Install(&activity_, {}, {});  // a host without the vendor's object
+  SyTools::StartGlasses();
+  EXPECT_EQ(calls.size(), 2u);
 }
 
 struct AppRecord {  // the members an app record offers to the button
