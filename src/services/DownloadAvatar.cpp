@@ -1,0 +1,290 @@
+#include "services/DownloadAvatar.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <utility>
+
+#include <fmt/format.h>
+
+#include "platform/files/Files.h"
+#include "platform/image/PictureCodec.h"
+#include "platform/json/JsonWriter.h"
+#include "platform/log/Log.h"
+#include "platform/scene/LayoutLoader.h"
+#include "platform/scene/Node.h"
+
+namespace mirel {
+namespace {
+
+using PictureMap = std::map<std::string, std::shared_ptr<const Picture>, std::less<>>;
+
+constexpr const char* kRectMembers[] = {"anchorMin", "anchorMax", "pivot", "anchoredPosition",
+                                        "sizeDelta", "scale",     "rotation"};
+
+// A colour of the package ([r, g, b, a] fractions, or already "#RRGGBB[AA]") as layout text.
+bool ColourText(const JsonWriter& value, std::string& out, std::string& error) {
+  if (value.is_string()) {
+    out = value.get<std::string>();
+    return true;
+  }
+  if (!value.is_array() || (value.size() != 3 && value.size() != 4)) {
+    error = "color: expected [r, g, b, a] fractions";
+    return false;
+  }
+  out = "#";
+  for (size_t i = 0; i < 4; ++i) {
+    double f = 1.0;
+    if (i < value.size()) {
+      if (!value[i].is_number()) {
+        error = "color: expected numbers";
+        return false;
+      }
+      f = value[i].get<double>();
+    }
+    if (!(f >= 0.0 && f <= 1.0)) {
+      error = "color: fractions lie in [0, 1]";
+      return false;
+    }
+    out += fmt::format("{:02X}", static_cast<int>(std::lround(f * 255.0)));
+  }
+  return true;
+}
+
+// Turns a package node into the layouts' node form; false with `error` naming the node path.
+bool ConvertNode(const JsonWriter& in, const std::string& path, const PictureMap& pictures, JsonWriter& out,
+                 std::string& error, int depth) {
+  if (depth > 64) {
+    error = path + ": nodes nest too deeply";
+    return false;
+  }
+  if (!in.is_object()) {
+    error = path + ": a node is a JSON object";
+    return false;
+  }
+  out = JsonWriter::object();
+  for (const auto& [member, value] : in.items()) {
+    if (member == "rect") {
+      if (!value.is_object()) {
+        error = path + ": rect: expected an object";
+        return false;
+      }
+      for (const auto& [name, v] : value.items()) {
+        if (std::find(std::begin(kRectMembers), std::end(kRectMembers), name) == std::end(kRectMembers)) {
+          error = path + ": rect: unknown member \"" + name + "\"";
+          return false;
+        }
+        out[name] = v;
+      }
+    } else if (member == "components") {
+      if (!value.is_array()) {
+        error = path + ": components: expected a list";
+        return false;
+      }
+      out["components"] = JsonWriter::array();
+      for (const auto& component : value) {
+        if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) {
+          error = path + ": components: each needs a \"type\"";
+          return false;
+        }
+        JsonWriter c = component;
+        const std::string type = component["type"];
+        if (type == "image" || type == "Image") {
+          c["type"] = "Image";
+          if (c.contains("picture")) {
+            c["sprite"] = c["picture"];
+            c.erase("picture");
+          }
+          if (c.contains("sprite")) {
+            if (!c["sprite"].is_string() || !pictures.count(c["sprite"].get<std::string>())) {
+              error = path + ": image: picture " + c["sprite"].dump() + " is not in the package";
+              return false;
+            }
+          }
+          if (c.contains("color")) {
+            std::string text, why;
+            if (!ColourText(c["color"], text, why)) {
+              error = path + ": image: " + why;
+              return false;
+            }
+            c["color"] = text;
+          }
+        }
+        out["components"].push_back(std::move(c));
+      }
+    } else if (member == "children") {
+      if (!value.is_array()) {
+        error = path + ": children: expected a list";
+        return false;
+      }
+      out["children"] = JsonWriter::array();
+      for (const auto& child : value) {
+        const std::string name = child.is_object() && child.contains("name") && child["name"].is_string()
+                                     ? child["name"].get<std::string>()
+                                     : "?";
+        JsonWriter converted;
+        if (!ConvertNode(child, path + "/" + name, pictures, converted, error, depth + 1)) return false;
+        out["children"].push_back(std::move(converted));
+      }
+    } else {
+      out[member] = value;  // name, active and the layout form's own rect members
+    }
+  }
+  return true;
+}
+
+AvatarPackage Fail(const std::string& source, const std::string& what) {
+  AvatarPackage p;
+  p.error = "avatar package " + source + ": " + what;
+  return p;
+}
+
+}  // namespace
+
+std::string DownloadAvatar::DecodeBase64(std::string_view text, bool& ok) {
+  auto value = [](char c) -> int {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+    if (c >= '0' && c <= '9') return c - '0' + 52;
+    if (c == '+') return 62;
+    if (c == '/') return 63;
+    return -1;
+  };
+  ok = false;
+  while (!text.empty() && text.back() == '=') text.remove_suffix(1);
+  std::string out;
+  out.reserve(text.size() * 3 / 4);
+  uint32_t bits = 0;
+  int count = 0;
+  for (char c : text) {
+    const int v = value(c);
+    if (v < 0) return {};
+    bits = (bits << 6) | static_cast<uint32_t>(v);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  if (count >= 6) return {};  // a single leftover character cannot end a Base64 text
+  ok = true;
+  return out;
+}
+
+AvatarPackage DownloadAvatar::ParsePackage(std::string_view text, const std::string& source) {
+  const JsonWriter doc = JsonWriter::parse(text, nullptr, false);
+  if (doc.is_discarded()) return Fail(source, "not JSON");
+  if (!doc.is_object()) return Fail(source, "not a JSON object");
+  if (!doc.contains("format") || doc["format"] != "mirel-avatar") return Fail(source, "format is not \"mirel-avatar\"");
+  if (!doc.contains("version") || doc["version"] != 1) return Fail(source, "unsupported version");
+  if (!doc.contains("root")) return Fail(source, "no root node");
+
+  PictureMap pictures;
+  if (doc.contains("pictures")) {
+    if (!doc["pictures"].is_object()) return Fail(source, "pictures: expected an object");
+    for (const auto& [name, entry] : doc["pictures"].items()) {
+      if (!entry.is_object() || !entry.contains("data") || !entry["data"].is_string()) {
+        return Fail(source, "picture \"" + name + "\": no Base64 data");
+      }
+      bool ok = false;
+      const std::string bytes = DecodeBase64(entry["data"].get<std::string>(), ok);
+      if (!ok) return Fail(source, "picture \"" + name + "\": the data is not Base64");
+      DecodeResult decoded = PictureCodec::Decode(bytes, source + ":" + name);
+      if (!decoded) return Fail(source, "picture \"" + name + "\": " + decoded.error);
+      pictures.emplace(name, std::move(decoded.picture));
+    }
+  }
+
+  JsonWriter root;
+  std::string error;
+  const std::string rootName =
+      doc["root"].is_object() && doc["root"].contains("name") && doc["root"]["name"].is_string()
+          ? doc["root"]["name"].get<std::string>()
+          : "root";
+  if (!ConvertNode(doc["root"], rootName, pictures, root, error, 0)) return Fail(source, error);
+  if (!root.contains("name")) root["name"] = "Avatar";
+
+  JsonWriter layout;
+  layout["root"] = std::move(root);
+  LayoutOptions options;
+  options.registerTemplates = false;
+  options.pictures = [&pictures](const std::string& name) -> std::shared_ptr<const Picture> {
+    auto it = pictures.find(name);
+    return it == pictures.end() ? nullptr : it->second;
+  };
+  LayoutResult built = LoadLayoutFromString(ToCompactString(layout), source, nullptr, options);
+  if (!built) return Fail(source, built.error.Text());
+
+  AvatarPackage package;
+  package.model = std::move(built.detached);
+  if (doc.contains("name") && doc["name"].is_string()) package.name = doc["name"].get<std::string>();
+  return package;
+}
+
+AvatarPackage DownloadAvatar::OpenPackage(const std::filesystem::path& file) {
+  auto bytes = Files::ReadFile(file);
+  if (!bytes) return Fail(file.string(), bytes.Error());
+  return ParsePackage(bytes.Value(), file.string());
+}
+
+DownloadAvatar::DownloadAvatar(HttpTransport& transport, std::filesystem::path dataFolder)
+    : transport_(transport), dataFolder_(std::move(dataFolder)) {
+  if (INS) Log::Error("DownloadAvatar: a second instance replaces the first");
+  INS = this;
+}
+
+DownloadAvatar::~DownloadAvatar() {
+  for (HttpRequestHandle handle : inFlight_) transport_.Cancel(handle);
+  if (INS == this) INS = nullptr;
+}
+
+void DownloadAvatar::SetSceneRoot(Node* root) { sceneRoot_ = root; }
+
+void DownloadAvatar::DownloadAvatar_(const std::string& url, ModelCallback callback) {
+  HttpRequest request = HttpRequest::Get(url).WithMaxBodyBytes(kMaxPackageBytes);
+  if (std::string problem = request.Problem(); !problem.empty()) {
+    Log::Error("DownloadAvatar: the avatar address cannot be requested: {}", problem);
+    Deliver(callback);
+    return;
+  }
+  auto handle = std::make_shared<HttpRequestHandle>();
+  *handle = transport_.Send(std::move(request), [this, life = std::weak_ptr<int>(life_), handle, url,
+                                                 callback = std::move(callback)](HttpResponse response) {
+    if (life.expired()) return;
+    Finish(*handle, url, response, callback);
+  });
+  inFlight_.push_back(*handle);
+}
+
+void DownloadAvatar::Finish(HttpRequestHandle handle, const std::string& url, const HttpResponse& response,
+                            const ModelCallback& callback) {
+  std::erase(inFlight_, handle);
+  if (!response.ok()) {
+    Log::Error("DownloadAvatar: the avatar download failed ({}); the earlier avatar is kept",
+               response.FailureText());
+  } else if (AvatarPackage check = ParsePackage(response.body, url); !check) {
+    Log::Error("DownloadAvatar: the downloaded avatar does not open ({}); the earlier avatar is kept", check.error);
+  } else if (FileStatus written = Files::WriteFileAtomic(AvatarFile(), response.body); !written) {
+    Log::Error("DownloadAvatar: the avatar could not be stored: {}; the earlier avatar is kept", written.Error());
+  }
+  Deliver(callback);
+}
+
+void DownloadAvatar::Deliver(const ModelCallback& callback) {
+  AvatarPackage package = OpenPackage(AvatarFile());
+  if (!package) {
+    Log::Error("DownloadAvatar: no avatar to show: {}", package.error);
+    return;
+  }
+  Node* root = sceneRoot_.Get();
+  if (!root) {
+    Log::Error("DownloadAvatar: no scene root to make the avatar under; the avatar is not shown");
+    return;
+  }
+  // The scene draws nodes on their canvas; it has no render layers, so the model is simply
+  // copied into the scene for the caller to place.
+  Node* copy = Node::Instantiate(*package.model, root);
+  if (callback) callback(copy);
+}
+
+}  // namespace mirel

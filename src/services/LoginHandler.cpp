@@ -1,0 +1,221 @@
+#include "services/LoginHandler.h"
+
+#include <utility>
+
+#include "core/ExceptionCenter.h"
+#include "core/HttpUtility.h"
+#include "core/ProjectConfig.h"
+#include "platform/json/JsonDocument.h"
+#include "platform/json/JsonWriter.h"
+#include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
+#include "services/SignHandler.h"
+
+namespace mirel {
+namespace {
+
+// Replies and bodies as logged: tokens, codes, credentials and the signature masked.
+const std::vector<std::string>& LoggedSecretWords() {
+  static const std::vector<std::string> words = [] {
+    std::vector<std::string> w = HttpUtility::SecretWords();
+    w.push_back("smsCode");
+    w.push_back("sign");
+    return w;
+  }();
+  return words;
+}
+
+std::string Masked(std::string_view body) { return MaskSecrets(body, LoggedSecretWords()); }
+
+// The signed body as logged: its inner JSON text masked as well (it carries the SMS code).
+std::string LoggableSignedBody(const std::string& signedBody, const std::string& inner) {
+  JsonWriter body = JsonWriter::parse(signedBody, nullptr, false);
+  if (!body.is_object()) return Masked(signedBody);
+  body["paramJsonStr"] = Masked(inner);
+  return Masked(ToCompactString(body));
+}
+
+HttpUtility* Client(std::string_view what) {
+  if (!HttpUtility::Instance) Log::Error("LoginHandler: no HTTP client for {}; nothing sent", what);
+  return HttpUtility::Instance;
+}
+
+// Parses a member reply; logs and answers false when it is not a JSON object.
+bool ParseReply(const JsonDocument& doc, std::string_view what) {
+  if (!doc.Ok()) {
+    Log::Error("LoginHandler: the {} reply is not JSON: {}", what, doc.Error());
+    return false;
+  }
+  if (!doc.Root().IsObject()) {
+    Log::Error("LoginHandler: the {} reply is not a JSON object", what);
+    return false;
+  }
+  return true;
+}
+
+// The failure text of a refusal; absent (logged) when the member is missing.
+std::optional<std::string> FailureText(JsonValue root, std::string_view member, std::string_view what) {
+  JsonValue text = root[member];
+  if (text.IsAbsent() || text.IsNull()) {
+    Log::Error("LoginHandler: the {} reply is a refusal (code \"{}\") without \"{}\"", what, root["code"].ToText(),
+               member);
+    return std::nullopt;
+  }
+  ExceptionCenter::Log(text.ToText());
+  return text.ToText();
+}
+
+}  // namespace
+
+std::string LoginHandler::Base64(std::string_view bytes) {
+  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string out;
+  out.reserve((bytes.size() + 2) / 3 * 4);
+  size_t i = 0;
+  for (; i + 3 <= bytes.size(); i += 3) {
+    const uint32_t n = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) |
+                       uint32_t(uint8_t(bytes[i + 2]));
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+    out += kAlphabet[(n >> 6) & 63];
+    out += kAlphabet[n & 63];
+  }
+  const size_t rest = bytes.size() - i;
+  if (rest > 0) {
+    uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
+    if (rest == 2) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+    out += kAlphabet[(n >> 18) & 63];
+    out += kAlphabet[(n >> 12) & 63];
+    out += rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
+    out += '=';
+  }
+  return out;
+}
+
+std::string LoginHandler::BasicAuthorization() { return "Basic " + Base64(clientId + ":" + clientSecret); }
+
+std::string LoginHandler::DefaultUserPicture() {
+  if (!defaultUserPicture.empty() && defaultUserPicture.front() == '/') {
+    return ProjectConfig::ServiceHead() + defaultUserPicture;
+  }
+  return defaultUserPicture;
+}
+
+std::string LoginHandler::LoginBody(const std::string& tel, const std::optional<std::string>& code) {
+  JsonWriter body;
+  body["phone"] = tel;
+  body["name"] = defaultNickname;
+  body["channel"] = "1";
+  body["region"] = "cn";
+  body["sex"] = "1";
+  if (code) body[SmsCodeMember] = *code;
+  return ToCompactString(body);
+}
+
+// ---- decoders ---------------------------------------------------------------------------------
+
+std::optional<bool> LoginHandler::DecodeLoginCode(std::string_view reply) {
+  const JsonDocument doc = JsonDocument::Parse(reply);
+  if (!ParseReply(doc, "SMS code")) return std::nullopt;
+  const JsonValue root = doc.Root();
+  if (root["code"].ToText() == "1") return true;
+  if (!FailureText(root, "message", "SMS code")) return std::nullopt;
+  return false;
+}
+
+std::optional<LoginResult> LoginHandler::DecodeLogin(std::string_view reply) {
+  const JsonDocument doc = JsonDocument::Parse(reply);
+  if (!ParseReply(doc, "login")) return std::nullopt;
+  const JsonValue root = doc.Root();
+  LoginResult result;
+  if (root["code"].ToText() == "0") {
+    const JsonValue data = root["data"];
+    const JsonValue user = data["user_info"];
+    result.result = true;
+    result.user.M_Id = user["id"].ToText();
+    result.user.M_Name = user["username"].ToText();
+    result.user.M_Tel = user["nickName"].ToText();
+    result.user.M_Icon = DefaultUserPicture();
+    result.user.M_Token = data["access_token"].ToText();
+    if (result.user.M_Token.empty()) {
+      Log::Error("LoginHandler: the login reply reports success without data.access_token");
+      return std::nullopt;
+    }
+    return result;
+  }
+  auto text = FailureText(root, "msg", "login");
+  if (!text) return std::nullopt;
+  result.info = *text;
+  return result;
+}
+
+std::optional<LoginResult> LoginHandler::DecodeUserInfo(std::string_view reply, const std::string& token) {
+  const JsonDocument doc = JsonDocument::Parse(reply);
+  if (!ParseReply(doc, "user record")) return std::nullopt;
+  const JsonValue root = doc.Root();
+  LoginResult result;
+  if (root["code"].ToText() != "1") {
+    auto text = FailureText(root, "message", "user record");
+    if (!text) return std::nullopt;
+    result.info = *text;
+    return result;
+  }
+  const JsonValue data = root["data"];
+  result.result = true;
+  result.user.M_Id = data["id"].ToText();
+  result.user.M_Name = data["name"].ToText();
+  result.user.M_Tel = data["phone"].ToText();
+  result.user.M_Icon = DefaultUserPicture();
+  result.user.M_Token = token;
+  return result;
+}
+
+// ---- requests ---------------------------------------------------------------------------------
+
+void LoginHandler::GetLoginCode(const std::string& tel, std::function<void(bool)> callback) {
+  HttpUtility* http = Client("the SMS code");
+  if (!http) return;
+  JsonWriter body;
+  body["phone"] = tel;
+  http->PostJson(ProjectConfig::ServiceHead() + URL_SendLoginMsg, ToCompactString(body),
+                 [callback = std::move(callback)](const std::optional<std::string>& reply) {
+                   if (!reply) return;
+                   const auto sent = DecodeLoginCode(*reply);
+                   if (sent && callback) callback(*sent);
+                 });
+}
+
+void LoginHandler::Login(const std::string& tel, const std::optional<std::string>& code, LoginCallback callback) {
+  HttpUtility* http = Client("the login");
+  if (!http) return;
+  const std::string inner = LoginBody(tel, code);
+  const std::string signedBody = SignHandler::AddSignData(inner);
+  Log::Debug("LoginHandler: login body {}", LoggableSignedBody(signedBody, inner));
+  http->PostJson(ProjectConfig::ServiceHead() + URL_Login, signedBody,
+                 [callback = std::move(callback)](const std::optional<std::string>& reply) {
+                   if (!reply) return;
+                   Log::Debug("LoginHandler: login reply {}", Masked(*reply));
+                   const auto result = DecodeLogin(*reply);
+                   if (result && callback) callback(*result);
+                 },
+                 BasicAuthorization());
+}
+
+void LoginHandler::ServerLogin(const std::string& phone, LoginCallback done) {
+  Login(phone, std::nullopt, std::move(done));
+}
+
+void LoginHandler::GetUserInfo(const std::string& token, LoginCallback callback) {
+  HttpUtility* http = Client("the user record");
+  if (!http) return;
+  JsonWriter body;
+  body["token"] = token;
+  http->PostJson(ProjectConfig::ServiceHead() + URL_GetMemberInfoByToken, ToCompactString(body),
+                 [token, callback = std::move(callback)](const std::optional<std::string>& reply) {
+                   if (!reply) return;
+                   const auto result = DecodeUserInfo(*reply, token);
+                   if (result && callback) callback(*result);
+                 });
+}
+
+}  // namespace mirel
