@@ -1,6 +1,5 @@
 #include "server/TokenHash.h"
 
-#include <openssl/evp.h>
 #include <openssl/rand.h>
 
 #include <array>
@@ -21,14 +20,6 @@ std::string Hex(const unsigned char* bytes, size_t size) {
 }
 
 }  // namespace
-
-std::string Sha256Hex(std::string_view text) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int length = 0;
-  if (EVP_Digest(text.data(), text.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1)
-    throw std::runtime_error("SHA-256 digest failed");
-  return Hex(digest.data(), length);
-}
 
 std::string NewAccessToken() {
   std::array<unsigned char, 32> bytes{};

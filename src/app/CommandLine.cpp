@@ -70,6 +70,7 @@ CommandOutcome CommandLine::Parse(int argc, const char* const* argv) {
   if (!server.empty()) {
     if (auto err = SettingsFile::CheckServerUrl(server)) return Stop(2, "mirel: --server: " + *err);
     s.serverUrl = server;
+    s.serverGiven = true;
   }
   if (headless) s.headless = true;
   if (!script.empty()) s.script = script;

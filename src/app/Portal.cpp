@@ -2,9 +2,10 @@
 
 #include <chrono>
 #include <fstream>
+#include <memory>
 #include <thread>
 
-#include "app/BootScreen.h"
+#include "app/PortalApp.h"
 #include "app/PreviewPictures.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/audio/ToneSynth.h"
@@ -136,6 +137,7 @@ int Portal::Run(Settings s) {
 
   int code = 0;
   std::string shotName = "portal";
+  std::unique_ptr<PortalApp> app;
   if (!s.preview.empty()) {
     PreviewPictures pictures(s.preview.parent_path(), MIREL_ASSETS_DIR);
     LayoutOptions options;
@@ -145,7 +147,13 @@ int Portal::Run(Settings s) {
     shotName = s.preview.stem().string();
     if (layout) Log::Info("preview of {}", s.preview.string());
   } else {
-    BootScreen::Build(scene);
+    PortalAppOptions options;
+    options.config = s.content;
+    if (s.serverGiven) options.config.server = s.serverUrl;
+    options.host.user = s.hostUser;
+    options.host.autoLogin = s.hostAutoLogin;
+    options.hostPrivateKey = s.hostPrivateKey;
+    app = std::make_unique<PortalApp>(engine, folder.Value(), std::move(options));
   }
 
   ScriptPlayer player(engine, ScriptSettings{static_cast<float>(s.fps)});
@@ -155,9 +163,13 @@ int Portal::Run(Settings s) {
       displays.Screenshot(s.screenshots, name);
     });
     player.SetHook(ScriptHook::Dump, [&](const std::string& name, const auto&) { WriteDump(scene, s.screenshots, name); });
-    player.SetHook(ScriptHook::Host, [](const std::string& message, const std::vector<std::string>& args) {
-      Log::Info("script: host message {} ({} arguments) has no receiver yet", message, args.size());
-    });
+    if (app) {
+      player.SetHook(ScriptHook::Host, app->HostScriptHook());
+    } else {
+      player.SetHook(ScriptHook::Host, [](const std::string& message, const std::vector<std::string>&) {
+        Log::Error("script: host message {} in a preview run: a preview has no host", message);
+      });
+    }
     if (!player.LoadFile(s.script.string())) code = 2;  // logged with file and line
     playing = code == 0;
   }
@@ -187,6 +199,7 @@ int Portal::Run(Settings s) {
       code = ok ? 0 : 1;
     }
   }
+  app.reset();
   engine.GetInput().RemoveSource(&displays.Pointer());
   return code;
 }

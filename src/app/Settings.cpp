@@ -28,10 +28,12 @@ class Reader {
         {"run", {"frames", "script", "preview"}},
         {"sound", {"enabled"}},
         {"log", {"level"}},
+        {"content", {"service_ip", "service_port", "web_view_ip", "test_head", "test_mode", "input_mode"}},
+        {"host", {"user", "auto_login", "private_key"}},
     };
     for (auto&& [key, node] : root_) {
       auto section = kKnown.find(key.str());
-      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log)");
+      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host)");
       const toml::table* table = node.as_table();
       if (!table) Error(std::string(key.str()), "", "expected a [section]");
       for (auto&& [k, v] : *table)
@@ -45,6 +47,7 @@ class Reader {
     if (auto v = String("portal", "server_url")) {
       if (auto e = SettingsFile::CheckServerUrl(*v)) Error("portal", "server_url", *e);
       s.serverUrl = *v;
+      s.serverGiven = true;
     }
     if (auto v = Bool("display", "headless")) s.headless = *v;
     if (auto v = String("display", "renderer"))
@@ -65,9 +68,46 @@ class Reader {
     if (auto v = Bool("sound", "enabled")) s.sound = *v;
     if (auto v = String("log", "level"))
       if (auto e = SettingsFile::ParseLogLevel(*v, s.logLevel)) Error("log", "level", *e);
+    ReadContent(s.content);
+    if (auto v = String("host", "user")) {
+      if (v->empty() || v->find_first_of(" \t\r\n\"") != std::string::npos)
+        Error("host", "user", "expected a user identity without spaces or quotes");
+      s.hostUser = *v;
+    }
+    if (auto v = Bool("host", "auto_login")) s.hostAutoLogin = *v ? HostAutoLogin::OnInitFinish : HostAutoLogin::Never;
+    if (auto v = String("host", "private_key")) {
+      if (v->empty()) Error("host", "private_key", "must not be empty");
+      s.hostPrivateKey = *v;
+    }
   }
 
  private:
+  // The [content] values, checked here so that a wrong one stops the start with its key named.
+  void ReadContent(ProjectConfigOverrides& c) const {
+    auto base = [&](const char* key, std::optional<std::string>& out) {
+      if (auto v = String("content", key)) {
+        if (std::string e = ProjectConfig::CheckBase(*v); !e.empty()) Error("content", key, e);
+        out = *v;
+      }
+    };
+    base("service_ip", c.serviceIp);
+    base("web_view_ip", c.webViewIp);
+    base("test_head", c.testHead);
+    if (const toml::node* n = Node("content", "service_port")) {
+      // A port may be written as a number or as text.
+      std::string port = n->is_integer() ? std::to_string(n->as_integer()->get())
+                         : n->is_string() ? n->as_string()->get()
+                                          : std::string();
+      if (std::string e = ProjectConfig::CheckPort(port); !e.empty()) Error("content", "service_port", e);
+      c.servicePort = port;
+    }
+    if (auto v = Bool("content", "test_mode")) c.testMode = *v ? "true" : "false";
+    if (auto v = String("content", "input_mode")) {
+      if (*v != "focus" && *v != "cursor") Error("content", "input_mode", "expected focus or cursor (got \"" + *v + "\")");
+      c.initialInputMode = *v;
+    }
+  }
+
   [[noreturn]] void Error(const std::string& section, const std::string& key, const std::string& what) const {
     std::string where = "[" + section + "]" + (key.empty() ? "" : " " + key);
     throw Fail{"config " + file_ + ": " + where + ": " + what};

@@ -8,6 +8,9 @@
 #include <string>
 #include <string_view>
 
+#include "core/ProjectConfig.h"
+#include "platform/host/DesktopActivity.h"
+#include "platform/host/HostDefaults.h"
 #include "platform/log/Log.h"
 #include "platform/math/Vector.h"
 #include "platform/render/DrawSurface.h"
@@ -18,6 +21,14 @@ struct Settings {
   // [portal]
   std::filesystem::path dataFolder;  // empty: the default data folder ($XDG_DATA_HOME/mirel)
   std::string serverUrl = "http://127.0.0.1:9991";
+  bool serverGiven = false;  // server_url or --server named it: it is the service head of the run
+  // [content]: the content server's address parts, test mode and the initial input mode, as the
+  // portal's configuration takes them (absent: the built-in defaults, the reference server).
+  ProjectConfigOverrides content;
+  // [host]: the desktop host that stands in for the phone's host app.
+  std::string hostUser = "13800138000";                     // the identity of the host's "Login"
+  HostAutoLogin hostAutoLogin = HostAutoLogin::OnInitFinish;  // auto_login = false: no login arrives
+  std::string hostPrivateKey = kDefaultHostPrivateKey;     // the key agreed with the host SDK
   // [display]
   bool headless = false;
   RendererChoice renderer = RendererChoice::Auto;
@@ -34,8 +45,9 @@ struct Settings {
   LogLevel logLevel = LogLevel::Info;
 };
 
-// Frames a headless run draws when nothing else says when to stop.
-inline constexpr int kHeadlessDefaultFrames = 60;
+// Frames a headless run draws when nothing else says when to stop: enough for the boot stage
+// (1 s), the main stage and the wait for a login (1 s) at the default 60 frames a second.
+inline constexpr int kHeadlessDefaultFrames = 180;
 
 class SettingsFile {
  public:

@@ -1,0 +1,224 @@
+#include "app/PortalApp.h"
+
+#include "app/ActiveTavin.h"
+#include "app/BootScreen.h"
+#include "app/ServerLogin.h"
+#include "core/AppDataPath.h"
+#include "core/DebugTool.h"
+#include "core/GameManager.h"
+#include "core/GameManagerHooks.h"
+#include "core/HttpUtility.h"
+#include "core/Lodconfig.h"
+#include "core/ObjectPool.h"
+#include "core/SDKManager.h"
+#include "input/MirelRaycaster.h"
+#include "input/TouchCtrl.h"
+#include "input/UI_TouchPad.h"
+#include "platform/device/DesktopDevice.h"
+#include "platform/http/CurlTransport.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Text.h"
+#include "platform/time/TimerService.h"
+#include "shell/BridgeShellHost.h"
+#include "shell/ShellLayouts.h"
+#include "shell/UIManager.h"
+#include "shell/UI_ReturnPanel.h"
+
+namespace mirel {
+
+namespace {
+
+// A node that fills its parent.
+Node* Fill(Node* parent, const char* name) {
+  Node* n = Node::Create(name, parent);
+  n->anchorMin = {0, 0};
+  n->anchorMax = {1, 1};
+  return n;
+}
+
+// The phone's login form, shown over the touchpad while a login is asked for. The form with its
+// fields joins with the login pages; until then it tells the user where the login happens.
+Node* BuildPhoneLoginForm(Node* pad) {
+  Node* form = Fill(pad, "LoginForm");
+  form->sizeDelta = {-96, -900};
+  form->AddComponent<Image>()->color = Color::FromBytes(20, 44, 64);
+  Node* title = Fill(form, "Title");
+  auto* t = title->AddComponent<Text>();
+  t->text = "请登录";
+  t->fontSize = 72;
+  t->color = Color::FromBytes(236, 244, 255);
+  t->alignment = TextAnchor::MiddleCenter;
+  form->SetActive(false);
+  return form;
+}
+
+}  // namespace
+
+PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions options)
+    : engine_(engine), folder_(folder), options_(std::move(options)) {
+  // The configuration first: every service address derives from the service head, fixed at the
+  // first request.
+  ProjectConfig::RestoreDefaults();  // a fresh start: nothing of an earlier run in this process stays
+  ProjectConfigProblems problems = ProjectConfig::ApplyOverrides(options_.config);
+  if (!problems.Ok()) Log::Error("start: {} configuration value(s) refused; the defaults stay for them", problems.errors.size());
+  Log::Info("start: content server {}{}", ProjectConfig::ServiceHead(), ProjectConfig::TestMode ? " (test mode)" : "");
+  AppDataPath::Set(folder_);
+
+  transport_ = std::make_unique<CurlTransport>();
+  pumpHook_ = engine_.AddHook(HookKind::Completion, [t = transport_.get()](float) { t->Pump(); });
+
+  PreferenceOpenResult opened = PreferenceStore::Open(folder_.Root() / PreferenceStore::kFileName);
+  if (opened.status != PreferenceOpenStatus::Opened && !opened.message.empty())
+    Log::Error("start: preferences: {}", opened.message);
+  prefs_ = std::move(opened.store);
+
+  device_ = std::make_unique<DesktopDevice>();
+  shellHost_ = std::make_unique<BridgeShellHost>(device_.get());
+
+  DesktopHostSettings host = options_.host;
+  host.serverBase = ProjectConfig::ServiceHead();
+  host.privateKey = options_.hostPrivateKey;
+  if (host.dataFolder.empty()) host.dataFolder = folder_.Root();
+  SDKManager::PrivateKey = options_.hostPrivateKey;
+  host_ = std::make_unique<DesktopHost>(std::move(host), *transport_);
+  host_->AttachToEngine(engine_);
+
+  // The boot stage.
+  Scene& scene = engine_.GetScene();
+  Node* boot = BootScreen::Build(scene);
+  boot_ = boot->Handle();
+  bootPad_ = scene.Root(Canvas::Phone).FindChild("TouchPad") ? scene.Root(Canvas::Phone).FindChild("TouchPad")->Handle()
+                                                             : NodeHandle();
+  auto* tavin = boot->AddComponent<ActiveTavin>();
+  tavin->loadMainStage = [this] { LoadMainStage(); };
+  Log::Info("start: boot stage");
+}
+
+PortalApp::~PortalApp() {
+  // The scene's behaviours go first, while the objects they call still exist.
+  for (NodeHandle* h : {&boot_, &bootPad_, &main_, &mainPad_})
+    if (Node* n = h->Get()) n->Destroy();
+  engine_.GetScene().FlushDestroyed();
+  engine_.RemoveHook(pumpHook_);
+  bridge_.reset();
+  pool_.reset();
+  http_.reset();
+  gameManager_.reset();
+  host_.reset();
+  AppDataPath::Clear();
+}
+
+void PortalApp::LoadMainStage() {
+  if (MainStageLoaded()) return;
+  if (Node* boot = boot_.Get()) boot->Destroy();
+  CreateLongLivedObjects();
+  RunStartSteps();
+  WaitForLogin();
+}
+
+void PortalApp::CreateLongLivedObjects() {
+  Scene& scene = engine_.GetScene();
+  Node* main = Fill(&scene.Root(Canvas::Glasses), "Main");
+  main_ = main->Handle();
+
+  Node* background = Fill(main, "Background");
+  background->AddComponent<Image>()->color = Color::Black();
+  background->AddComponent<Lodconfig>();
+
+  Node* rayNode = Node::Create("Raycaster", main);
+  rayNode->SetActive(false);
+  parts_.raycaster = rayNode->AddComponent<MirelRaycaster>();
+  parts_.raycaster->IsLockScreen = ProjectConfig::InitialInputMode == InputMode::Focus;
+  rayNode->SetActive(true);
+
+  // The panel stack: its host is set before it wakes, so keeping the screen awake reaches the
+  // device.
+  Node* ui = Fill(main, "UIRoot");
+  ui->SetActive(false);
+  parts_.manager = ui->AddComponent<UIManager>();
+  parts_.manager->SetHost(shellHost_.get());
+  parts_.pages = Fill(ui, "Pages");
+  Node* topUI = Fill(ui, "TopUI");  // the status bar's place
+  parts_.manager->TopUI = NodeRef(topUI);
+  parts_.manager->Root_NormalPanel = NodeRef(parts_.pages);
+  ShellParts shell = LoadShellLayouts(options_.layoutsDir, ui, parts_.manager);
+  if (!shell) Log::Error("main stage: the shell layouts under {} did not all load", options_.layoutsDir.string());
+  parts_.returnMenu = shell.returnMenu;
+  parts_.loginPrompt = shell.loginPrompt;
+
+  Node* debug = Node::Create("DebugTool", main);
+  Node* console = Fill(debug, "Console");
+  auto* consoleText = console->AddComponent<Text>();
+  consoleText->text = "debug console";
+  consoleText->fontSize = 28;
+  consoleText->color = Color::FromBytes(150, 170, 196);
+  console->SetActive(false);
+  debug->AddComponent<DebugTool>();
+
+  // The phone: the touchpad screen (the boot stage's, kept) with the login form, and the
+  // touchpad recogniser.
+  Node* pad = bootPad_.Get();
+  if (!pad) {
+    pad = Fill(&scene.Root(Canvas::Phone), "TouchPad");
+    bootPad_ = pad->Handle();
+  }
+  Node* form = BuildPhoneLoginForm(pad);
+  parts_.touchPad = pad->AddComponent<UI_TouchPad>();
+  parts_.touchPad->LoginPanel = NodeRef(form);
+  parts_.manager->M_TouchPad = parts_.touchPad;
+  Node* touchNode = Node::Create("TouchCtrl", &scene.Root(Canvas::Phone));
+  mainPad_ = touchNode->Handle();
+  parts_.touch = touchNode->AddComponent<TouchCtrl>();
+
+  ui->SetActive(true);
+
+  auto hooks = std::make_unique<GameManagerFunctionHooks>();
+  UIManager::FillGameManagerHooks(*hooks);
+  hooks->showLoginPanel = [show = hooks->showLoginPanel] {
+    Log::Info("login: login prompt shown");
+    show();
+  };
+  gameManager_ = std::make_unique<GameManager>(*prefs_, std::move(hooks));
+  http_ = std::make_unique<HttpUtility>(*transport_, *prefs_);
+  SDKManagerHooks bridgeHooks;
+  bridgeHooks.serverLogin = [this](const std::string& phone, std::function<void(const LoginResult&)> done) {
+    OnHostLogin(phone, std::move(done));
+  };
+  bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
+  bridge_->AttachToEngine(engine_);
+  pool_ = std::make_unique<ObjectPool>();
+  Log::Info("main stage: GameManager, UIManager, HttpUtility, SDKManager, ObjectPool, MirelRaycaster and TouchCtrl "
+            "registered");
+}
+
+void PortalApp::RunStartSteps() {
+  Log::Info("main stage: start steps");
+  gameManager_->Start();  // glasses display on
+  bridge_->Start();       // "InitFinish"; the host answers with its login
+}
+
+void PortalApp::OnHostLogin(const std::string& phone, std::function<void(const LoginResult&)> done) {
+  loginArrived_ = true;
+  Log::Info("login: the host's login for {} arrived", ServerLogin::MaskedIdentity(phone));
+  if (options_.serverLogin) {
+    options_.serverLogin(phone, std::move(done));
+  } else {
+    ServerLogin::Run(phone, std::move(done));
+  }
+}
+
+void PortalApp::WaitForLogin() {
+  TimerService* timers = engine_.Services().timers;
+  if (!timers) return;
+  timers->After(life_, options_.loginWaitSeconds, [this] {
+    if (loginArrived_ || !parts_.manager) return;
+    if (GameManager::Instance && GameManager::Instance->IsLogined()) return;
+    if (parts_.manager->LoginPromptShown()) return;
+    Log::Info("login: no login from the host within {} s; login prompt shown", options_.loginWaitSeconds);
+    parts_.manager->ShowLoginPanel();
+  });
+}
+
+}  // namespace mirel

@@ -1,0 +1,117 @@
+#pragma once
+// The portal's wiring on an engine, without windows: the boot stage, then the main stage with
+// every long-lived object of the portal, then the wait for a login.
+//
+//   PortalApp app(engine, folder, options);   // settings applied, host installed, boot stage built
+//   ... engine.Step() ...                     // 1 s later the main stage loads by itself
+//
+// Boot stage: the boot screen with ActiveTavin (glasses display on, the main stage 1 s later).
+// Main stage: first every long-lived object is created and registers as the single instance of
+// its class (the raycaster and the touchpad recogniser, the panel stack with its return menu and
+// login prompt, GameManager, HttpUtility on the CurlTransport pumped in the engine's completion
+// phase, SDKManager with the desktop host, ObjectPool, the debug console switch and the
+// background colour); only then do the start steps run (GameManager: glasses display on;
+// SDKManager: "InitFinish", to which the desktop host answers with its "Login"; the behaviours'
+// Start in the next frame).
+//
+// The host's "Login" goes to the server login (ServerLogin, or the options' replacement) with
+// GameManager::DecodeLoginResult as its callback. When no login arrives within
+// `loginWaitSeconds` of the main stage (the host's auto login is off, or a script never sends
+// one), the login prompt shows.
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "core/LoginResult.h"
+#include "core/ProjectConfig.h"
+#include "platform/engine/Engine.h"
+#include "platform/engine/ScriptPlayer.h"
+#include "platform/files/DataFolder.h"
+#include "platform/host/DesktopHost.h"
+#include "platform/time/TaskOwner.h"
+
+namespace mirel {
+
+class CurlTransport;
+class DesktopDevice;
+class BridgeShellHost;
+class GameManager;
+class HttpUtility;
+class MirelRaycaster;
+class ObjectPool;
+class PreferenceStore;
+class SDKManager;
+class TouchCtrl;
+class UIManager;
+class UI_ReturnPanel;
+class UI_BasePanel;
+class UI_TouchPad;
+
+using ServerLoginFn = std::function<void(const std::string& phone, std::function<void(const LoginResult&)> done)>;
+
+struct PortalAppOptions {
+  ProjectConfigOverrides config;       // the settings file's [content] and --server
+  DesktopHostSettings host;            // serverBase is taken from the service head
+  std::string hostPrivateKey = kDefaultHostPrivateKey;
+  std::filesystem::path layoutsDir = std::filesystem::path(MIREL_ASSETS_DIR) / "layouts";
+  float loginWaitSeconds = 1.0f;       // no login by then: the login prompt shows
+  ServerLoginFn serverLogin;           // empty: ServerLogin::Run
+};
+
+// What the main stage built, for the run loop and the tests (null before it loads).
+struct MainStageParts {
+  MirelRaycaster* raycaster = nullptr;
+  TouchCtrl* touch = nullptr;
+  UIManager* manager = nullptr;
+  UI_ReturnPanel* returnMenu = nullptr;
+  UI_BasePanel* loginPrompt = nullptr;
+  UI_TouchPad* touchPad = nullptr;
+  Node* pages = nullptr;  // parent of the pages
+};
+
+class PortalApp {
+ public:
+  PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions options);
+  ~PortalApp();
+  PortalApp(const PortalApp&) = delete;
+  PortalApp& operator=(const PortalApp&) = delete;
+
+  // False when the start could not go on (a setting was refused; logged).
+  bool Ok() const { return ok_; }
+  bool MainStageLoaded() const { return parts_.manager != nullptr; }
+  const MainStageParts& Parts() const { return parts_; }
+  DesktopHost& Host() { return *host_; }
+  // The hook for ScriptPlayer's `host` lines.
+  ScriptHookFn HostScriptHook() { return host_->ScriptHook(); }
+
+ private:
+  void LoadMainStage();
+  void CreateLongLivedObjects();
+  void RunStartSteps();
+  void OnHostLogin(const std::string& phone, std::function<void(const LoginResult&)> done);
+  void WaitForLogin();
+
+  Engine& engine_;
+  DataFolder folder_;
+  PortalAppOptions options_;
+  bool ok_ = true;
+  bool loginArrived_ = false;
+  TaskOwnerPtr life_ = std::make_shared<TaskOwner>();
+
+  std::unique_ptr<CurlTransport> transport_;
+  HookId pumpHook_ = 0;
+  std::unique_ptr<PreferenceStore> prefs_;
+  std::unique_ptr<DesktopDevice> device_;
+  std::unique_ptr<BridgeShellHost> shellHost_;
+  std::unique_ptr<DesktopHost> host_;
+  std::unique_ptr<GameManager> gameManager_;
+  std::unique_ptr<HttpUtility> http_;
+  std::unique_ptr<SDKManager> bridge_;
+  std::unique_ptr<ObjectPool> pool_;
+  NodeHandle boot_, bootPad_, main_, mainPad_;
+  MainStageParts parts_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,215 @@
+// The portal's wiring end to end, headless: the boot stage, the main stage and the wait for a
+// login, driven by gesture scripts on the engine's manual clock and read back from scene dumps.
+
+#include "app/PortalApp.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "app/Portal.h"
+#include "core/GameManager.h"
+#include "core/HttpUtility.h"
+#include "core/ObjectPool.h"
+#include "core/SDKManager.h"
+#include "input/MirelRaycaster.h"
+#include "input/TouchCtrl.h"
+#include "platform/log/Log.h"
+#include "platform/scene/SceneDump.h"
+#include "shell/UIManager.h"
+#include "shell/UI_BasePanel.h"
+
+namespace mirel {
+namespace {
+
+// The dump entry of the node named `name` (the first one in draw order), or null.
+const nlohmann::ordered_json* Entry(const nlohmann::ordered_json& dump, const std::string& name) {
+  for (const auto& e : dump)
+    if (e["name"] == name) return &e;
+  return nullptr;
+}
+
+bool Shown(const nlohmann::ordered_json& dump, const std::string& name) {
+  const auto* e = Entry(dump, name);
+  return e && (*e)["activeInHierarchy"].get<bool>();
+}
+
+class PortalAppTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+    dir_ = std::filesystem::temp_directory_path() / ("mirel-app-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir_);
+    SDKManager::UserId.clear();
+  }
+  void TearDown() override {
+    Log::SetFile("");
+    SDKManager::UserId.clear();
+    ProjectConfig::RestoreDefaults();
+    std::filesystem::remove_all(dir_);
+  }
+
+  DataFolder Folder() {
+    auto folder = DataFolder::Open(dir_ / "data");
+    EXPECT_TRUE(folder) << folder.Error();
+    return folder.Value();
+  }
+
+  std::filesystem::path dir_;
+};
+
+TEST_F(PortalAppTest, AHeadlessRunWithoutALoginShowsTheLoginPromptAfterTheBootStage) {
+  std::filesystem::create_directories(dir_);
+  std::ofstream(dir_ / "start.txt") << "wait 0.5\ndump boot\nwait 2\ndump waiting\n";
+  Settings s;
+  s.dataFolder = dir_ / "data";
+  s.headless = true;
+  s.renderer = RendererChoice::Software;
+  s.sound = false;
+  s.fps = 10;  // few frames to draw: the script's times are in seconds
+  s.phoneSize = {540, 1170};
+  s.script = dir_ / "start.txt";
+  s.screenshots = dir_ / "shots";
+  s.hostAutoLogin = HostAutoLogin::Never;
+  s.serverUrl = "http://127.0.0.1:9";  // nothing listens: no request may be needed to get here
+  s.serverGiven = true;
+  LogCapture log;
+  ASSERT_EQ(Portal::Run(s), 0);
+
+  auto read = [&](const char* file) {
+    std::ifstream in(dir_ / "shots" / file);
+    return nlohmann::ordered_json::parse(in, nullptr, false);
+  };
+  auto boot = read("boot-glasses.json");
+  auto waiting = read("waiting-glasses.json");
+  auto phone = read("waiting-phone.json");
+  ASSERT_FALSE(boot.is_discarded() || waiting.is_discarded() || phone.is_discarded());
+  EXPECT_TRUE(Shown(boot, "Boot")) << "the boot screen for the first second";
+  EXPECT_EQ(Entry(boot, "Main"), nullptr) << "the main stage loads 1 s after the boot stage";
+  EXPECT_EQ(Entry(waiting, "Boot"), nullptr);
+  EXPECT_TRUE(Shown(waiting, "TipLoginPanel"));
+  EXPECT_FALSE(Shown(waiting, "ReturnPanel"));
+  EXPECT_TRUE(Shown(phone, "LoginForm")) << "the phone shows the login form with the prompt";
+
+  for (const char* line : {"start: content server http://127.0.0.1:9", "boot: glasses display on",
+                           "boot: loading the main stage", "main stage: start steps", "InitFinish",
+                           "login: no login from the host within 1 s; login prompt shown"})
+    EXPECT_TRUE(log.Contains(LogLevel::Info, line)) << line;
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(PortalAppTest, EveryLongLivedObjectIsRegisteredBeforeAnyStartStepRuns) {
+  Engine engine;
+  PortalAppOptions options;
+  options.host.autoLogin = HostAutoLogin::Never;
+  LogCapture log;
+  PortalApp app(engine, Folder(), options);
+  EXPECT_FALSE(app.MainStageLoaded());
+  for (int i = 0; i < 70 && !app.MainStageLoaded(); ++i) engine.Step(1.0f / 60);
+  ASSERT_TRUE(app.MainStageLoaded());
+
+  EXPECT_NE(GameManager::Instance, nullptr);
+  EXPECT_EQ(UIManager::Instance, app.Parts().manager);
+  EXPECT_NE(HttpUtility::Instance, nullptr);
+  EXPECT_NE(SDKManager::Instance, nullptr);
+  EXPECT_NE(ObjectPool::ObjectInstance, nullptr);
+  EXPECT_EQ(MirelRaycaster::Instance, app.Parts().raycaster);
+  EXPECT_EQ(TouchCtrl::Instance, app.Parts().touch);
+  EXPECT_TRUE(app.Parts().raycaster->IsLockScreen) << "the portal starts in focus mode";
+  // The registrations are logged before the first start step.
+  auto lines = log.Lines();
+  auto at = [&](std::string_view text) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].text.find(text) != std::string::npos) return static_cast<long>(i);
+    return -1L;
+  };
+  ASSERT_GE(at("registered"), 0);
+  EXPECT_LT(at("registered"), at("main stage: start steps"));
+  EXPECT_LT(at("main stage: start steps"), at("InitFinish"));
+}
+
+// The home panel and one page above it, as the content pages will push them.
+class PortalAppStackTest : public PortalAppTest {
+ protected:
+  void Start() {
+    options_.host.autoLogin = HostAutoLogin::Never;
+    options_.serverLogin = [this](const std::string& phone, std::function<void(const LoginResult&)> done) {
+      logins_.push_back(phone);
+      LoginResult ok;
+      ok.result = true;
+      ok.user.M_Id = "7";
+      ok.user.M_Name = "Tester";
+      ok.user.M_Token = "token-7";
+      done(ok);
+    };
+    app_ = std::make_unique<PortalApp>(engine_, Folder(), options_);
+    player_.SetHook(ScriptHook::Host, app_->HostScriptHook());
+    player_.SetHook(ScriptHook::Dump, [this](const std::string& name, const auto&) {
+      dumps_[name] = DumpScene(engine_.GetScene(), Canvas::Glasses);
+    });
+  }
+
+  UI_BasePanel* AddPanel(const char* name) {
+    Node* node = Node::Create(name, app_->Parts().pages);
+    node->SetActive(false);
+    return node->AddComponent<UI_BasePanel>();
+  }
+
+  void Play(const char* script) {
+    ASSERT_TRUE(player_.LoadText(script, "test script")) << player_.LastError();
+    player_.Play();
+  }
+
+  Engine engine_;
+  PortalAppOptions options_;
+  std::unique_ptr<PortalApp> app_;
+  ScriptPlayer player_{engine_, ScriptSettings{60}};
+  std::vector<std::string> logins_;
+  std::map<std::string, nlohmann::ordered_json> dumps_;
+};
+
+TEST_F(PortalAppStackTest, ALongPressOnTwoPanelsOpensTheReturnMenuAndAFlickLeftReturns) {
+  Start();
+  Play("wait 2.5\ndump prompt\nhost Login 13900139000\nwait 0.2\ndump loggedIn\n");
+  EXPECT_TRUE(Shown(dumps_["prompt"], "TipLoginPanel")) << "no login yet";
+  EXPECT_EQ(logins_, std::vector<std::string>{"13900139000"});
+  EXPECT_FALSE(Shown(dumps_["loggedIn"], "TipLoginPanel")) << "the successful login closes the prompt";
+  ASSERT_TRUE(GameManager::Instance && GameManager::Instance->IsLogined());
+
+  UIManager& stack = *app_->Parts().manager;
+  stack.ShowPanel(AddPanel("Home"));
+  stack.ShowPanel(AddPanel("Page"));
+  ASSERT_EQ(stack.StackCount(), 2);
+
+  Play("down 540 1170\nhold 2\ndump menu\nmove -60 0 over 0.2\nhold 0.2\nup\nwait 0.5\ndump returned\n");
+  EXPECT_TRUE(Shown(dumps_["menu"], "ReturnPanel")) << "the long press opened the return menu";
+  EXPECT_TRUE(Shown(dumps_["menu"], "Page"));
+  EXPECT_FALSE(Shown(dumps_["returned"], "ReturnPanel")) << "the lift closes the menu";
+  EXPECT_FALSE(Shown(dumps_["returned"], "Page")) << "the flick left chose return";
+  EXPECT_TRUE(Shown(dumps_["returned"], "Home"));
+  EXPECT_EQ(stack.StackCount(), 1);
+}
+
+TEST_F(PortalAppStackTest, AFlickThatComesBackWithinThirtyPixelsCancels) {
+  Start();
+  Play("wait 1.5\nhost Login\nwait 0.5\n");
+  ASSERT_EQ(logins_.size(), 1u);
+  UIManager& stack = *app_->Parts().manager;
+  stack.ShowPanel(AddPanel("Home"));
+  stack.ShowPanel(AddPanel("Page"));
+  // 31 pixels left, then 10 back: 21 pixels from the start, the cancel choice.
+  Play("down 540 1170\nhold 2\nmove -31 0\nhold 0.1\ndump left\nmove 10 0\nhold 0.1\nup\nwait 0.5\ndump after\n");
+  EXPECT_TRUE(Shown(dumps_["left"], "ReturnPanel"));
+  EXPECT_TRUE(Shown(dumps_["left"], "return_A")) << "31 pixels left: the return choice";
+  EXPECT_EQ(stack.StackCount(), 2);
+  EXPECT_TRUE(Shown(dumps_["after"], "Page"));
+  EXPECT_FALSE(Shown(dumps_["after"], "ReturnPanel"));
+}
+
+}  // namespace
+}  // namespace mirel
