@@ -171,7 +171,8 @@ void SpriteCacheManager::Deliver(const std::string& url, const PicturePtr& pictu
   if (waiting == callbacks.end()) return;
   // Taken out before any call: a callback may ask again (served from memory now) or ask for
   // other addresses, which changes the map.
-  std::vector<Waiter> list = waiting->second; waiting->second.resize(0);
+  std::vector<Waiter> list;
+  list.swap(waiting->second);
   callbacks.erase(waiting);
   for (Waiter& waiter : list) {
     if (waiter.Gone()) continue;

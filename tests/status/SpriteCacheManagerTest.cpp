@@ -121,11 +121,17 @@ class SpriteCacheManagerTest : public ::testing::Test {
   }
 
   // Steps the engine frame by frame (bounded) until `done` holds.
+  // Lets about 2 ms pass: curl's wait returns at once when no transfer is running, and the
+  // decoder's worker needs real time too.
+  void Idle() {
+    if (transport.Pending() > 0) transport.Wait(std::chrono::milliseconds(2));
+    else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
   bool StepUntil(const std::function<bool()>& done, int frames = 3000) {
     for (int i = 0; i < frames; ++i) {
       engine.Step();
       if (done()) return true;
-      transport.Wait(std::chrono::milliseconds(2));
+      Idle();
     }
     return done();
   }
@@ -301,7 +307,7 @@ TEST_F(SpriteCacheManagerTest, ASecondQueueEntryThatComesUpAfterTheLoadEndedIsDr
   for (int i = 0; i < 3000 && cache->BusySlots() > 0; ++i) {
     transport.Pump();
     decoder.Pump();
-    transport.Wait(std::chrono::milliseconds(2));
+    Idle();
   }
   ASSERT_EQ(cache->BusySlots(), 0);
   EXPECT_EQ(cache->QueuedCount(), 1u);
