@@ -6,8 +6,8 @@
 #include <thread>
 
 #include "app/PortalApp.h"
-#include "app/PreviewPictures.h"
 #include "platform/audio/SoundPlayer.h"
+#include "platform/image/NamedPictures.h"
 #include "platform/audio/ToneSynth.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ScriptPlayer.h"
@@ -139,7 +139,7 @@ int Portal::Run(Settings s) {
   std::string shotName = "portal";
   std::unique_ptr<PortalApp> app;
   if (!s.preview.empty()) {
-    PreviewPictures pictures(s.preview.parent_path(), MIREL_ASSETS_DIR);
+    NamedPictures pictures({s.preview.parent_path(), MIREL_ASSETS_DIR});
     LayoutOptions options;
     options.pictures = [&pictures](const std::string& name) { return pictures.Find(name); };
     LayoutResult layout = LoadLayout(s.preview, &scene.Root(Canvas::Glasses), options);
