@@ -153,6 +153,14 @@ int Portal::Run(Settings s) {
     options.host.user = s.hostUser;
     options.host.autoLogin = s.hostAutoLogin;
     options.hostPrivateKey = s.hostPrivateKey;
+    options.appId = s.login.appId;
+    options.signKey = s.login.signKey;
+    options.clientId = s.login.clientId;
+    options.clientSecret = s.login.clientSecret;
+    options.nickname = s.login.nickname;
+    options.userPicture = s.login.userPicture;
+    options.imageCache.memoryBudgetBytes = size_t(s.imageMemoryMb) << 20;
+    options.imageCache.diskBudgetBytes = uintmax_t(s.imageDiskMb) << 20;
     app = std::make_unique<PortalApp>(engine, folder.Value(), std::move(options));
   }
 

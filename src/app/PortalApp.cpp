@@ -2,7 +2,6 @@
 
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
-#include "app/ServerLogin.h"
 #include "core/AppDataPath.h"
 #include "core/DebugTool.h"
 #include "core/GameManager.h"
@@ -15,16 +14,24 @@
 #include "input/TouchCtrl.h"
 #include "input/UI_TouchPad.h"
 #include "platform/device/DesktopDevice.h"
+#include "platform/image/NamedPictures.h"
+#include "platform/image/PictureDecoder.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Text.h"
 #include "platform/time/TimerService.h"
+#include "services/AvatarHandler.h"
+#include "services/DownloadAvatar.h"
+#include "services/LoginHandler.h"
+#include "services/SignHandler.h"
 #include "shell/BridgeShellHost.h"
 #include "shell/ShellLayouts.h"
 #include "shell/UIManager.h"
 #include "shell/UI_ReturnPanel.h"
+#include "status/SpriteCacheManager.h"
+#include "status/SpriteMgr.h"
 
 namespace mirel {
 
@@ -54,6 +61,25 @@ Node* BuildPhoneLoginForm(Node* pad) {
   return form;
 }
 
+// The identity as it may appear in a log line: all but the last four characters masked.
+std::string MaskedIdentity(const std::string& phone) {
+  if (phone.size() <= 4) return std::string(phone.size(), '*');
+  return std::string(phone.size() - 4, '*') + phone.substr(phone.size() - 4);
+}
+
+// The member service settings onto the login and signing services (empty: the default stays).
+void ApplyLoginSettings(const PortalAppOptions& o) {
+  auto set = [](std::string& target, const std::string& value) {
+    if (!value.empty()) target = value;
+  };
+  set(SignHandler::appid, o.appId);
+  set(SignHandler::key, o.signKey);
+  set(LoginHandler::clientId, o.clientId);
+  set(LoginHandler::clientSecret, o.clientSecret);
+  set(LoginHandler::defaultNickname, o.nickname);
+  set(LoginHandler::defaultUserPicture, o.userPicture);
+}
+
 }  // namespace
 
 PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions options)
@@ -65,9 +91,15 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   if (!problems.Ok()) Log::Error("start: {} configuration value(s) refused; the defaults stay for them", problems.errors.size());
   Log::Info("start: content server {}{}", ProjectConfig::ServiceHead(), ProjectConfig::TestMode ? " (test mode)" : "");
   AppDataPath::Set(folder_);
+  ApplyLoginSettings(options_);
 
   transport_ = std::make_unique<CurlTransport>();
-  pumpHook_ = engine_.AddHook(HookKind::Completion, [t = transport_.get()](float) { t->Pump(); });
+  decoder_ = std::make_unique<PictureDecoder>();
+  // Network replies and decoded pictures are delivered in the engine's completions phase.
+  pumpHook_ = engine_.AddHook(HookKind::Completion, [t = transport_.get(), d = decoder_.get()](float) {
+    t->Pump();
+    d->Pump();
+  });
 
   PreferenceOpenResult opened = PreferenceStore::Open(folder_.Root() / PreferenceStore::kFileName);
   if (opened.status != PreferenceOpenStatus::Opened && !opened.message.empty())
@@ -102,6 +134,9 @@ PortalApp::~PortalApp() {
     if (Node* n = h->Get()) n->Destroy();
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
+  avatar_.reset();
+  images_.reset();
+  sprites_.reset();
   bridge_.reset();
   pool_.reset();
   http_.reset();
@@ -127,6 +162,14 @@ void PortalApp::CreateLongLivedObjects() {
   background->AddComponent<Image>()->color = Color::Black();
   background->AddComponent<Lodconfig>();
 
+  // The user's avatar model lands here (SetAvatar): behind the pages, small, in the lower left.
+  // SetAvatar turns the model half about the vertical axis for a camera that looks at it from
+  // behind; this flat scene has no such camera, so the root turns it back the right way round.
+  Node* avatarRoot = Node::Create("Avatar", main);
+  avatarRoot->anchorMin = avatarRoot->anchorMax = {0.1f, 0.18f};
+  avatarRoot->localScale = {0.25f, 0.25f, 0.25f};
+  avatarRoot->localRotation = {0, 180, 0};
+
   Node* rayNode = Node::Create("Raycaster", main);
   rayNode->SetActive(false);
   parts_.raycaster = rayNode->AddComponent<MirelRaycaster>();
@@ -147,6 +190,7 @@ void PortalApp::CreateLongLivedObjects() {
   if (!shell) Log::Error("main stage: the shell layouts under {} did not all load", options_.layoutsDir.string());
   parts_.returnMenu = shell.returnMenu;
   parts_.loginPrompt = shell.loginPrompt;
+
 
   Node* debug = Node::Create("DebugTool", main);
   Node* console = Fill(debug, "Console");
@@ -180,7 +224,16 @@ void PortalApp::CreateLongLivedObjects() {
     Log::Info("login: login prompt shown");
     show();
   };
+  hooks->onLoginSuccess = [done = hooks->onLoginSuccess] {
+    if (GameManager::Instance && GameManager::Instance->M_User) {
+      const UserInfo& user = *GameManager::Instance->M_User;
+      Log::Info("login: logged in as {} (id {})", user.M_Name, user.M_Id);
+    }
+    if (done) done();
+  };
+  hooks->requestAvatar = [](std::function<void(Node*)> place) { AvatarHandler::GetAvatarInfo(std::move(place)); };
   gameManager_ = std::make_unique<GameManager>(*prefs_, std::move(hooks));
+  gameManager_->testRoot = avatarRoot->Handle();
   http_ = std::make_unique<HttpUtility>(*transport_, *prefs_);
   SDKManagerHooks bridgeHooks;
   bridgeHooks.serverLogin = [this](const std::string& phone, std::function<void(const LoginResult&)> done) {
@@ -189,8 +242,15 @@ void PortalApp::CreateLongLivedObjects() {
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);
   pool_ = std::make_unique<ObjectPool>();
-  Log::Info("main stage: GameManager, UIManager, HttpUtility, SDKManager, ObjectPool, MirelRaycaster and TouchCtrl "
-            "registered");
+  images_ = std::make_unique<SpriteCacheManager>(*transport_, *decoder_, folder_.Root(), options_.imageCache);
+  images_->Attach(engine_);
+  pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
+  sprites_ = std::make_unique<SpriteMgr>();
+  if (!sprites_->Load(*pictures_)) Log::Error("main stage: the highlight pictures under assets/ui did not all load");
+  avatar_ = std::make_unique<DownloadAvatar>(*transport_, folder_.Root());
+  avatar_->SetSceneRoot(avatarRoot);
+  Log::Info("main stage: GameManager, UIManager, HttpUtility, SDKManager, ObjectPool, SpriteCacheManager, "
+            "SpriteMgr, DownloadAvatar, MirelRaycaster and TouchCtrl registered");
 }
 
 void PortalApp::RunStartSteps() {
@@ -201,11 +261,11 @@ void PortalApp::RunStartSteps() {
 
 void PortalApp::OnHostLogin(const std::string& phone, std::function<void(const LoginResult&)> done) {
   loginArrived_ = true;
-  Log::Info("login: the host's login for {} arrived", ServerLogin::MaskedIdentity(phone));
+  Log::Info("login: the host's login for {} arrived", MaskedIdentity(phone));
   if (options_.serverLogin) {
     options_.serverLogin(phone, std::move(done));
   } else {
-    ServerLogin::Run(phone, std::move(done));
+    LoginHandler::ServerLogin(phone, std::move(done));
   }
 }
 

@@ -9,13 +9,14 @@
 // Main stage: first every long-lived object is created and registers as the single instance of
 // its class (the raycaster and the touchpad recogniser, the panel stack with its return menu and
 // login prompt, GameManager, HttpUtility on the CurlTransport pumped in the engine's completion
-// phase, SDKManager with the desktop host, ObjectPool, the debug console switch and the
-// background colour); only then do the start steps run (GameManager: glasses display on;
+// phase, SDKManager with the desktop host, ObjectPool, the image cache, the shared highlight
+// pictures, the avatar download, the debug console switch and the background colour); only then do the start steps run (GameManager: glasses display on;
 // SDKManager: "InitFinish", to which the desktop host answers with its "Login"; the behaviours'
 // Start in the next frame).
 //
-// The host's "Login" goes to the server login (ServerLogin, or the options' replacement) with
-// GameManager::DecodeLoginResult as its callback. When no login arrives within
+// The host's "Login" goes to the signed server login (LoginHandler::ServerLogin, or the options'
+// replacement) with GameManager::DecodeLoginResult as its callback; a success asks for the
+// avatar (AvatarHandler, DownloadAvatar) and the home data. When no login arrives within
 // `loginWaitSeconds` of the main stage (the host's auto login is off, or a script never sends
 // one), the login prompt shows.
 
@@ -31,10 +32,16 @@
 #include "platform/files/DataFolder.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/time/TaskOwner.h"
+#include "status/ImageCacheSettings.h"
 
 namespace mirel {
 
 class CurlTransport;
+class DownloadAvatar;
+class NamedPictures;
+class PictureDecoder;
+class SpriteCacheManager;
+class SpriteMgr;
 class DesktopDevice;
 class BridgeShellHost;
 class GameManager;
@@ -57,7 +64,10 @@ struct PortalAppOptions {
   std::string hostPrivateKey = kDefaultHostPrivateKey;
   std::filesystem::path layoutsDir = std::filesystem::path(MIREL_ASSETS_DIR) / "layouts";
   float loginWaitSeconds = 1.0f;       // no login by then: the login prompt shows
-  ServerLoginFn serverLogin;           // empty: ServerLogin::Run
+  ServerLoginFn serverLogin;           // empty: the signed server login (LoginHandler::ServerLogin)
+  // The member service identity (settings; empty members keep the built-in defaults).
+  std::string appId, signKey, clientId, clientSecret, nickname, userPicture;
+  ImageCacheSettings imageCache;
 };
 
 // What the main stage built, for the run loop and the tests (null before it loads).
@@ -110,6 +120,11 @@ class PortalApp {
   std::unique_ptr<HttpUtility> http_;
   std::unique_ptr<SDKManager> bridge_;
   std::unique_ptr<ObjectPool> pool_;
+  std::unique_ptr<PictureDecoder> decoder_;
+  std::unique_ptr<SpriteCacheManager> images_;
+  std::unique_ptr<NamedPictures> pictures_;
+  std::unique_ptr<SpriteMgr> sprites_;
+  std::unique_ptr<DownloadAvatar> avatar_;
   NodeHandle boot_, bootPad_, main_, mainPad_;
   MainStageParts parts_;
 };

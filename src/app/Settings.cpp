@@ -30,10 +30,12 @@ class Reader {
         {"log", {"level"}},
         {"content", {"service_ip", "service_port", "web_view_ip", "test_head", "test_mode", "input_mode"}},
         {"host", {"user", "auto_login", "private_key"}},
+        {"login", {"app_id", "sign_key", "client_id", "client_secret", "nickname", "user_picture"}},
+        {"image_cache", {"memory_mb", "disk_mb"}},
     };
     for (auto&& [key, node] : root_) {
       auto section = kKnown.find(key.str());
-      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host)");
+      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, login, image_cache)");
       const toml::table* table = node.as_table();
       if (!table) Error(std::string(key.str()), "", "expected a [section]");
       for (auto&& [k, v] : *table)
@@ -79,6 +81,9 @@ class Reader {
       if (v->empty()) Error("host", "private_key", "must not be empty");
       s.hostPrivateKey = *v;
     }
+    ReadLogin(s.login);
+    if (auto v = Int("image_cache", "memory_mb", 8, 65536)) s.imageMemoryMb = static_cast<int>(*v);
+    if (auto v = Int("image_cache", "disk_mb", 8, 1048576)) s.imageDiskMb = static_cast<int>(*v);
   }
 
  private:
@@ -106,6 +111,29 @@ class Reader {
       if (*v != "focus" && *v != "cursor") Error("content", "input_mode", "expected focus or cursor (got \"" + *v + "\")");
       c.initialInputMode = *v;
     }
+  }
+
+  void ReadLogin(Settings::Login& l) const {
+    auto hex32 = [&](const char* key, std::string& out) {
+      if (auto v = String("login", key)) {
+        bool ok = v->size() == 32 && v->find_first_not_of("0123456789abcdef") == std::string::npos;
+        if (!ok) Error("login", key, "expected 32 lower-case hexadecimal characters");
+        out = *v;
+      }
+    };
+    auto text = [&](const char* key, std::string& out, bool noColon) {
+      if (auto v = String("login", key)) {
+        if (v->empty()) Error("login", key, "must not be empty");
+        if (noColon && v->find(':') != std::string::npos) Error("login", key, "must not contain ':'");
+        out = *v;
+      }
+    };
+    hex32("app_id", l.appId);
+    hex32("sign_key", l.signKey);
+    text("client_id", l.clientId, true);
+    text("client_secret", l.clientSecret, false);
+    text("nickname", l.nickname, false);
+    text("user_picture", l.userPicture, false);
   }
 
   [[noreturn]] void Error(const std::string& section, const std::string& key, const std::string& what) const {

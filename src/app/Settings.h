@@ -29,6 +29,14 @@ struct Settings {
   std::string hostUser = "13800138000";                     // the identity of the host's "Login"
   HostAutoLogin hostAutoLogin = HostAutoLogin::OnInitFinish;  // auto_login = false: no login arrives
   std::string hostPrivateKey = kDefaultHostPrivateKey;     // the key agreed with the host SDK
+  // [login]: the identity of the portal at the content server's member service. Secrets: never
+  // logged. Empty: the built-in default of each (the reference server's values).
+  struct Login {
+    std::string appId, signKey, clientId, clientSecret, nickname, userPicture;
+  } login;
+  // [image_cache]: budgets of the picture cache in memory and in the "ImageCache" folder (MB).
+  int imageMemoryMb = 256;
+  int imageDiskMb = 512;
   // [display]
   bool headless = false;
   RendererChoice renderer = RendererChoice::Auto;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <regex>
 
 namespace mirel {
 namespace {
@@ -100,6 +101,43 @@ TEST(SettingsFile, TheCommentedExampleIsValid) {
   EXPECT_EQ(s.fps, defaults.fps);
   EXPECT_EQ(s.phoneSize, defaults.phoneSize) << "the example shows the defaults";
   EXPECT_TRUE(SettingsFile::Load("/no/such/file.toml", s)->find("cannot be read") != std::string::npos);
+}
+
+// The commented keys of the example are real settings with valid values: uncommented, the file
+// still loads (paths aside, which need their files).
+TEST(SettingsFile, EveryCommentedKeyOfTheExampleIsAValidSetting) {
+  std::ifstream in(MIREL_ASSETS_DIR "/mirel.example.toml");
+  std::string text, line;
+  const std::regex commented(R"(^# ([a-z_]+) = (.*)$)");
+  std::smatch m;
+  while (std::getline(in, line)) {
+    if (std::regex_match(line, m, commented) && m[1] != "script" && m[1] != "preview") line = m[1].str() + " = " + m[2].str();
+    text += line + "\n";
+  }
+  Settings s;
+  auto err = SettingsFile::Apply(text, "example", "/tmp", s);
+  EXPECT_FALSE(err) << *err;
+  EXPECT_EQ(s.login.appId, "5f2b8c1e9a7d4b3c8e6f1a2b3c4d5e6f");
+  EXPECT_EQ(s.login.clientId, "mirel-portal");
+  ASSERT_TRUE(s.content.servicePort.has_value());
+  EXPECT_EQ(*s.content.servicePort, "9991");
+}
+
+TEST(SettingsFile, LoginAndImageCacheValuesAreChecked) {
+  const std::pair<const char*, const char*> bad[] = {
+      {"[login]\napp_id = \"short\"", "[login] app_id"},
+      {"[login]\nsign_key = \"0A1B2C3D4E5F60718293A4B5C6D7E8F9\"", "[login] sign_key"},
+      {"[login]\nclient_id = \"a:b\"", "[login] client_id"},
+      {"[login]\nclient_secret = \"\"", "[login] client_secret"},
+      {"[image_cache]\nmemory_mb = 1", "[image_cache] memory_mb"},
+  };
+  for (const auto& [toml, where] : bad) {
+    Settings s;
+    auto err = SettingsFile::Apply(toml, "t.toml", "/tmp", s);
+    ASSERT_TRUE(err) << toml;
+    EXPECT_NE(err->find(where), std::string::npos) << *err;
+    EXPECT_TRUE(s.login.appId.empty()) << "nothing applied on an error";
+  }
 }
 
 }  // namespace
