@@ -1,0 +1,186 @@
+#include "focus/TouchMove.h"
+
+#include <algorithm>
+
+#include "core/MsgKey.h"
+#include "focus/FocusJumpTables.h"
+#include "platform/bus/EventBus.h"
+#include "platform/log/Log.h"
+#include "platform/tween/TweenService.h"
+
+namespace mirel {
+
+void TouchMove::Awake() {
+  if (!scrollContent) scrollContent = &GetNode();
+}
+
+void TouchMove::OnEnable() {
+  if (IsFocusMode()) Listen();
+  if (exitPos.row >= 0) EnterAt(exitPos);
+}
+
+void TouchMove::OnDisable() {
+  exitPos = pos;
+  if (EventBus* bus = Services().bus) bus->RemoveAllListeners(this);
+}
+
+void TouchMove::Listen() {
+  EventBus* bus = Services().bus;
+  if (!bus) return;
+  bus->RemoveAllListeners(this);  // never twice
+  MsgKey::Listen(*bus, MsgKey::AssetsLoadSucceed, this, [this](AssetType t) { OnAssetsLoadSucceed(t); });
+  MsgKey::Listen(*bus, MsgKey::TouchX, this, [this](int x) { OnTouchX(x); });
+  MsgKey::Listen(*bus, MsgKey::TouchY, this, [this](int y) { OnTouchY(y); });
+  MsgKey::Listen(*bus, MsgKey::TouchClick, this, [this] { OnTouchClick(); });
+  MsgKey::Listen(*bus, MsgKey::AssetDetails, this, [this](AssetType t) { OnAssetDetails(t); });
+  MsgKey::Listen(*bus, MsgKey::ShowPanel, this, [this](AssetType t) { OnShowPanel(t); });
+}
+
+void TouchMove::Update(float) {
+  if (!IsFocusMode() || !isInitSucceed || !isSlideRect) return;
+  BasePointerHandler* focused = ControlAt(mirel_Button, pos);
+  Node* content = scrollContent.Get();
+  TweenService* tweens = Services().tweens;
+  if (!focused || !content || !tweens) return;
+  KeepFocusedInView(*tweens, Owner(), *content, focused->GetNode(), FocusScrollBand{minY, maxY}, pos, tweenerPos,
+                    tweenerDown);
+}
+
+// ---- focus ---------------------------------------------------------------------------------------
+
+void TouchMove::EnterAt(FocusPos at) {
+  if (BasePointerHandler* control = ControlAt(mirel_Button, at)) control->OnPointerEnter(control->GetNode().Position());
+}
+
+void TouchMove::ExitAt(FocusPos at) {
+  if (BasePointerHandler* control = ControlAt(mirel_Button, at)) control->OnPointerExit(control->GetNode().Position());
+}
+
+void TouchMove::OnPointerEnter() { EnterAt(pos); }
+
+void TouchMove::OnPointerExit() { ExitAt(pos); }
+
+void TouchMove::MoveTo(FocusPos to) {
+  ExitAt(pos);
+  pos = to;
+  EnterAt(pos);
+}
+
+std::optional<FocusPos> TouchMove::Settle(FocusPos to) const {
+  const int length = RowLength(mirel_Button, to.row);
+  if (length == 0) return std::nullopt;
+  to.column = std::clamp(to.column, 0, length - 1);
+  return to;
+}
+
+bool TouchMove::IsKtvRecommendation() const {
+  return !isAssetDetails && !isNewKTV_Shipingdg && tuiJianType == AssetType::KTV;
+}
+
+// ---- jump tables ---------------------------------------------------------------------------------
+
+std::optional<PosHelper> TouchMove::GetPos(FocusPos at) {
+  const std::vector<PosHelper>* table = nullptr;
+  if (isAssetDetails) {
+    if (Details_mType == AssetType::MOVIE) {
+      if (posHelper_AssetDetails_Movie.empty())
+        posHelper_AssetDetails_Movie = AssetDetailsMoviePosHelpers(RowLength(mirel_Button, pos.row));
+      table = &posHelper_AssetDetails_Movie;
+    } else {
+      if (posHelper_AssetDetails_Read.empty())
+        posHelper_AssetDetails_Read = AssetDetailsReadPosHelpers(RowLength(mirel_Button, pos.row));
+      table = &posHelper_AssetDetails_Read;
+    }
+  } else if (isNewKTV_Shipingdg) {
+    const int rows = static_cast<int>(mirel_Button.size());
+    if (posHelper_Shipingdg.empty()) posHelper_Shipingdg = ShipingdgPosHelpers(rows, shipindgView);
+    if (const PosHelper* entry = FindPosHelper(posHelper_Shipingdg, at)) return *entry;
+    return ShipingdgSongPosHelper(at, rows, shipindgView);
+  } else if (tuiJianType == AssetType::MOVIE) {
+    if (posHelpers_Movie.empty()) posHelpers_Movie = MoviePosHelpers();
+    table = &posHelpers_Movie;
+  } else if (tuiJianType == AssetType::KTV) {
+    if (posHelpers_KTV.empty()) posHelpers_KTV = KTVPosHelpers();
+    table = &posHelpers_KTV;
+  } else {
+    if (posHelpers_Other.empty()) posHelpers_Other = OtherPosHelpers();
+    table = &posHelpers_Other;
+  }
+  if (const PosHelper* entry = FindPosHelper(*table, at)) return *entry;
+  return std::nullopt;
+}
+
+// ---- moves ---------------------------------------------------------------------------------------
+
+void TouchMove::OnTouchY(int y) {
+  if (!isInitSucceed || y == 0) return;
+  const int step = y > 0 ? 1 : -1;
+  const int r = pos.row;
+  const int t = r - step;
+  if (t < 0 || t >= static_cast<int>(mirel_Button.size())) return;  // no wrap
+
+  FocusPos next{t, 0};
+  if (std::optional<PosHelper> entry = GetPos(pos)) {
+    const DirPos rule = entry->GetDirPos(step > 0 ? PosDir::Up : PosDir::Down);
+    if (rule.dir != PosDir::None) next = rule.Target();
+  } else if (isNewKTV_Shipingdg || (r > 2 && t > 2)) {
+    next = {t, pos.column};
+  }
+  if (!IsKtvRecommendation() && next == FocusPos{0, 0}) next = originPos;
+
+  std::optional<FocusPos> target = Settle(next);
+  if (!target) return;
+  MoveTo(*target);
+}
+
+void TouchMove::OnTouchX(int x) {
+  if (!isInitSucceed || x == 0) return;
+  const int step = x > 0 ? 1 : -1;
+  if (std::optional<PosHelper> entry = GetPos(pos)) {
+    const DirPos rule = entry->GetDirPos(step > 0 ? PosDir::Right : PosDir::Left);
+    if (rule.dir != PosDir::None) {
+      std::optional<FocusPos> target = Settle(rule.Target());
+      if (!target) return;
+      MoveTo(*target);
+      if (isNewKTV_Shipingdg) isSlideRect = pos.row > 3;
+      return;
+    }
+  }
+  OnChangedBox_X(step);
+}
+
+void TouchMove::OnChangedBox_X(int x) {
+  if (!Contains(mirel_Button, pos) || x == 0) return;
+  const int r = pos.row;
+  const int c = pos.column;
+  const int length = RowLength(mirel_Button, r);
+
+  if (x < 0 && c == 0) {
+    if (r == 0 || RowLength(mirel_Button, r - 1) == 0) return;
+    Log::Debug("换行!");
+    MoveTo({r - 1, RowLength(mirel_Button, r - 1) - 1});
+    return;
+  }
+  ExitAt(pos);
+  const int next = c + (x > 0 ? 1 : -1);
+  if (next >= 0 && next < length) {
+    pos = {r, next};
+    EnterAt(pos);
+    return;
+  }
+  Log::Debug("切换到下一行, 第0个!");
+  if (r == static_cast<int>(mirel_Button.size()) - 1 || RowLength(mirel_Button, r + 1) == 0) {
+    Log::Debug("移动到最后一个了, 没有可切换的对象了");
+    EnterAt(pos);
+    return;
+  }
+  pos = {r + 1, 0};
+  EnterAt(pos);
+}
+
+void TouchMove::OnTouchClick() {
+  if (!isInitSucceed || !IsActiveAndEnabled()) return;
+  if (BasePointerHandler* control = ControlAt(mirel_Button, pos)) control->OnPointerClick(Vec2{0, 0});
+}
+
+}  // namespace mirel

@@ -1,0 +1,93 @@
+#pragma once
+// A small scene for the focus tests: an engine with a manual clock, a page node, fake controls
+// that record the pointer calls they get, and helpers to send the touchpad's bus events.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/MsgKey.h"
+#include "focus/TouchMove.h"
+#include "input/BasePointerHandler.h"
+#include "platform/engine/Engine.h"
+#include "platform/scene/Node.h"
+
+namespace mirel::focus_test {
+
+// Records "enter A", "exit A", "click A" into a shared list.
+class FakeControl : public BasePointerHandler {
+ public:
+  std::vector<std::string>* calls = nullptr;
+  Vec2 lastEnter{-1, -1};
+  Vec2 lastClick{-1, -1};
+  void OnPointerEnter(Vec2 v2) override {
+    lastEnter = v2;
+    Record("enter");
+  }
+  void OnPointerExit(Vec2) override { Record("exit"); }
+  void OnPointerClick(Vec2 v2) override {
+    lastClick = v2;
+    Record("click");
+  }
+
+ private:
+  void Record(const char* what) {
+    if (calls) calls->push_back(std::string(what) + " " + GetNode().Name());
+  }
+};
+
+class FocusFixture : public ::testing::Test {
+ protected:
+  Engine engine;
+  std::vector<std::string> calls;
+  Node* page = nullptr;
+
+  FocusFixture() { page = engine.GetScene().CreateNode("Page"); }
+
+  Node* AddNode(Node* parent, const std::string& name) { return Node::Create(name, parent); }
+  FakeControl* AddControl(Node* parent, const std::string& name) {
+    Node* n = Node::Create(name, parent);
+    auto* c = n->AddComponent<FakeControl>();
+    c->calls = &calls;
+    return c;
+  }
+  TouchMove* AddManager() { return page->AddComponent<TouchMove>(); }
+
+  // A manager whose rows are given directly (as owning panels may set them), named by the
+  // lists of names, and marked built.
+  TouchMove* Grid(const std::vector<std::vector<std::string>>& names) {
+    TouchMove* m = AddManager();
+    Node* grid = AddNode(page, "Grid");
+    for (const auto& rowNames : names) {
+      FocusRow row;
+      for (const auto& name : rowNames) row.emplace_back(AddControl(grid, name));
+      m->mirel_Button.push_back(row);
+    }
+    m->isInitSucceed = true;
+    return m;
+  }
+  // A grid of `rows` rows of `columns` controls named "r,c".
+  TouchMove* NumberedGrid(int rows, int columns) {
+    std::vector<std::vector<std::string>> names;
+    for (int r = 0; r < rows; ++r) {
+      names.emplace_back();
+      for (int c = 0; c < columns; ++c) names.back().push_back(std::to_string(r) + "," + std::to_string(c));
+    }
+    return Grid(names);
+  }
+
+  void SwipeX(int x) { MsgKey::Send(engine.Bus(), MsgKey::TouchX, x); }
+  void SwipeY(int y) { MsgKey::Send(engine.Bus(), MsgKey::TouchY, y); }
+  void Tap() { MsgKey::Send(engine.Bus(), MsgKey::TouchClick); }
+  void Step(int frames = 1) {
+    for (int i = 0; i < frames; ++i) engine.Step(1.0f / 60.0f);
+  }
+
+  static std::string FocusedName(const TouchMove& m) {
+    BasePointerHandler* c = ControlAt(m.mirel_Button, m.pos);
+    return c ? c->GetNode().Name() : "-";
+  }
+};
+
+}  // namespace mirel::focus_test
