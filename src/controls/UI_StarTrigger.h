@@ -1,0 +1,25 @@
+#pragma once
+// A trigger area: entering shows its highlight and raises OnEnterEvent, leaving hides it and
+// raises OnExitEvent, a click raises OnClickEvent with the pointer position. The page binds the
+// events when it sets the trigger up.
+
+#include "controls/ControlEvent.h"
+#include "input/BasePointerHandler.h"
+
+namespace mirel {
+
+class UI_StarTrigger : public BasePointerHandler {
+  MIREL_BEHAVIOUR(UI_StarTrigger)
+ public:
+  ControlEvent<> OnEnterEvent;
+  ControlEvent<> OnExitEvent;
+  NodeRef m_Image;  // the highlight element
+
+  static void DeclareFields(Fields<UI_StarTrigger> f) { f.Field("m_Image", &UI_StarTrigger::m_Image); }
+
+  void OnPointerEnter(Vec2 v2) override;
+  void OnPointerExit(Vec2 v2) override;
+  void OnPointerClick(Vec2 v2) override;
+};
+
+}  // namespace mirel
