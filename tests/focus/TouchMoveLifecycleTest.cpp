@@ -40,6 +40,16 @@ TEST_F(TouchMoveLifecycle, ListensToTheTouchpadOnlyWhileShown) {
   EXPECT_EQ(m->pos, (FocusPos{0, 1}));
 }
 
+TEST_F(TouchMoveLifecycle, APanelSwitchingTheManagerOffStopsItUntilSwitchedOnAgain) {
+  TouchMove* m = Grid({{"A", "B", "C"}});
+  m->SetEnabled(false);  // a dialog covers the page
+  SwipeX(+1);
+  EXPECT_EQ(m->pos, (FocusPos{0, 0}));
+  m->SetEnabled(true);
+  SwipeX(+1);
+  EXPECT_EQ(m->pos, (FocusPos{0, 1}));
+}
+
 TEST_F(TouchMoveLifecycle, ListensToItsBuildKeysOnlyWhileShown) {
   TouchMove* m = AddManager();
   Node* title = AddNode(page, "Similarity");
