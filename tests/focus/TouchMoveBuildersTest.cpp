@@ -7,6 +7,7 @@
 #include "FocusFixture.h"
 #include "focus/IContentLine.h"
 #include "platform/log/Log.h"
+#include "platform/scene/LayoutLoader.h"
 
 namespace mirel::focus_test {
 namespace {
@@ -218,6 +219,31 @@ TEST_F(TouchMoveDetails, AMissingChildIsLoggedAndGivesNoRows) {
   m->LoadDetailsPanel("Nowhere", "Contents", true, false);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "Nowhere"));
   EXPECT_EQ(RowNames(*m), (Names{{"Play", "Collect"}, {"E1", "E2"}, {"More"}}));
+}
+
+TEST_F(TouchMoveBuilders, ALayoutGivesTheManagerItsPathsBandAndScrollContent) {
+  LayoutResult layout = LoadLayoutFromString(R"({"root": {"name": "Detail",
+      "components": [{"type": "TouchMove", "movieTitlePath": "Panel/Like", "movieContentPath": "Panel/Rows",
+                      "minY": 270, "maxY": 500, "scrollContent": "Panel", "isSlideRect": false}],
+      "children": [{"name": "Panel", "children": [
+          {"name": "Like", "children": [{"name": "L1", "components": [{"type": "BasePointerHandler"}]}]},
+          {"name": "Rows", "children": [{"name": "Row", "children": [
+              {"name": "Play", "components": [{"type": "BasePointerHandler"}]}]}]}]}]}})",
+                                             "detail.json", page);
+  ASSERT_TRUE(layout) << layout.error.Text();
+  auto* m = layout.root->GetComponent<TouchMove>();
+  ASSERT_NE(m, nullptr);
+  EXPECT_FLOAT_EQ(m->minY, 270);
+  EXPECT_FLOAT_EQ(m->maxY, 500);
+  EXPECT_FALSE(m->isSlideRect);
+  EXPECT_EQ(m->scrollContent.Get(), layout.root->FindChild("Panel"));
+  MsgKey::Send(engine.Bus(), MsgKey::AssetDetails, AssetType::MOVIE);
+  EXPECT_EQ(RowNames(*m), (Names{{"L1"}, {"Play"}}));
+}
+
+TEST_F(TouchMoveBuilders, WithoutAScrollContentTheManagersOwnElementScrolls) {
+  TouchMove* m = AddManager();
+  EXPECT_EQ(m->scrollContent.Get(), page);
 }
 
 // ---- request desk --------------------------------------------------------------------------------
