@@ -66,12 +66,17 @@ bool Mirel_Button::MaskGraphicShown() {
   return graphic && graphic->color.a > 0;
 }
 
-void Mirel_Button::Start() {
-  if (Node* frame = m_Image.Get()) {
-    ShowMask = false;
-    if (!onFocus) frame->SetActive(false);
-  }
+void Mirel_Button::ApplyCreatedState() {
+  Node* frame = m_Image.Get();
+  if (createdApplied_ || !frame) return;
+  createdApplied_ = true;
+  ShowMask = false;
+  if (!onFocus) frame->SetActive(false);
 }
+
+void Mirel_Button::Awake() { ApplyCreatedState(); }
+
+void Mirel_Button::Start() { ApplyCreatedState(); }
 
 void Mirel_Button::OnDisable() {
   if (!AutoFocus) OnPointerExit({0, 0});

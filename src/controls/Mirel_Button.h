@@ -67,6 +67,9 @@ class Mirel_Button : public BasePointerHandler {
         .Field("subItem", &Mirel_Button::subItem);
   }
 
+  // Both apply the state of a new button once its highlight element is known: a layout sets it
+  // before Awake, code that adds the button sets it before the first frame's Start.
+  void Awake() override;
   void Start() override;
   void OnDisable() override;
 
@@ -93,12 +96,14 @@ class Mirel_Button : public BasePointerHandler {
   void ScaleTo(float scale, float duration) { scale_.To(*this, scale, duration); }
 
  private:
+  void ApplyCreatedState();
   Graphic* MaskGraphic();
   void ShowMaskGraphic(bool show);
 
   ScaleTweenSlot scale_;
   Node* imageFrom_ = nullptr;  // the highlight element `image` was looked up on
   bool typeBtnFound_ = false;
+  bool createdApplied_ = false;
   bool maskAlphaTaken_ = false;
   float maskAlpha_ = 1;
 };

@@ -29,10 +29,17 @@ void Mirel_Toggle::Ison(bool value) {
   scale_.To(*this, value ? targetScale : 1.0f, kSwitchDuration);
 }
 
-void Mirel_Toggle::Start() {
+void Mirel_Toggle::ApplyCreatedState() {
   isOn = m_IsOn;
-  if (Node* active = M_ActiveObj.Get()) active->SetActive(m_IsOn);
+  Node* active = M_ActiveObj.Get();
+  if (createdApplied_ || !active) return;
+  createdApplied_ = true;
+  active->SetActive(m_IsOn);
 }
+
+void Mirel_Toggle::Awake() { ApplyCreatedState(); }
+
+void Mirel_Toggle::Start() { ApplyCreatedState(); }
 
 void Mirel_Toggle::OnEnable() {
   Node* active = M_ActiveObj.Get();

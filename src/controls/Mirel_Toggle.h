@@ -46,6 +46,8 @@ class Mirel_Toggle : public BasePointerHandler {
   // Switches the toggle; the same value again does nothing. Switching on tells the group.
   void Ison(bool value);
 
+  // Both show the active element exactly when on, once it is known (see Mirel_Button).
+  void Awake() override;
   void Start() override;
   void OnEnable() override;
   void OnDisable() override;
@@ -58,8 +60,11 @@ class Mirel_Toggle : public BasePointerHandler {
   FocusSound& M_Sound();
 
  private:
+  void ApplyCreatedState();
+
   ScaleTweenSlot scale_;
   Node* imageFrom_ = nullptr;
+  bool createdApplied_ = false;
 };
 
 }  // namespace mirel

@@ -302,5 +302,19 @@ TEST(Mirel_Button, ALayoutSetsItsFieldsAndTheRestKeepTheirDefaults) {
   EXPECT_TRUE(s.plays.empty());
 }
 
+TEST(Mirel_Button, ALayoutButtonFocusedBeforeItsFirstFrameKeepsItsHighlight) {
+  ControlStage s;
+  LayoutResult page = LoadLayoutFromString(R"({"root": {"name": "Tile",
+      "components": [{"type": "Mirel_Button", "m_Image": "Frame"}],
+      "children": [{"name": "Frame", "components": [{"type": "Image"}]}]}})",
+                                           "tile.json", s.row);
+  ASSERT_TRUE(page) << page.error.Text();
+  Node* frame = page.root->FindChild("Frame");
+  EXPECT_FALSE(frame->ActiveSelf()) << "hidden as soon as the layout is on screen";
+  page.root->GetComponent<Mirel_Button>()->OnPointerEnter({});  // the page's focus manager
+  s.Settle();
+  EXPECT_TRUE(frame->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace mirel
