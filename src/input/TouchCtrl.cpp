@@ -1,5 +1,8 @@
 #include "input/TouchCtrl.h"
 
+#include <cmath>
+
+#include "core/MsgKey.h"
 #include "input/MirelRaycaster.h"
 #include "platform/engine/Services.h"
 #include "platform/input/Input.h"
@@ -27,10 +30,10 @@ void TouchCtrl::OnDestroy() {
 void TouchCtrl::Update(float) {
   EngineServices& services = Services();
   if (!services.input || !services.clock) return;
-  Tick(*services.input, static_cast<float>(services.clock->Time()), MirelRaycaster::Instance);
+  Tick(*services.input, static_cast<float>(services.clock->Time()), MirelRaycaster::Instance, services.bus);
 }
 
-void TouchCtrl::Tick(const Input& input, float now, MirelRaycaster* raycaster) {
+void TouchCtrl::Tick(const Input& input, float now, MirelRaycaster* raycaster, EventBus* bus) {
   if (!raycaster || !raycaster->IsLockScreen) return;  // cursor mode: frozen
   const Vec2 finger = input.MousePosition();
 
@@ -40,7 +43,9 @@ void TouchCtrl::Tick(const Input& input, float now, MirelRaycaster* raycaster) {
     isPointerDown = true;
     timePressStarted = now;
   } else if (input.GetMouseButtonUp(0)) {
-    Release(finger, *raycaster);
+    // The primary pointer is the oldest touch; a cancelled one was taken by the system.
+    const bool cancelled = input.TouchCount() > 0 && input.Touches().front().phase == TouchPhase::Canceled;
+    Release(finger, cancelled, *raycaster, bus);
   }
 
   if (!isPointerDown || !input.GetMouseButton(0)) return;
@@ -50,23 +55,41 @@ void TouchCtrl::Tick(const Input& input, float now, MirelRaycaster* raycaster) {
     return;
   }
 
-  const Vec2 offset = finger - longPressPos;
-  const bool still = offset.x * offset.x + offset.y * offset.y < stillDistance * stillDistance;
-  if (still && now - timePressStarted > durationThreshold) {
+  Steps(finger, bus);
+
+  if ((finger - longPressPos).Length() < stillDistance && now - timePressStarted > durationThreshold) {
     longPressTriggered = true;
     raycaster->GlobalLongPressStartEvent.Raise(finger);
     Log::Debug("触发长按事件!");
   }
 }
 
-void TouchCtrl::Release(Vec2 liftPoint, MirelRaycaster& raycaster) {
-  // The tap (a lift close to the press point without a long press) joins with the swipe steps.
-  if (longPressTriggered) raycaster.GlobalLongPressEndEvent.Raise(liftPoint);
+void TouchCtrl::Steps(Vec2 finger, EventBus* bus) {
+  if (std::abs(finger.x - pressPos.x) >= xDistance) {
+    const int direction = finger.x > pressPos.x ? 1 : -1;
+    pressPos.x = finger.x;
+    isMoveX = true;
+    if (bus) MsgKey::Send(*bus, MsgKey::TouchX, direction);
+  }
+  if (std::abs(finger.y - pressPos.y) >= yDistance) {
+    const int direction = finger.y > pressPos.y ? 1 : -1;
+    pressPos.y = finger.y;
+    isMoveY = true;
+    if (bus) MsgKey::Send(*bus, MsgKey::TouchY, direction);
+  }
+}
+
+void TouchCtrl::Release(Vec2 liftPoint, bool cancelled, MirelRaycaster& raycaster, EventBus* bus) {
+  const bool tap = !cancelled && !longPressTriggered && (liftPoint - longPressPos).Length() < stillDistance;
+  const bool wasLongPress = longPressTriggered;
   isPointerDown = false;
   longPressTriggered = false;
   isMoveX = false;
   isMoveY = false;
   pressPos = {0, 0};
+  // The state is reset first: a listener may switch the mode or start a new page at once.
+  if (tap && bus) MsgKey::Send(*bus, MsgKey::TouchClick);
+  if (wasLongPress) raycaster.GlobalLongPressEndEvent.Raise(liftPoint);
 }
 
 }  // namespace mirel

@@ -1,28 +1,37 @@
 #pragma once
 // The touchpad recogniser of focus mode (one instance, TouchCtrl::Instance). Once per frame it
 // reads the primary pointer (the first finger on the phone; phone pixels, origin bottom-left,
-// y up) and, while the raycaster is in focus mode, turns a finger held still into a long press
-// on the raycaster's long-press channel:
+// y up) and, while the raycaster is in focus mode, turns it into swipe steps, taps and long
+// presses:
 //
-//   finger down            press point = step point = the finger, the press time noted
-//   held, still (< stillDistance from the press point) for more than durationThreshold seconds
-//                          GlobalLongPressStartEvent(finger), "触发长按事件!" in the debug log
-//   each later frame held  GlobalLongPressEvent(finger)
-//   finger up              GlobalLongPressEndEvent(lift point), whatever the distance
+//   finger down     press point = step point = the finger, the press time noted
+//   each frame held
+//     long press under way     GlobalLongPressEvent(finger), and nothing else
+//     |x - step x| >= xDistance  TouchX +1 (right) or -1 (left) on the bus; step x = finger x
+//     |y - step y| >= yDistance  TouchY +1 (up) or -1 (down); step y = finger y
+//     still (< stillDistance from the press point) for more than durationThreshold seconds
+//                              GlobalLongPressStartEvent(finger), "触发长按事件!" in the log;
+//                              the hold events begin with the next frame
+//   finger up       closer than stillDistance to the press point and no long press: TouchClick;
+//                   after a long press: GlobalLongPressEndEvent(lift point), whatever the distance
 //
-// Only the current distance from the press point counts: a finger that wandered off and came
-// back can still start a long press. In cursor mode (IsLockScreen false) the recogniser is
-// frozen where it is; the cursor's own recogniser feeds the channel then.
+// Each axis gives at most one step per frame and the step point jumps to the finger, so a long
+// drag gives one step per distance travelled and a flick over several distances in one frame
+// gives one. The axes are independent (a diagonal drag may step both in one frame). A tap has
+// no time limit, and steps earlier in the press do not cancel it when the finger comes back near
+// the press point. Only the current distance from the press point counts for a long press.
 //
-// The swipe steps (TouchX/TouchY) and the tap (TouchClick) join this class with their own issue;
-// the step point, the per-axis move flags and xDistance/yDistance are kept for them already.
-// The thresholds are settings: layouts may give other values.
+// A finger the system takes away (cancelled) is no tap; a long press under way still ends.
+// In cursor mode (IsLockScreen false) the recogniser is frozen where it is; the cursor's own
+// recogniser (MirelRaycaster) feeds the channel then. The thresholds are settings: layouts may
+// give other values.
 
 #include "platform/math/Vector.h"
 #include "platform/scene/BehaviourRegistry.h"
 
 namespace mirel {
 
+class EventBus;
 class Input;
 class MirelRaycaster;
 
@@ -37,7 +46,7 @@ class TouchCtrl : public Behaviour {
   float xDistance = 152;          // horizontal travel of one swipe step (phone pixels)
   float yDistance = 254;          // vertical travel of one swipe step
   float durationThreshold = 0.5f; // seconds a still finger must stay down before a long press
-  float stillDistance = 5;        // a finger closer than this to the press point counts as still
+  float stillDistance = 5;        // closer than this to the press point: a tap, or still
 
   // ---- state ---------------------------------------------------------------------------------
   Vec2 pressPos{0, 0};       // step point
@@ -60,12 +69,14 @@ class TouchCtrl : public Behaviour {
   void OnDestroy() override;
 
   // One frame of the recogniser: `now` is the time in seconds since start-up. `raycaster` is the
-  // input-mode flag and channel (nothing happens without one). Update calls it with the engine's
-  // input, clock and MirelRaycaster::Instance.
-  void Tick(const Input& input, float now, MirelRaycaster* raycaster);
+  // input-mode flag and channel (nothing happens without one); `bus` receives the steps and taps
+  // (none are sent without one). Update calls it with the engine's input, clock, bus and
+  // MirelRaycaster::Instance.
+  void Tick(const Input& input, float now, MirelRaycaster* raycaster, EventBus* bus);
 
  private:
-  void Release(Vec2 liftPoint, MirelRaycaster& raycaster);
+  void Release(Vec2 liftPoint, bool cancelled, MirelRaycaster& raycaster, EventBus* bus);
+  void Steps(Vec2 finger, EventBus* bus);
 };
 
 }  // namespace mirel

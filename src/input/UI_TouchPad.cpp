@@ -1,5 +1,6 @@
 #include "input/UI_TouchPad.h"
 
+#include "input/ILockScreenPanel.h"
 #include "platform/log/Log.h"
 
 namespace mirel {
@@ -22,11 +23,13 @@ void UI_TouchPad::HideTouchPoint() {
 }
 
 void UI_TouchPad::ShowTouchPoint() {
+  if (showLogin) return;
   if (Node* marker = touchPoint.Get()) marker->SetActive(true);
 }
 
 void UI_TouchPad::ShowLoginPanel(bool show) {
   showLogin = show;
+  if (show) HideTouchPoint();
   Node* form = LoginPanel.Get();
   if (!form) {
     if (!missingFormLogged_) Log::Error("UI_TouchPad: {} has no login form (LoginPanel)", GetNode().Path());
@@ -34,6 +37,16 @@ void UI_TouchPad::ShowLoginPanel(bool show) {
     return;
   }
   form->SetActive(show);
+}
+
+bool UI_TouchPad::LockScreen(std::function<void()> onUnlockEvent) {
+  Node* node = lockScreenPanel.Get();
+  ILockScreenPanel* panel = node ? node->GetComponent<ILockScreenPanel>() : nullptr;
+  if (!panel) {
+    Log::Error("UI_TouchPad: {} has no lock screen (lockScreenPanel); the screen is not locked", GetNode().Path());
+    return false;
+  }
+  return panel->Active(std::move(onUnlockEvent));
 }
 
 }  // namespace mirel

@@ -1,14 +1,18 @@
-// The long-press part of the touchpad recogniser, stepped frame by frame on the engine's manual
-// clock with pushed touches: when a still finger becomes a long press, the hold events, the end
-// event with the lift point, and the frozen recogniser in cursor mode.
+// The touchpad recogniser, stepped frame by frame on the engine's manual clock with pushed
+// touches: swipe steps and their counts, taps against short drags, when a still finger becomes a
+// long press, the hold events, the end event with the lift point, and the frozen recogniser in
+// cursor mode.
 
 #include "input/TouchCtrl.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "core/MsgKey.h"
 #include "input/MirelRaycaster.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -33,7 +37,31 @@ class TouchCtrlTest : public ::testing::Test {
         calls_.push_back(std::string(name) + " " + std::to_string(int(p.x)) + "," + std::to_string(int(p.y)));
       });
     }
+    EventBus& bus = engine_.Bus();
+    MsgKey::Listen(bus, MsgKey::TouchX, this, [this](int d) { calls_.push_back(d > 0 ? "x+" : "x-"); });
+    MsgKey::Listen(bus, MsgKey::TouchY, this, [this](int d) { calls_.push_back(d > 0 ? "y+" : "y-"); });
+    MsgKey::Listen(bus, MsgKey::TouchClick, this, [this] { calls_.push_back("click"); });
     Frame();
+  }
+
+  // A press at `from` that moves through `path` (one point per frame) and lifts at its end.
+  void Drag(Vec2 from, const std::vector<Vec2>& path) {
+    Push(InputEvent::Down(from));
+    Frame();
+    for (Vec2 p : path) {
+      Push(InputEvent::Move(p));
+      Frame();
+    }
+    Push(InputEvent::Up(path.empty() ? from : path.back()));
+    Frame();
+  }
+  // Points from `from` to `to` in steps of about `step` pixels (the last point is `to`).
+  static std::vector<Vec2> Line(Vec2 from, Vec2 to, float step = 20) {
+    const Vec2 d = to - from;
+    const int n = std::max(1, static_cast<int>(std::ceil(d.Length() / step)));
+    std::vector<Vec2> out;
+    for (int i = 1; i <= n; ++i) out.push_back(from + d * (static_cast<float>(i) / static_cast<float>(n)));
+    return out;
   }
 
   void Frame() { engine_.Step(kFrame); }
@@ -131,6 +159,8 @@ TEST_F(TouchCtrlTest, TheDurationThresholdIsASetting) {
 }
 
 TEST_F(TouchCtrlTest, CursorModeFreezesTheRecogniser) {
+  // Without the glasses the cursor's own recogniser stays silent, so only this one could speak.
+  raycaster_->DisplayCountSource = [] { return 1; };
   raycaster_->IsLockScreen = false;
   Push(InputEvent::Down({300, 800}));
   Frame();
@@ -168,6 +198,119 @@ TEST_F(TouchCtrlTest, ANewPressStartsFromItsOwnPressPointAndTime) {
   Frames(30);
   ASSERT_EQ(Count("start"), 1);
   EXPECT_EQ(calls_.front(), "start 900,200");
+}
+
+TEST_F(TouchCtrlTest, DragsGiveOneStepPerDistanceTravelledOnEachAxis) {
+  using Calls = std::vector<std::string>;
+  const Vec2 o{500, 1000};
+  struct Case {
+    const char* name;
+    std::vector<Vec2> path;
+    Calls expected;
+  };
+  const Case cases[] = {
+      {"right 320: steps at 152 and 304", Line(o, o + Vec2{320, 0}), {"x+", "x+"}},
+      {"left 320", Line(o, o + Vec2{-320, 0}), {"x-", "x-"}},
+      {"up 260 (y grows towards the top)", Line(o, o + Vec2{0, 260}), {"y+"}},
+      {"down 520: steps at 254 and 508", Line(o, o + Vec2{0, -520}), {"y-", "y-"}},
+      {"right 151: not yet a step", Line(o, o + Vec2{151, 0}), {}},
+      {"right exactly 152", Line(o, o + Vec2{152, 0}, 152), {"x+"}},
+      {"up 253: not yet a step", Line(o, o + Vec2{0, 253}), {}},
+      {"a flick of 700 within one frame gives one step", {o + Vec2{700, 0}}, {"x+"}},
+      {"diagonal: both axes in the same frame", {o + Vec2{160, 260}}, {"x+", "y+"}},
+      {"right 160 and back: +1, -1, then the tap near the press point",
+       [&] {
+         auto path = Line(o, o + Vec2{160, 0});
+         auto back = Line(o + Vec2{160, 0}, o + Vec2{2, 0});
+         path.insert(path.end(), back.begin(), back.end());
+         return path;
+       }(),
+       {"x+", "x-", "click"}},
+  };
+  for (const Case& c : cases) {
+    calls_.clear();
+    Drag(o, c.path);
+    EXPECT_EQ(calls_, c.expected) << c.name;
+    EXPECT_FALSE(touch_->isPointerDown) << c.name;
+    EXPECT_FALSE(touch_->isMoveX || touch_->isMoveY) << c.name << ": the lift clears the move flags";
+  }
+}
+
+TEST_F(TouchCtrlTest, TheStepPointFollowsEachAxisSeparately) {
+  Push(InputEvent::Down({500, 1000}));
+  Frame();
+  Push(InputEvent::Move({660, 1100}));  // x steps, y does not
+  Frame();
+  EXPECT_TRUE(touch_->isMoveX);
+  EXPECT_FALSE(touch_->isMoveY);
+  EXPECT_FLOAT_EQ(touch_->pressPos.x, 660);
+  EXPECT_FLOAT_EQ(touch_->pressPos.y, 1000) << "y keeps its own step point";
+  Push(InputEvent::Move({660, 1260}));  // 260 above the press point's y: a y step
+  Frame();
+  EXPECT_EQ(calls_, (std::vector<std::string>{"x+", "y+"}));
+  EXPECT_FLOAT_EQ(touch_->pressPos.y, 1260);
+  EXPECT_FLOAT_EQ(touch_->pressPos.x, 660);
+}
+
+TEST_F(TouchCtrlTest, ATapIsALiftCloserThanFivePixelsToThePressPoint) {
+  struct Case {
+    Vec2 lift;
+    bool tap;
+  };
+  for (const Case& c : {Case{{304, 800}, true}, Case{{305, 800}, false}, Case{{303, 803}, true},
+                        Case{{303, 804}, false}, Case{{300, 760}, false}}) {
+    calls_.clear();
+    Push(InputEvent::Down({300, 800}));
+    Frame();
+    Push(InputEvent::Move(c.lift));
+    Frame();
+    Push(InputEvent::Up(c.lift));
+    Frame();
+    EXPECT_EQ(calls_, c.tap ? std::vector<std::string>{"click"} : std::vector<std::string>{})
+        << c.lift.x << "," << c.lift.y;
+  }
+}
+
+TEST_F(TouchCtrlTest, ALongPressGivesNoStepsAndNoTap) {
+  Push(InputEvent::Down({300, 800}));
+  Frames(40);
+  ASSERT_EQ(Count("start"), 1);
+  Push(InputEvent::Move({700, 1200}));  // far enough for a step on each axis
+  Frame();
+  Push(InputEvent::Move({300, 800}));
+  Frame();
+  Push(InputEvent::Up({300, 800}));  // back at the press point
+  Frame();
+  EXPECT_EQ(Count("x"), 0);
+  EXPECT_EQ(Count("y"), 0);
+  EXPECT_EQ(Count("click"), 0);
+  EXPECT_EQ(Count("end"), 1);
+}
+
+TEST_F(TouchCtrlTest, CursorModeGivesNoStepsOrTaps) {
+  raycaster_->DisplayCountSource = [] { return 1; };
+  raycaster_->IsLockScreen = false;
+  Drag({500, 1000}, Line({500, 1000}, {900, 1400}));
+  Drag({500, 1000}, {});
+  EXPECT_TRUE(calls_.empty());
+}
+
+TEST_F(TouchCtrlTest, AFingerTakenByTheSystemIsNoTapButEndsALongPress) {
+  Push(InputEvent::Down({300, 800}));
+  Frame();
+  Push(InputEvent::Cancel({300, 800}));
+  Frame();
+  EXPECT_TRUE(calls_.empty());
+  EXPECT_FALSE(touch_->isPointerDown);
+
+  Push(InputEvent::Down({300, 800}));
+  Frames(40);
+  Push(InputEvent::Cancel({302, 800}));
+  Frame();
+  EXPECT_EQ(Count("start"), 1);
+  EXPECT_EQ(Count("click"), 0);
+  EXPECT_EQ(calls_.back(), "end 302,800");
+  EXPECT_FALSE(touch_->longPressTriggered);
 }
 
 }  // namespace
