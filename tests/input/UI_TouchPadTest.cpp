@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "input/ILockScreenPanel.h"
+
 #include "platform/log/Log.h"
 #include "platform/scene/Scene.h"
 
@@ -58,6 +60,50 @@ TEST(UI_TouchPad, AMissingLoginFormIsLoggedOnceAndStillRemembered) {
   p.pad->ShowLoginPanel(true);
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
   EXPECT_TRUE(p.pad->showLogin);
+}
+
+TEST(UI_TouchPad, ShowingTheMarkerWhileTheLoginFormShowsKeepsItHidden) {
+  Pad p;
+  p.pad->ShowTouchPoint();
+  EXPECT_TRUE(p.marker->ActiveSelf());
+  p.pad->ShowLoginPanel(true);
+  EXPECT_FALSE(p.marker->ActiveSelf()) << "the form hides the marker";
+  p.pad->ShowTouchPoint();
+  EXPECT_FALSE(p.marker->ActiveSelf());
+}
+
+struct FakeLock : Behaviour, ILockScreenPanel {
+  int locks = 0;
+  bool locked = false;
+  std::function<void()> onUnlock;
+  bool Active(std::function<void()> unlock) override {
+    ++locks;
+    if (locked) return false;
+    locked = true;
+    onUnlock = std::move(unlock);
+    return true;
+  }
+};
+
+TEST(UI_TouchPad, LockScreenForwardsToTheLockPanelAndReturnsItsAnswer) {
+  Pad p;
+  Node* lockNode = Node::Create("LockScreen", &p.pad->GetNode());
+  auto* lock = lockNode->AddComponent<FakeLock>();
+  p.pad->lockScreenPanel = NodeRef(lockNode);
+  int unlocked = 0;
+  EXPECT_TRUE(p.pad->LockScreen([&] { ++unlocked; }));
+  EXPECT_FALSE(p.pad->LockScreen([] {})) << "locked already";
+  ASSERT_TRUE(lock->onUnlock);
+  lock->onUnlock();
+  EXPECT_EQ(unlocked, 1);
+  EXPECT_EQ(lock->locks, 2);
+}
+
+TEST(UI_TouchPad, WithoutALockPanelTheScreenIsNotLockedAndTheFaultIsLogged) {
+  Pad p;
+  LogCapture log;
+  EXPECT_FALSE(p.pad->LockScreen([] {}));
+  EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 }  // namespace
