@@ -65,10 +65,21 @@ void MirelRaycaster::HandleTouch(const Touch& touch, float dt) {
   const Vec2 finger = touch.position;
   UI_TouchPad* pad = M_TouchPad.Get();
   if (pad) pad->SyncTouchPoint(finger);
+  // A long press whose lift went unseen (the mode changed meanwhile) does not carry over.
+  if (touch.phase == TouchPhase::Began) isLongPress = false;
   if (isLongPress) GlobalLongPressEvent.Raise(finger);
 
+  // A press that went down in focus mode is not this recogniser's: it only moves the cursor.
+  if (touch.phase != TouchPhase::Began && touch.phase != TouchPhase::Moved && !pressSeen_) {
+    if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
+      if (pad) pad->HideTouchPoint();
+      TouchDelta = {0, 0};
+    }
+    return;
+  }
   switch (touch.phase) {
     case TouchPhase::Began:
+      pressSeen_ = true;
       downPos = Vec3(finger);
       downDurationTime = 0;
       FingerDown_One(finger);
@@ -89,6 +100,7 @@ void MirelRaycaster::HandleTouch(const Touch& touch, float dt) {
       break;
     }
     case TouchPhase::Ended:
+      pressSeen_ = false;
       if (pad) pad->HideTouchPoint();
       downDurationTime = 0;
       TouchDelta = {0, 0};
@@ -108,6 +120,7 @@ void MirelRaycaster::HandleTouch(const Touch& touch, float dt) {
 void MirelRaycaster::ReleaseAfterCancel(Vec2 position) {
   // The system took the finger away: no click. A long press under way still ends, so that its
   // listener (the return menu) is not left open and the next press does not start as a hold.
+  pressSeen_ = false;
   if (UI_TouchPad* pad = M_TouchPad.Get()) pad->HideTouchPoint();
   downDurationTime = 0;
   TouchDelta = {0, 0};

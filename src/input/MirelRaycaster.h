@@ -32,6 +32,8 @@
 //     components with IMirelPointerHandler (BasePointerHandler and the controls); its
 //     IPointerPressHandler components get OnPointerDown at the press and OnPointerUp at the
 //     release (the progress handle grows while held).
+//   - a finger that went down in focus mode moves the cursor but neither rests towards a long
+//     press nor clicks nor flicks when it lifts;
 //   - with the mini-video panel showing (IsMinVideo), a release sends no click and raises
 //     OnTouchDeltaEvent with the vertical travel of the finger instead.
 //
@@ -191,6 +193,7 @@ class MirelRaycaster : public Behaviour {
 
   NodeHandle m_newCursor;
   uint64_t uiChanges_ = 0;
+  bool pressSeen_ = false;  // the current finger went down in cursor mode
 };
 
 }  // namespace mirel

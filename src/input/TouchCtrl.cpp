@@ -42,6 +42,10 @@ void TouchCtrl::Tick(const Input& input, float now, MirelRaycaster* raycaster, E
     longPressPos = finger;
     isPointerDown = true;
     timePressStarted = now;
+    // A press lost to cursor mode (its lift went unseen) leaves nothing behind for this one.
+    longPressTriggered = false;
+    isMoveX = false;
+    isMoveY = false;
   } else if (input.GetMouseButtonUp(0)) {
     // The primary pointer is the oldest touch; a cancelled one was taken by the system.
     const bool cancelled = input.TouchCount() > 0 && input.Touches().front().phase == TouchPhase::Canceled;
@@ -80,7 +84,10 @@ void TouchCtrl::Steps(Vec2 finger, EventBus* bus) {
 }
 
 void TouchCtrl::Release(Vec2 liftPoint, bool cancelled, MirelRaycaster& raycaster, EventBus* bus) {
-  const bool tap = !cancelled && !longPressTriggered && (liftPoint - longPressPos).Length() < stillDistance;
+  // Only a press this recogniser saw go down can be a tap: a finger that went down in cursor
+  // mode and lifts just after the switch to focus mode clicks nothing.
+  const bool tap = isPointerDown && !cancelled && !longPressTriggered &&
+                   (liftPoint - longPressPos).Length() < stillDistance;
   const bool wasLongPress = longPressTriggered;
   isPointerDown = false;
   longPressTriggered = false;

@@ -21,7 +21,8 @@
 // no time limit, and steps earlier in the press do not cancel it when the finger comes back near
 // the press point. Only the current distance from the press point counts for a long press.
 //
-// A finger the system takes away (cancelled) is no tap; a long press under way still ends.
+// A finger the system takes away (cancelled) is no tap; a long press under way still ends. A
+// finger that went down in cursor mode is no tap when it lifts after the switch to focus mode.
 // In cursor mode (IsLockScreen false) the recogniser is frozen where it is; the cursor's own
 // recogniser (MirelRaycaster) feeds the channel then. The thresholds are settings: layouts may
 // give other values.

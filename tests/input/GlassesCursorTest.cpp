@@ -367,6 +367,19 @@ TEST_F(CursorLongPressTest, ACancelledFingerEndsTheLongPressWithoutAClick) {
   EXPECT_EQ(calls_.back(), "click A");
 }
 
+TEST_F(CursorLongPressTest, AFingerThatWentDownInFocusModeMovesTheCursorButNeitherRestsNorClicks) {
+  PlaceCursor({660, 540});
+  ray_->IsLockScreen = true;
+  Down();
+  ray_->IsLockScreen = false;
+  MoveBy({5, 0});
+  EXPECT_FLOAT_EQ(MirelRaycaster::PointPos.x, 665);
+  Frames(60);
+  EXPECT_EQ(Count("start"), 0);
+  Up();
+  EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "click A"), 0);
+}
+
 TEST_F(GlassesCursorTest, TheVisibilityCallsDoNothingBeforeTheCursorExists) {
   LogCapture log;
   ray_->OnReturnPanelChanged(true);

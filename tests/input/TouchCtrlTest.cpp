@@ -313,5 +313,40 @@ TEST_F(TouchCtrlTest, AFingerTakenByTheSystemIsNoTapButEndsALongPress) {
   EXPECT_FALSE(touch_->longPressTriggered);
 }
 
+TEST_F(TouchCtrlTest, APressLostToCursorModeLeavesNothingForTheNextFocusModePress) {
+  raycaster_->DisplayCountSource = [] { return 1; };
+  // A tap in focus mode leaves its press point behind.
+  Push(InputEvent::Down({300, 800}));
+  Frame();
+  Push(InputEvent::Up({300, 800}));
+  Frame();
+  ASSERT_EQ(calls_, std::vector<std::string>{"click"});
+  calls_.clear();
+
+  // A press in cursor mode that lifts at that spot just after the switch back is no tap.
+  raycaster_->IsLockScreen = false;
+  Push(InputEvent::Down({301, 800}));
+  Frame();
+  raycaster_->IsLockScreen = true;
+  Push(InputEvent::Up({301, 800}));
+  Frame();
+  EXPECT_TRUE(calls_.empty());
+
+  // A long press whose lift came in cursor mode does not carry over into the next press.
+  Push(InputEvent::Down({300, 800}));
+  Frames(40);
+  ASSERT_EQ(Count("start"), 1);
+  raycaster_->IsLockScreen = false;
+  Push(InputEvent::Up({300, 800}));
+  Frame();
+  raycaster_->IsLockScreen = true;
+  calls_.clear();
+  Push(InputEvent::Down({600, 900}));
+  Frame();
+  Push(InputEvent::Up({600, 900}));
+  Frame();
+  EXPECT_EQ(calls_, std::vector<std::string>{"click"}) << "a plain tap: no hold, no end";
+}
+
 }  // namespace
 }  // namespace mirel
