@@ -69,7 +69,9 @@ void MirelRaycaster::HandleTouch(const Touch& touch, float dt) {
   if (touch.phase == TouchPhase::Began) isLongPress = false;
   if (isLongPress) GlobalLongPressEvent.Raise(finger);
 
-  // A press that went down in focus mode is not this recogniser's: it only moves the cursor.
+  // A press that went down in focus mode (or a second finger left alone after the first lifted)
+  // is not this recogniser's press: it only moves the cursor.
+  if (pressSeen_ && touch.fingerId != pressFinger_) pressSeen_ = false;
   if (touch.phase != TouchPhase::Began && touch.phase != TouchPhase::Moved && !pressSeen_) {
     if (touch.phase == TouchPhase::Ended || touch.phase == TouchPhase::Canceled) {
       if (pad) pad->HideTouchPoint();
@@ -80,6 +82,7 @@ void MirelRaycaster::HandleTouch(const Touch& touch, float dt) {
   switch (touch.phase) {
     case TouchPhase::Began:
       pressSeen_ = true;
+      pressFinger_ = touch.fingerId;
       downPos = Vec3(finger);
       downDurationTime = 0;
       FingerDown_One(finger);

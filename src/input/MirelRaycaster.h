@@ -194,6 +194,7 @@ class MirelRaycaster : public Behaviour {
   NodeHandle m_newCursor;
   uint64_t uiChanges_ = 0;
   bool pressSeen_ = false;  // the current finger went down in cursor mode
+  int pressFinger_ = 0;     // … and this is its id
 };
 
 }  // namespace mirel

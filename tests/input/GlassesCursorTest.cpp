@@ -13,6 +13,7 @@
 #include "input/MirelRaycaster.h"
 #include "input/UI_TouchPad.h"
 #include "platform/engine/Engine.h"
+#include "platform/image/NamedPictures.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/OpacityGroup.h"
@@ -352,6 +353,19 @@ TEST_F(CursorLongPressTest, TwoFingersIgnoreTheFrameEntirely) {
   EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "click A"), 0);
 }
 
+TEST_F(GlassesCursorTest, ASecondFingerLeftAloneAfterTheFirstLiftedClicksNothing) {
+  PlaceCursor({660, 540});
+  Push(InputEvent::Down({500, 1000}, 0));
+  Frame();
+  Push(InputEvent::Down({510, 1000}, 1));
+  Frame();
+  Push(InputEvent::Up({500, 1000}, 0));
+  Frame();
+  Push(InputEvent::Up({510, 1000}, 1));  // quick and near, but not the finger that pressed
+  Frame();
+  EXPECT_EQ(std::count(calls_.begin(), calls_.end(), "click A"), 0);
+}
+
 TEST_F(CursorLongPressTest, ACancelledFingerEndsTheLongPressWithoutAClick) {
   PlaceCursor({660, 540});
   Down();
@@ -421,6 +435,15 @@ TEST_F(GlassesCursorTest, TheCursorIsFrontMostUnhittableAndGovernedByItsVisibili
 
   ray_->SetCursorPos({300, 700, 5});
   EXPECT_EQ(cursor->anchoredPosition, (Vec2{300, 200}));
+}
+
+TEST_F(GlassesCursorTest, TheCursorWearsTheSharedCursorPicture) {
+  NamedPictures pictures({MIREL_ASSETS_DIR});
+  ray_->Pictures = &pictures;
+  Image* image = ray_->NewCursor()->GetComponent<Image>();
+  ASSERT_NE(image->sprite, nullptr);
+  EXPECT_EQ(image->spriteName, "ui/newCursor.png");
+  EXPECT_EQ(image->sprite, pictures.Find("ui/newCursor.png"));
 }
 
 TEST_F(GlassesCursorTest, TheHoverTestSeesWhatLiesUnderTheCursorNotTheCursor) {
