@@ -12,6 +12,10 @@
 // the exit restores them. With `AutoFocus` a selected button keeps highlight and size on exit.
 //
 // A hidden button without AutoFocus runs its exit, so it never stays highlighted.
+//
+// The cursor sends its notifications to the front-most element it hits, so in a layout the
+// button's own element carries the graphic that is hit, and its highlight, poster and texts are
+// not raycast targets (else the highlight shown on enter would take the next hit from the button).
 
 #include <optional>
 

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "controls/ControlEvent.h"
+#include "input/MulticastEvent.h"
 #include "platform/scene/BehaviourRegistry.h"
 
 namespace mirel {
@@ -22,7 +22,7 @@ class Mirel_ToggleGroup : public Behaviour {
  public:
   std::vector<Weak<Mirel_Toggle>> mSubs;
   bool isLock = false;
-  ControlEvent<const std::string&> OnClickEvent;
+  MulticastEvent<const std::string&> OnClickEvent;
 
   static void DeclareFields(Fields<Mirel_ToggleGroup> f) { f.Field("isLock", &Mirel_ToggleGroup::isLock); }
 

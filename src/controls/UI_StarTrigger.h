@@ -3,7 +3,7 @@
 // raises OnExitEvent, a click raises OnClickEvent with the pointer position. The page binds the
 // events when it sets the trigger up.
 
-#include "controls/ControlEvent.h"
+#include "input/MulticastEvent.h"
 #include "input/BasePointerHandler.h"
 
 namespace mirel {
@@ -11,8 +11,8 @@ namespace mirel {
 class UI_StarTrigger : public BasePointerHandler {
   MIREL_BEHAVIOUR(UI_StarTrigger)
  public:
-  ControlEvent<> OnEnterEvent;
-  ControlEvent<> OnExitEvent;
+  MulticastEvent<> OnEnterEvent;
+  MulticastEvent<> OnExitEvent;
   NodeRef m_Image;  // the highlight element
 
   static void DeclareFields(Fields<UI_StarTrigger> f) { f.Field("m_Image", &UI_StarTrigger::m_Image); }
