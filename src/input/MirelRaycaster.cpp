@@ -182,7 +182,9 @@ void MirelRaycaster::Active() {
   isActive = true;
   TimerService* timers = HasScene() ? Services().timers : nullptr;
   auto ready = [this] {
-    ShowORHideNewCursor(true);
+    // Only in cursor mode: a playback screen left within the delay leaves no cursor over the
+    // browsing pages.
+    if (Node* cursor = NewCursor()) cursor->SetActive(!IsLockScreen);
     if (ShowTouchPad) {
       ShowTouchPad();
     } else {

@@ -153,7 +153,8 @@ class MirelRaycaster : public Behaviour {
   // The element under the cursor.
   Node* GetPointObject() const { return pointerAtObject.Get(); }
 
-  // Sets isActive; ActiveDelay seconds later shows the cursor and the touchpad screen.
+  // Sets isActive; ActiveDelay seconds later shows the cursor (when still in cursor mode) and
+  // the touchpad screen.
   void Active();
   // Moves the cursor by a finger delta, clamped to the display; sets PointPos and OffsetY.
   void SetNewCursorPos(Vec2 delta);

@@ -139,6 +139,15 @@ TEST_F(GlassesCursorTest, StartsTwoSecondsAfterTheFirstCursorModeFrameWithTwoDis
   EXPECT_EQ(touchPadShown_, 1) << "once";
 }
 
+TEST_F(GlassesCursorTest, LeavingCursorModeWithinTheDelayShowsTheTouchpadButNoCursor) {
+  Frame();
+  ray_->IsLockScreen = true;
+  Wait(2.1f);
+  EXPECT_EQ(touchPadShown_, 1);
+  EXPECT_FALSE(ray_->NewCursor()->ActiveSelf());
+  EXPECT_FALSE(marker_->ActiveSelf()) << "no finger, no marker";
+}
+
 TEST_F(GlassesCursorTest, WithOneDisplayCursorModeDoesNothing) {
   ray_->DisplayCountSource = [] { return 1; };
   Down({500, 1000});
