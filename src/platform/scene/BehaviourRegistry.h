@@ -10,12 +10,12 @@
 //    public:
 //     float targetScale = 1.1f;
 //     bool AutoOnTop = true;
-//     NodeRef M_ActiveObj;
+//     NodeRef m_Image;
 //     Ref<Image> image;
 //     static void DeclareFields(Fields<Mirel_Button> f) {
 //       f.Field("targetScale", &Mirel_Button::targetScale)
 //        .Field("AutoOnTop", &Mirel_Button::AutoOnTop)
-//        .Field("M_ActiveObj", &Mirel_Button::M_ActiveObj)
+//        .Field("m_Image", &Mirel_Button::m_Image)
 //        .Field("image", &Mirel_Button::image);
 //     }
 //   };
