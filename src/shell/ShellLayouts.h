@@ -17,6 +17,9 @@ class UIManager;
 class UI_BasePanel;
 class UI_ReturnPanel;
 
+class NamedPictures;
+class UI_MainPanel;
+
 struct ShellParts {
   UI_ReturnPanel* returnMenu = nullptr;
   UI_BasePanel* loginPrompt = nullptr;
@@ -26,5 +29,14 @@ struct ShellParts {
 // `manager` may be null (the parts are then only loaded). A layout that does not load is logged
 // by the loader; the part stays null and the other is still loaded.
 ShellParts LoadShellLayouts(const std::filesystem::path& layoutsDir, Node* parent, UIManager* manager);
+
+// Loads the home page ("home/main_panel", hidden until the home records arrive) under `parent`
+// (the pages' parent) and makes it the stack's home panel (`manager` may be null). `pictures`
+// resolves the layout's picture names; null: the pictures under assets/. Null when the layout
+// does not load (logged by the loader).
+//
+//   UI_MainPanel* home = LoadHomeLayout(MIREL_ASSETS_DIR "/layouts", pages, manager, &pictures);
+UI_MainPanel* LoadHomeLayout(const std::filesystem::path& layoutsDir, Node* parent, UIManager* manager,
+                             NamedPictures* pictures = nullptr);
 
 }  // namespace mirel

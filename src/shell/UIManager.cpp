@@ -9,6 +9,8 @@
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
+#include "services/DataHandler_Film.h"
+#include "shell/UI_MainPanel.h"
 #include "shell/UI_ReturnPanel.h"
 
 namespace mirel {
@@ -304,7 +306,39 @@ void UIManager::ShowTouchPad() {
   }
 }
 
+void UIManager::OnAssetTypeButtonClick(int kind) {
+  if (openers.OpenAssetArea) {
+    openers.OpenAssetArea(kind);
+  } else {
+    Log::Error("UIManager: nothing opens the content area of kind {} yet", kind);
+  }
+}
+
+void UIManager::ShowSearchPanel() {
+  if (openers.OpenSearchPanel) {
+    openers.OpenSearchPanel();
+  } else {
+    Log::Error("UIManager: nothing opens the search page yet");
+  }
+}
+
 void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
+  hooks.requestHomeAssets = [] {
+    DataHandler_Film::GetMainDatas([](const BaseAsset_HomeList& records) {
+      if (!Instance) {
+        Log::Error("UIManager: the home records arrived but there is no panel stack");
+        return;
+      }
+      Instance->ShowMainAssets([&records](UI_BasePanel& home) {
+        if (auto* main = dynamic_cast<UI_MainPanel*>(&home)) {
+          main->Init(records);
+        } else {
+          Log::Error("UIManager: the home panel {} is not a UI_MainPanel; {} records not shown", home.PanelName(),
+                     records.size());
+        }
+      });
+    });
+  };
   hooks.onLoginSuccess = [] {
     if (Instance) {
       Instance->OnLoginSuccess();

@@ -38,6 +38,10 @@ struct ShellPageOpeners {
   std::function<void(UI_BasePanel& page, const UserInfo& user, std::function<void()> logOut)> InitUserPanel;
   // The history page.
   std::function<void(UI_BasePanel& page)> InitUserRecordPanel;
+  // The content area of a kind (AssetType number) opened by the home page's module buttons.
+  std::function<void(int kind)> OpenAssetArea;
+  // The search page.
+  std::function<void()> OpenSearchPanel;
 };
 
 class UIManager : public Behaviour {
@@ -65,6 +69,10 @@ class UIManager : public Behaviour {
   static void DeclareFields(Fields<UIManager> f);
 
   ShellPageOpeners openers;
+
+  // Routing flag: set when the home page, a category list page or a film detail button is
+  // entered or clicked; cleared when the video or karaoke controls are hidden.
+  bool isClickFilm = false;
 
   // The host bridge (not owned; must outlive the stack). Until one is set a logging stand-in
   // is used.
@@ -106,12 +114,18 @@ class UIManager : public Behaviour {
   void Show_UIShipindg();
   void ShowTouchPad();
   Node* GetRoot_NormalPanel() const { return Root_NormalPanel.Get(); }
+  // The home page's module buttons: the content area of a kind, and the search page (through
+  // `openers`; an empty opener is logged).
+  void OnAssetTypeButtonClick(int kind);
+  void ShowSearchPanel();
 
   // True while the login prompt is shown.
   bool LoginPromptShown() const;
 
-  // Points the central object's panel-stack calls (login success, login prompt) at the stack
-  // instance of the moment; the app calls it when it builds the GameManager's hooks.
+  // Points the central object's panel-stack calls (login success, login prompt, the home
+  // request) at the stack instance of the moment; the app calls it when it builds the
+  // GameManager's hooks. The home request's records fill the home panel (mainPanel, a
+  // UI_MainPanel) and push it.
   static void FillGameManagerHooks(GameManagerFunctionHooks& hooks);
 
   void Awake() override;

@@ -1,0 +1,116 @@
+#pragma once
+// The home page, the bottom page of the panel stack: the carousel of the server's featured
+// records, four rows of slot tiles, the module buttons (films, karaoke, reading, apps, search,
+// the user page) and the exit confirmation.
+//
+//   home->Init(records);   // the home recommendations, in the server's order
+//
+// Init puts each record where its home area says (BaseAsset_Home): plateLocation 1 with
+// location 1 into the carousel, plateLocation 1 otherwise into row 1, plateLocation 2 to 4 into
+// rows 2 to 4; other records are not shown. Each row is filled from its last record backwards
+// (tile 0 shows the last record), tiles beyond the records keep what they showed, and the last
+// tile of row 3 is never filled from the server (it is the page's fixed "all films" tile).
+//
+// Entering the page sets the routing flag isClickFilm, zooms the page in, takes over "return"
+// (LockReturn: return at home opens the exit confirmation instead of leaving), starts the
+// carousel and reports the page as entered ("HomePanel"); leaving reports it as left.
+// "Return" shows the exit confirmation, and a second "return" hides it; its buttons quit the
+// application or hide it again.
+//
+// Focus: the page's TouchMove (on "Panel/Content") moves over the rows [module buttons],
+// [carousel], [row 1] ... [row 4]; while the exit confirmation shows, over its two buttons.
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "controls/SubItemButton.h"
+#include "core/SDKManager.h"
+#include "focus/FocusRows.h"
+#include "focus/FocusPos.h"
+#include "services/BaseAsset_Home.h"
+#include "shell/UI_BasePanel.h"
+
+namespace mirel {
+
+class TouchMove;
+class UI_LoopIcon;
+
+// The records of the home reply sorted into the page's places, each in the server's order.
+struct HomeAreas {
+  BaseAssetList carousel;
+  BaseAssetList rows[4];
+};
+
+// What the page reports to the host and the server; the defaults go to the host bridge
+// (SDKManager::Instance) and log when it is missing. Tests replace them.
+struct HomeReports {
+  std::function<void(const std::string& moduleName)> homeItemClick;
+  std::function<void(const std::string& moduleName, const std::string& startTime, const std::string& remark,
+                     UsageAction action)>
+      panelEvent;
+  // The home-page view statistic of the karaoke service; empty until that service is wired.
+  std::function<void()> homePageViewContent;
+};
+
+class UI_MainPanel : public UI_BasePanel {
+  MIREL_BEHAVIOUR(UI_MainPanel)
+ public:
+  static inline const std::string kModuleName = "HomePanel";
+  static inline const std::string kRemark = "homePanel";
+
+  // ---- fields ---------------------------------------------------------------------------------
+  Ref<UI_LoopIcon> M_LoopPanel;
+  std::vector<Ref<SubItemButton>> Btns_01, Btns_02, Btns_03, Btns_04;
+  NodeRef exitPanel;
+  // The exit confirmation's buttons: quit, and hide it again.
+  Ref<BasePointerHandler> exitConfirm, exitCancel;
+  // The fixed module buttons and, in the same order, their module names ("Film", "KTV", "Read",
+  // "APP", "Search", "User").
+  std::vector<Ref<BasePointerHandler>> ModuleButtons;
+  std::vector<std::string> ModuleNames;
+  Ref<TouchMove> touchMove;
+
+  static void DeclareFields(Fields<UI_MainPanel> f);
+
+  static inline HomeReports Reports = {};
+
+  // ---- operations -------------------------------------------------------------------------------
+  void Init(const BaseAsset_HomeList& records);
+  void OnEnter() override;
+  void OnExit() override;
+  void OnReturnClick() override;
+  // Ends the application.
+  void OnExitClick();
+  // Reports a click on a fixed home module.
+  void OnModuleClick(const std::string& moduleName);
+
+  // The place of every record (see the file comment).
+  static HomeAreas Distribute(const BaseAsset_HomeList& records);
+  // Fills `buttons` from the last record of `list` backwards; `keepLast` leaves the last button
+  // alone (row 3).
+  static void SetButtons(const BaseAssetList& list, const std::vector<Ref<SubItemButton>>& buttons, bool keepLast);
+
+  bool ExitShown() const;
+  // The focus grid of the page as it is shown now (page rows, or the confirmation's buttons).
+  FocusRows PageRows() const;
+  FocusRows ExitRows() const;
+
+  void Awake() override;
+  void OnDestroy() override;
+
+ private:
+  void BindModules();
+  void OpenModule(const std::string& moduleName);
+  void ShowExit(bool show);
+  // Hands `rows` to the focus manager with the focus on `at`.
+  void FocusOn(const FocusRows& rows, int row, int column);
+
+  bool bound_ = false;
+  bool focusBuilt_ = false;
+  // The page's rows and focus while the exit confirmation has the focus.
+  FocusRows pageRows_;
+  FocusPos pagePos_{0, 0};
+};
+
+}  // namespace mirel
