@@ -9,8 +9,13 @@
 #include "core/HttpUtility.h"
 #include "core/Lodconfig.h"
 #include "core/ObjectPool.h"
+#include "controls/ControlBehaviours.h"
+#include "controls/ControlHooks.h"
 #include "core/SDKManager.h"
+#include "focus/FocusBehaviours.h"
+#include "input/InputBehaviours.h"
 #include "input/MirelRaycaster.h"
+#include "input/PhonePointerEvents.h"
 #include "input/TouchCtrl.h"
 #include "input/UI_TouchPad.h"
 #include "platform/device/DesktopDevice.h"
@@ -80,6 +85,18 @@ void ApplyLoginSettings(const PortalAppOptions& o) {
   set(LoginHandler::defaultUserPicture, o.userPicture);
 }
 
+// The marker under the finger on the touchpad in cursor mode (hidden until a finger is down).
+Node* BuildTouchMarker(Node* pad, NamedPictures& pictures) {
+  Node* marker = Node::Create("TouchPoint", pad);
+  marker->anchorMin = marker->anchorMax = {0, 0};
+  marker->sizeDelta = {120, 120};
+  auto* image = marker->AddComponent<Image>();
+  image->SetSprite(pictures.Find("ui/newCursor.png"), "ui/newCursor.png");
+  image->raycastTarget = false;
+  marker->SetActive(false);
+  return marker;
+}
+
 }  // namespace
 
 PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions options)
@@ -134,6 +151,7 @@ PortalApp::~PortalApp() {
     if (Node* n = h->Get()) n->Destroy();
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
+  ControlHooks::Clear();
   avatar_.reset();
   images_.reset();
   sprites_.reset();
@@ -155,6 +173,12 @@ void PortalApp::LoadMainStage() {
 
 void PortalApp::CreateLongLivedObjects() {
   Scene& scene = engine_.GetScene();
+  // The behaviour classes the layouts name, then the pictures they show.
+  RegisterInputBehaviours();
+  RegisterControlBehaviours();
+  RegisterFocusBehaviours();
+  pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
+  ControlHooks::PlaySound = options_.playSound;
   Node* main = Fill(&scene.Root(Canvas::Glasses), "Main");
   main_ = main->Handle();
 
@@ -212,9 +236,22 @@ void PortalApp::CreateLongLivedObjects() {
   parts_.touchPad = pad->AddComponent<UI_TouchPad>();
   parts_.touchPad->LoginPanel = NodeRef(form);
   parts_.manager->M_TouchPad = parts_.touchPad;
+  parts_.touchPad->touchPoint = NodeRef(BuildTouchMarker(pad, *pictures_));
   Node* touchNode = Node::Create("TouchCtrl", &scene.Root(Canvas::Phone));
   mainPad_ = touchNode->Handle();
   parts_.touch = touchNode->AddComponent<TouchCtrl>();
+  // Controls on the phone's own screen (the login form's buttons) get the pointer operations.
+  touchNode->AddComponent<PhonePointerEvents>();
+
+  // The cursor of cursor mode: it asks the panel stack for the touchpad screen when it starts,
+  // counts the displays through the device and draws the cursor picture.
+  MirelRaycaster* ray = parts_.raycaster;
+  ray->ShowTouchPad = [] {
+    if (UIManager::Instance) UIManager::Instance->ShowTouchPad();
+  };
+  ray->DisplayCountSource = [d = device_.get()] { return d->DisplayCount(); };
+  ray->M_TouchPad = parts_.touchPad;
+  ray->Pictures = pictures_.get();
 
   ui->SetActive(true);
 
@@ -244,7 +281,6 @@ void PortalApp::CreateLongLivedObjects() {
   pool_ = std::make_unique<ObjectPool>();
   images_ = std::make_unique<SpriteCacheManager>(*transport_, *decoder_, folder_.Root(), options_.imageCache);
   images_->Attach(engine_);
-  pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
   sprites_ = std::make_unique<SpriteMgr>();
   if (!sprites_->Load(*pictures_)) Log::Error("main stage: the highlight pictures under assets/ui did not all load");
   avatar_ = std::make_unique<DownloadAvatar>(*transport_, folder_.Root());

@@ -24,6 +24,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "core/LoginResult.h"
 #include "core/ProjectConfig.h"
@@ -68,6 +69,8 @@ struct PortalAppOptions {
   // The member service identity (settings; empty members keep the built-in defaults).
   std::string appId, signKey, clientId, clientSecret, nickname, userPicture;
   ImageCacheSettings imageCache;
+  // Plays a short clip by name at a volume (the controls' focus sound); empty: silent.
+  std::function<void(std::string_view clip, float volume)> playSound;
 };
 
 // What the main stage built, for the run loop and the tests (null before it loads).

@@ -18,6 +18,7 @@
 #include "input/MirelRaycaster.h"
 #include "input/TouchCtrl.h"
 #include "platform/log/Log.h"
+#include "platform/scene/Image.h"
 #include "platform/scene/SceneDump.h"
 #include "shell/UIManager.h"
 #include "shell/UI_BasePanel.h"
@@ -131,6 +132,26 @@ TEST_F(PortalAppTest, EveryLongLivedObjectIsRegisteredBeforeAnyStartStepRuns) {
   ASSERT_GE(at("registered"), 0);
   EXPECT_LT(at("registered"), at("main stage: start steps"));
   EXPECT_LT(at("main stage: start steps"), at("InitFinish"));
+}
+
+TEST_F(PortalAppTest, InCursorModeTheCursorShowsTwoSecondsAfterTheStartWithItsPicture) {
+  Engine engine;
+  PortalAppOptions options;
+  options.host.autoLogin = HostAutoLogin::Never;
+  options.config.initialInputMode = "cursor";
+  PortalApp app(engine, Folder(), options);
+  for (int i = 0; i < 70 && !app.MainStageLoaded(); ++i) engine.Step(1.0f / 60);
+  ASSERT_TRUE(app.MainStageLoaded());
+  MirelRaycaster* ray = app.Parts().raycaster;
+  EXPECT_FALSE(ray->IsLockScreen);
+  for (int i = 0; i < 150; ++i) engine.Step(1.0f / 60);
+  Node* cursor = ray->NewCursor();
+  ASSERT_NE(cursor, nullptr);
+  EXPECT_TRUE(cursor->ActiveInHierarchy());
+  auto* image = cursor->GetComponent<Image>();
+  ASSERT_NE(image, nullptr);
+  EXPECT_TRUE(image->sprite) << "the cursor picture is drawn";
+  EXPECT_EQ(cursor->Parent(), &engine.GetScene().Root(Canvas::Glasses)) << "front-most on the glasses";
 }
 
 // The home panel and one page above it, as the content pages will push them.
