@@ -181,6 +181,8 @@ void UI_MainPanel::OnEnter() {
 }
 
 void UI_MainPanel::OnExit() {
+  // A page pushed over an open confirmation: the home page comes back without it.
+  if (ExitShown()) ShowExit(false);
   UI_BasePanel::OnExit();
   LockReturn = false;
   (Reports.panelEvent ? Reports.panelEvent : DefaultPanelEvent)(kModuleName, M_StartTime, kRemark, UsageAction::Out);

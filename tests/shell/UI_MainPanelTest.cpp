@@ -99,6 +99,16 @@ class HomePage : public ::testing::Test {
   std::vector<int> areas, opened;
 };
 
+TEST_F(HomePage, EveryTextIsReadableOnTheGlassesAndEveryPictureLoaded) {
+  for (Text* text : home->GetNode().GetComponentsInChildren<Text>(Inactive::Include))
+    EXPECT_GE(text->fontSize, 28) << text->GetNode().Path();
+  for (Image* image : home->GetNode().GetComponentsInChildren<Image>(Inactive::Include)) {
+    if (!image->spriteName.empty()) {
+      EXPECT_NE(image->sprite, nullptr) << image->spriteName;
+    }
+  }
+}
+
 TEST_F(HomePage, SortsRecordsIntoTheCarouselAndTheRowsByPlateAndLocation) {
   struct Case {
     int plate, location;

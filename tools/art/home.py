@@ -99,19 +99,24 @@ def stroke_rect(fx, fy, x0, y0, x1, y1, r, width):
     return abs(d) - width / 2
 
 
+def triangle_distance(fx, fy, a, b, c):
+    """Signed distance to a triangle (inside < 0)."""
+    edges = ((a, b), (b, c), (c, a))
+    d = min(segment_distance(fx, fy, *p, *q) for p, q in edges)
+    def side(p, q):
+        return (q[0] - p[0]) * (fy - p[1]) - (q[1] - p[1]) * (fx - p[0])
+    signs = [side(p, q) for p, q in edges]
+    inside = all(v >= 0 for v in signs) or all(v <= 0 for v in signs)
+    return -d if inside else d
+
+
 def film_icon(s):
     def shapes(fx, fy):
         frame = stroke_rect(fx, fy, s * 0.1, s * 0.2, s * 0.9, s * 0.8, s * 0.1, s * 0.07)
-        # A play triangle in the middle.
         cx, cy = s * 0.5, s * 0.5
-        ax, ay = cx - s * 0.09, cy - s * 0.14
-        bx, by = cx - s * 0.09, cy + s * 0.14
-        tx, ty = cx + s * 0.15, cy
-        inside = ((tx - ax) * (fy - ay) - (ty - ay) * (fx - ax) >= 0) == ((bx - tx) * (fy - ty) - (by - ty) * (fx - tx) >= 0)
-        tri = min(segment_distance(fx, fy, ax, ay, bx, by), segment_distance(fx, fy, bx, by, tx, ty),
-                  segment_distance(fx, fy, tx, ty, ax, ay))
-        tri_d = -tri if inside and fx > ax else tri
-        return min(frame, tri_d)
+        play = triangle_distance(fx, fy, (cx - s * 0.09, cy - s * 0.14), (cx - s * 0.09, cy + s * 0.14),
+                                 (cx + s * 0.15, cy))
+        return min(frame, play)
     return shapes
 
 
@@ -184,6 +189,8 @@ def main():
     for name, shapes in (("Film", film_icon), ("Ktv", mic_icon), ("Read", book_icon), ("Apps", apps_icon),
                          ("Search", search_icon), ("User", user_icon)):
         write_png("homeIcon" + name, 56, 56, icon(56, shapes(56)))
+    # The same film icon large, for the fixed "all films" tile.
+    write_png("homeIconFilmLarge", 128, 128, icon(128, film_icon(128)))
     # The exit dialog and its two buttons.
     write_png("homeDialog", 900, 420, card(900, 420, 30, SLATE, 240, rim=SLATE_LIGHT, rim_alpha=255))
     write_png("homeDialogButton", 280, 96, card(280, 96, 48, SLATE_LIGHT, 255, rim=(70, 92, 124), rim_alpha=255))
