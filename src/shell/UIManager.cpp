@@ -324,6 +324,11 @@ void UIManager::ShowSearchPanel() {
 
 void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
   hooks.requestHomeAssets = [] {
+    // Without a home page there is nothing to show the records on: no request.
+    if (!Instance || !Instance->mainPanel) {
+      Log::Info("UIManager: no home page is loaded; the home recommendations are not requested");
+      return;
+    }
     DataHandler_Film::GetMainDatas([](const BaseAsset_HomeList& records) {
       if (!Instance) {
         Log::Error("UIManager: the home records arrived but there is no panel stack");

@@ -117,5 +117,11 @@ TEST_F(HomeStart, AHomeReplyThatDoesNotDecodeShowsNoHomePage) {
   EXPECT_TRUE(s.StackNames().empty());
 }
 
+TEST_F(HomeStart, WithoutAHomePageTheRecordsAreNotRequested) {
+  s.manager->mainPanel.Reset();
+  game_->OnGameStart();
+  EXPECT_TRUE(transport.requests.empty());
+}
+
 }  // namespace
 }  // namespace mirel::testing
