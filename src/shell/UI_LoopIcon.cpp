@@ -166,6 +166,9 @@ void UI_LoopIcon::OnEnable() {
 void UI_LoopIcon::OnDisable() {
   StopLoop();
   if (mouseIsEnter) OnPointerExit(lastPointer_);
+  // Hidden, it comes back at its resting size rather than halfway through a zoom.
+  zoom_.Kill();
+  if (AutoScale) Rect().localScale = {1, 1, 1};
 }
 
 // ---- hover and zones ------------------------------------------------------------------------

@@ -248,10 +248,12 @@ TEST_F(Carousel, HidingStopsTheLoopAndClearsTheHoverShowingStartsAgainAtTheFirst
   Run(10.0f);
   ASSERT_EQ(Shown(), 1);
   Hover(At(0.9f));
+  Run(0.25f);
   node->SetActive(false);
   EXPECT_FALSE(loop->LoopRunning());
   EXPECT_FALSE(loop->mouseIsEnter);
   EXPECT_FALSE(frame->ActiveSelf());
+  EXPECT_FLOAT_EQ(node->localScale.x, 1.0f);
   Run(25.0f);
   node->SetActive(true);
   EXPECT_TRUE(loop->LoopRunning());
