@@ -231,7 +231,10 @@ void UI_MainPanel::ShowExit(bool show) {
     if (touch) {
       pageRows_ = touch->mirel_Button;
       pagePos_ = touch->pos;
-      FocusOn(ExitRows(), 0, exitCancel ? static_cast<int>(ExitRows().front().size()) - 1 : 0);
+      // The focus goes to the harmless choice, the last button (cancel).
+      FocusRows rows = ExitRows();
+      const int last = rows.empty() ? 0 : static_cast<int>(rows.front().size()) - 1;
+      FocusOn(rows, 0, last);
     }
   } else {
     if (touch) FocusOn(pageRows_, pagePos_.row, pagePos_.column);
