@@ -191,6 +191,7 @@ int Portal::Run(Settings s) {
     Pacer pacer(!s.headless, s.fps);
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
       if (!displays.Poll()) break;
+      if (app && app->QuitRequested()) break;
       if (playing) {
         playing = player.Advance();
         if (!playing) Log::Info("script {} played in {} frames", s.script.string(), player.FramesPlayed());

@@ -163,6 +163,8 @@ PortalApp::~PortalApp() {
   AppDataPath::Clear();
 }
 
+bool PortalApp::QuitRequested() const { return device_ && device_->QuitRequested(); }
+
 void PortalApp::LoadMainStage() {
   if (MainStageLoaded()) return;
   if (Node* boot = boot_.Get()) boot->Destroy();
@@ -214,6 +216,9 @@ void PortalApp::CreateLongLivedObjects() {
   if (!shell) Log::Error("main stage: the shell layouts under {} did not all load", options_.layoutsDir.string());
   parts_.returnMenu = shell.returnMenu;
   parts_.loginPrompt = shell.loginPrompt;
+  // The home page, hidden until the home records arrive after the login.
+  parts_.home = LoadHomeLayout(options_.layoutsDir, parts_.pages, parts_.manager, pictures_.get());
+  if (!parts_.home) Log::Error("main stage: the home page under {} did not load", options_.layoutsDir.string());
 
 
   Node* debug = Node::Create("DebugTool", main);
@@ -269,6 +274,10 @@ void PortalApp::CreateLongLivedObjects() {
     if (done) done();
   };
   hooks->requestAvatar = [](std::function<void(Node*)> place) { AvatarHandler::GetAvatarInfo(std::move(place)); };
+  hooks->quitApplication = [d = device_.get()] {
+    Log::Info("quit: the user ended the portal");
+    d->Quit();
+  };
   gameManager_ = std::make_unique<GameManager>(*prefs_, std::move(hooks));
   gameManager_->testRoot = avatarRoot->Handle();
   http_ = std::make_unique<HttpUtility>(*transport_, *prefs_);

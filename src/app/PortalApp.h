@@ -56,6 +56,7 @@ class UIManager;
 class UI_ReturnPanel;
 class UI_BasePanel;
 class UI_TouchPad;
+class UI_MainPanel;
 
 using ServerLoginFn = std::function<void(const std::string& phone, std::function<void(const LoginResult&)> done)>;
 
@@ -81,6 +82,7 @@ struct MainStageParts {
   UI_ReturnPanel* returnMenu = nullptr;
   UI_BasePanel* loginPrompt = nullptr;
   UI_TouchPad* touchPad = nullptr;
+  UI_MainPanel* home = nullptr;
   Node* pages = nullptr;  // parent of the pages
 };
 
@@ -96,6 +98,8 @@ class PortalApp {
   bool MainStageLoaded() const { return parts_.manager != nullptr; }
   const MainStageParts& Parts() const { return parts_; }
   DesktopHost& Host() { return *host_; }
+  // The user chose to end the portal (the home page's exit confirmation): the run loop stops.
+  bool QuitRequested() const;
   // The hook for ScriptPlayer's `host` lines.
   ScriptHookFn HostScriptHook() { return host_->ScriptHook(); }
 

@@ -8,13 +8,13 @@
 #include <fstream>
 #include <thread>
 
+#include "PortalServerFixture.h"
 #include "app/PortalApp.h"
 #include "core/GameManager.h"
 #include "core/ProjectConfig.h"
 #include "core/SDKManager.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
-#include "server/ServerFixture.h"
 #include "shell/UIManager.h"
 #include "status/SpriteCacheManager.h"
 #include "status/SpriteMgr.h"
@@ -22,40 +22,16 @@
 namespace mirel {
 namespace {
 
-class PortalAppLoginTest : public ServerFixture {
- protected:
-  void SetUp() override {
-    ServerFixture::SetUp();
-    SDKManager::UserId.clear();
-  }
-  void TearDown() override {
-    SDKManager::UserId.clear();
-    ProjectConfig::RestoreDefaults();
-    ServerFixture::TearDown();
-  }
-
-  // Steps the engine (1/60 s a frame) with a little real time for the network, until `done`.
-  static bool StepUntil(Engine& engine, const std::function<bool()>& done) {
-    for (int i = 0; i < 1500; ++i) {
-      engine.Step(1.0f / 60);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return done();
-  }
-};
+class PortalAppLoginTest : public PortalServerFixture {};
 
 TEST_F(PortalAppLoginTest, TheHostsLoginLogsInStoresTheTokenAndPlacesTheAvatar) {
-  // The server's avatar package (the demo media generator is not run for tests).
-  std::filesystem::create_directories(Context().MediaDir() / "avatars");
-  std::ofstream(Context().MediaDir() / "avatars" / "Avatar.lk") << R"({"format":"mirel-avatar","version":1,"name":"demo",
-    "root":{"name":"Model","rect":{"sizeDelta":[256,256]},"components":[{"type":"image","color":[1,1,1,1]}],"children":[]},
-    "pictures":{}})";
   auto folder = DataFolder::Open(DataDir() / "portal");
   ASSERT_TRUE(folder) << folder.Error();
   Engine engine;
   PortalAppOptions options;
-  options.config.server = "http://127.0.0.1:" + std::to_string(Port());
+  options.config.server = Base();
+  std::vector<std::string> sounds;
+  options.playSound = [&](std::string_view clip, float) { sounds.emplace_back(clip); };
   options.host.user = "13900001111";
   LogCapture log;
   PortalApp app(engine, folder.Value(), options);

@@ -1,0 +1,67 @@
+#pragma once
+// The reference content server in-process for the portal's wiring tests, with the pictures the
+// demo media generator would make (it is not run for tests): a small picture for every poster,
+// icon and screenshot the catalogue names, and an avatar package.
+
+#include <chrono>
+#include <fstream>
+#include <functional>
+#include <regex>
+#include <string>
+#include <thread>
+
+#include "core/CallBackMgr.h"
+#include "core/ProjectConfig.h"
+#include "core/SDKManager.h"
+#include "platform/engine/Engine.h"
+#include "platform/image/PictureCodec.h"
+#include "server/ServerFixture.h"
+
+namespace mirel {
+
+class PortalServerFixture : public ServerFixture {
+ protected:
+  void SetUp() override {
+    ServerFixture::SetUp();
+    SDKManager::UserId.clear();
+    CallBackMgr::ClearAll();
+    WriteMedia();
+  }
+  void TearDown() override {
+    CallBackMgr::ClearAll();
+    SDKManager::UserId.clear();
+    ProjectConfig::RestoreDefaults();
+    ServerFixture::TearDown();
+  }
+
+  std::string Base() const { return "http://127.0.0.1:" + std::to_string(Port()); }
+
+  // Steps the engine (1/60 s a frame) with a little real time for the network, until `done`.
+  static bool StepUntil(Engine& engine, const std::function<bool()>& done, int frames = 3000) {
+    for (int i = 0; i < frames; ++i) {
+      engine.Step(1.0f / 60);
+      if (done()) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return done();
+  }
+
+ private:
+  void WriteMedia() {
+    std::ifstream in(MIREL_ASSETS_DIR "/demo/catalogue.json");
+    std::string catalogue{std::istreambuf_iterator<char>(in), {}};
+    const std::string png = PictureCodec::EncodePng(*Picture::Filled(30, 42, 0x3080C0FF, "poster")).bytes;
+    const std::regex file(R"re("((posters|icons|shots)/[a-z_0-9]+\.(jpg|png))")re");
+    for (auto it = std::sregex_iterator(catalogue.begin(), catalogue.end(), file); it != std::sregex_iterator(); ++it) {
+      auto path = Context().MediaDir() / (*it)[1].str();
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary) << png;
+    }
+    std::filesystem::create_directories(Context().MediaDir() / "avatars");
+    std::ofstream(Context().MediaDir() / "avatars" / "Avatar.lk") << R"({"format":"mirel-avatar","version":1,
+      "name":"demo","root":{"name":"Model","rect":{"sizeDelta":[256,256]},
+      "components":[{"type":"image","color":[1,1,1,1]}],"children":[]},"pictures":{}})";
+  }
+};
+
+}  // namespace mirel
