@@ -7,6 +7,8 @@
 #   bash tools/run-portal.sh                 # the portal's own options may follow, e.g.
 #   bash tools/run-portal.sh --frames 600 --script my-gestures.txt
 #
+# Headless with no script, frames or preview of its own, it plays assets/scripts/home-tour.txt.
+#
 # Environment: MIREL_SERVER_PORT (default 9991), MIREL_SCREENSHOTS (headless screenshots folder,
 # default build/screenshots), XDG_DATA_HOME (the server's data lives in .../mirel-server),
 # MIREL_BUILD_DIR (default build/release), MIREL_JOBS (parallel build jobs, default all cores).
@@ -86,6 +88,13 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   SHOTS="${MIREL_SCREENSHOTS:-${ROOT}/build/screenshots}"
   echo "run-portal: no display; the portal runs headless and writes its screenshots to ${SHOTS}"
   ARGS+=(--headless --screenshots "${SHOTS}")
+  # With no script of the caller's, play the home tour so the screenshots show the home page
+  # before and after a few swipes.
+  case " $* " in
+    *" --script "*|*" --preview "*|*" --frames "*) ;;
+    *) ARGS+=(--script "${ROOT}/assets/scripts/home-tour.txt")
+       echo "run-portal: playing assets/scripts/home-tour.txt (home, then home-after-swipes)" ;;
+  esac
   export SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}"
 fi
 status=0

@@ -47,6 +47,7 @@ Node* Fill(Node* parent, const char* name) {
   Node* n = Node::Create(name, parent);
   n->anchorMin = {0, 0};
   n->anchorMax = {1, 1};
+  n->sizeDelta = {0, 0};
   return n;
 }
 
@@ -188,12 +189,13 @@ void PortalApp::CreateLongLivedObjects() {
   background->AddComponent<Image>()->color = Color::Black();
   background->AddComponent<Lodconfig>();
 
-  // The user's avatar model lands here (SetAvatar): behind the pages, small, in the lower left.
+  // The user's avatar model lands here (SetAvatar): behind the pages, small, in the margin of
+  // the lower right corner, clear of the pages' content.
   // SetAvatar turns the model half about the vertical axis for a camera that looks at it from
   // behind; this flat scene has no such camera, so the root turns it back the right way round.
   Node* avatarRoot = Node::Create("Avatar", main);
-  avatarRoot->anchorMin = avatarRoot->anchorMax = {0.1f, 0.18f};
-  avatarRoot->localScale = {0.25f, 0.25f, 0.25f};
+  avatarRoot->anchorMin = avatarRoot->anchorMax = {0.955f, 0.1f};
+  avatarRoot->localScale = {0.15f, 0.15f, 0.15f};
   avatarRoot->localRotation = {0, 180, 0};
 
   Node* rayNode = Node::Create("Raycaster", main);

@@ -8,6 +8,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "app/Portal.h"
@@ -122,6 +123,13 @@ TEST_F(PortalAppTest, EveryLongLivedObjectIsRegisteredBeforeAnyStartStepRuns) {
   EXPECT_EQ(MirelRaycaster::Instance, app.Parts().raycaster);
   EXPECT_EQ(TouchCtrl::Instance, app.Parts().touch);
   EXPECT_TRUE(app.Parts().raycaster->IsLockScreen) << "the portal starts in focus mode";
+  // The pages cover exactly the glasses display, and the touchpad the phone's.
+  const Rect pages = app.Parts().pages->WorldRect();
+  EXPECT_EQ(std::make_tuple(pages.x, pages.y, pages.width, pages.height), std::make_tuple(0.f, 0.f, 1920.f, 1080.f));
+  const Rect phone = engine.GetScene().Root(Canvas::Phone).WorldRect();
+  const Rect pad = app.Parts().touchPad->GetNode().WorldRect();
+  EXPECT_EQ(std::make_tuple(pad.x, pad.y, pad.width, pad.height),
+            std::make_tuple(phone.x, phone.y, phone.width, phone.height));
   // The registrations are logged before the first start step.
   auto lines = log.Lines();
   auto at = [&](std::string_view text) {
