@@ -25,16 +25,12 @@ namespace {
 class PortalAppLoginTest : public PortalServerFixture {};
 
 TEST_F(PortalAppLoginTest, TheHostsLoginLogsInStoresTheTokenAndPlacesTheAvatar) {
-  auto folder = DataFolder::Open(DataDir() / "portal");
-  ASSERT_TRUE(folder) << folder.Error();
+  DataFolder folder = PortalFolder();
   Engine engine;
-  PortalAppOptions options;
-  options.config.server = Base();
-  std::vector<std::string> sounds;
-  options.playSound = [&](std::string_view clip, float) { sounds.emplace_back(clip); };
+  PortalAppOptions options = Options();
   options.host.user = "13900001111";
   LogCapture log;
-  PortalApp app(engine, folder.Value(), options);
+  PortalApp app(engine, folder, options);
 
   ASSERT_TRUE(StepUntil(engine, [] { return GameManager::Instance && GameManager::Instance->IsLogined(); }));
   EXPECT_NE(SpriteCacheManager::Instance, nullptr);
@@ -52,7 +48,7 @@ TEST_F(PortalAppLoginTest, TheHostsLoginLogsInStoresTheTokenAndPlacesTheAvatar) 
   Node* avatarRoot = engine.GetScene().Root(Canvas::Glasses).FindChild("Main/Avatar");
   ASSERT_NE(avatarRoot, nullptr);
   ASSERT_TRUE(StepUntil(engine, [&] { return avatarRoot->ChildCount() > 0; }));
-  EXPECT_TRUE(std::filesystem::exists(folder.Value().Root() / "Avatar.lk"));
+  EXPECT_TRUE(std::filesystem::exists(folder.Root() / "Avatar.lk"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "设置模型位置"));
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }

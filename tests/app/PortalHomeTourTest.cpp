@@ -43,15 +43,9 @@ class PortalHomeTourTest : public PortalServerFixture {
 };
 
 TEST_F(PortalHomeTourTest, AfterTheHostsLoginSwipesMoveTheHighlightAndATapClicksTheTileTheDumpShows) {
-  auto folder = DataFolder::Open(DataDir() / "portal");
-  ASSERT_TRUE(folder) << folder.Error();
   Engine engine;
-  PortalAppOptions options;
-  options.config.server = Base();
-  std::vector<std::string> sounds;
-  options.playSound = [&](std::string_view clip, float) { sounds.emplace_back(clip); };
   LogCapture log;
-  PortalApp app(engine, folder.Value(), options);
+  PortalApp app(engine, PortalFolder(), Options());
   std::shared_ptr<BaseAsset> clicked;
   CallBackMgr::ShowAssetContentPanel = [&](std::shared_ptr<BaseAsset> asset) { clicked = asset; };
 
@@ -81,7 +75,7 @@ TEST_F(PortalHomeTourTest, AfterTheHostsLoginSwipesMoveTheHighlightAndATapClicks
   ASSERT_TRUE(player.LoadText("dump start\nswipe down\nwait 0.3\ndump row1\nswipe down\nswipe right\nwait 0.3\n"
                               "dump before-tap\ntap\nwait 0.3\n",
                               "tour"));
-  sounds.clear();
+  sounds_.clear();
   while (player.Advance()) std::this_thread::sleep_for(std::chrono::microseconds(200));
 
   EXPECT_TRUE(Highlighted(dumps["start"]).empty()) << "the focus starts on the carousel";
@@ -91,8 +85,8 @@ TEST_F(PortalHomeTourTest, AfterTheHostsLoginSwipesMoveTheHighlightAndATapClicks
   ASSERT_NE(title, nullptr);
   ASSERT_TRUE(clicked) << "the tap opened the highlighted tile";
   EXPECT_EQ(clicked->name, (*title)["text"].get<std::string>());
-  EXPECT_GE(sounds.size(), 3u) << "each focus move plays the focus sound";
-  EXPECT_EQ(sounds.front(), "bo");
+  EXPECT_GE(sounds_.size(), 3u) << "each focus move plays the focus sound";
+  EXPECT_EQ(sounds_.front(), "bo");
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 

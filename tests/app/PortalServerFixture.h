@@ -9,11 +9,14 @@
 #include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include "app/PortalApp.h"
 #include "core/CallBackMgr.h"
 #include "core/ProjectConfig.h"
 #include "core/SDKManager.h"
 #include "platform/engine/Engine.h"
+#include "platform/files/DataFolder.h"
 #include "platform/image/PictureCodec.h"
 #include "server/ServerFixture.h"
 
@@ -35,6 +38,22 @@ class PortalServerFixture : public ServerFixture {
   }
 
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(Port()); }
+
+  // The portal's data folder beside the server's.
+  DataFolder PortalFolder() {
+    auto folder = DataFolder::Open(DataDir() / "portal");
+    EXPECT_TRUE(folder) << folder.Error();
+    return folder.Value();
+  }
+  // Options pointing the portal at this server, with the clips it plays recorded in sounds_.
+  PortalAppOptions Options() {
+    PortalAppOptions options;
+    options.config.server = Base();
+    options.playSound = [this](std::string_view clip, float) { sounds_.emplace_back(clip); };
+    return options;
+  }
+
+  std::vector<std::string> sounds_;
 
   // Steps the engine (1/60 s a frame) with a little real time for the network, until `done`.
   static bool StepUntil(Engine& engine, const std::function<bool()>& done, int frames = 3000) {
