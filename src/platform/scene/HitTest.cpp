@@ -11,6 +11,10 @@ namespace mirel {
 namespace {
 
 bool InsideQuad(const Affine2& world, const Rect& rect, Vec2 point) {
+  if (world.b == 0 && world.c == 0) {  // the common case, no turn: undo scale and offset per axis
+    if (world.a == 0 || world.d == 0) return false;  // collapsed: nothing to hit
+    return rect.Contains({(point.x - world.tx) / world.a, (point.y - world.ty) / world.d});
+  }
   auto inv = world.Inverse();
   if (!inv) return false;  // collapsed to a line: nothing to hit
   return rect.Contains(inv->Apply(point));
@@ -19,8 +23,19 @@ bool InsideQuad(const Affine2& world, const Rect& rect, Vec2 point) {
 void Walk(Node& node, const Affine2& parentWorld, const Rect& parentRect, Vec2 point, std::vector<Hit>& out) {
   if (!node.ActiveSelf() || node.DestroyMarked()) return;
   uint32_t kinds = node.ComponentKinds();
-  // A leaf without anything to hit costs nothing.
-  if (!(kinds & kKindGraphic) && node.ChildCount() == 0) return;
+  // A leaf without anything to hit costs nothing: no graphic, or none that takes hits.
+  if (node.ChildCount() == 0) {
+    if (!(kinds & kKindGraphic)) return;
+    bool target = false;
+    for (int i = 0; i < node.ComponentCount() && !target; ++i) {
+      Behaviour* b = node.Component(i);
+      if (b->Kinds() & kKindGraphic) {
+        auto* g = static_cast<Graphic*>(b);
+        target = g->raycastTarget && g->Enabled() && !g->DestroyMarked();
+      }
+    }
+    if (!target) return;
+  }
   if (kinds & kKindOpacityGroup) {
     for (int i = 0; i < node.ComponentCount(); ++i) {
       Behaviour* b = node.Component(i);

@@ -284,19 +284,7 @@ void Node::RemoveChild(Node* child) {
 
 // ---- rect transform ---------------------------------------------------------------------------
 
-Rect Node::LocalRect(const Rect& parentRect) const {
-  Vec2 size{parentRect.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
-            parentRect.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
-  return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
-}
-
-Vec2 Node::LocalPosition(const Rect& parentRect) const {
-  Vec2 ref{parentRect.x + parentRect.width * Lerp(anchorMin.x, anchorMax.x, pivot.x),
-           parentRect.y + parentRect.height * Lerp(anchorMin.y, anchorMax.y, pivot.y)};
-  return ref + anchoredPosition;
-}
-
-Affine2 Node::LocalMatrix(const Rect& parentRect) const {
+Affine2 Node::TurnedLocalMatrix(const Rect& parentRect) const {
   Affine2 m;
   RotationScale(localRotation, localScale, m.a, m.b, m.c, m.d);
   Vec2 t = LocalPosition(parentRect);

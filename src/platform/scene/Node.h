@@ -104,15 +104,28 @@ class Node : public std::enable_shared_from_this<Node> {
   Vec3 localScale{1, 1, 1};
   Vec3 localRotation{0, 0, 0};  // Euler degrees
 
-  // The own rect in local space (origin at the pivot), given the parent's local rect.
-  Rect LocalRect(const Rect& parentRect) const;
+  // The own rect in local space (origin at the pivot), given the parent's local rect. Inline, with
+  // LocalPosition and LocalMatrix below: the hit test, layout and drawing visit every node.
+  Rect LocalRect(const Rect& parentRect) const {
+    const Vec2 size{parentRect.width * (anchorMax.x - anchorMin.x) + sizeDelta.x,
+                    parentRect.height * (anchorMax.y - anchorMin.y) + sizeDelta.y};
+    return {-pivot.x * size.x, -pivot.y * size.y, size.x, size.y};
+  }
   Rect LocalRect() const;
   // Size of the own rect.
   Vec2 Size() const;
   // Position of the pivot in the parent's local space, given the parent's local rect.
-  Vec2 LocalPosition(const Rect& parentRect) const;
+  Vec2 LocalPosition(const Rect& parentRect) const {
+    const Vec2 ref{parentRect.x + parentRect.width * Lerp(anchorMin.x, anchorMax.x, pivot.x),
+                   parentRect.y + parentRect.height * Lerp(anchorMin.y, anchorMax.y, pivot.y)};
+    return ref + anchoredPosition;
+  }
   // Local space -> parent local space (translation to the pivot, turn, scale).
-  Affine2 LocalMatrix(const Rect& parentRect) const;
+  Affine2 LocalMatrix(const Rect& parentRect) const {
+    if (localRotation.x != 0 || localRotation.y != 0 || localRotation.z != 0) return TurnedLocalMatrix(parentRect);
+    const Vec2 t = LocalPosition(parentRect);
+    return Affine2{localScale.x, 0, 0, localScale.y, t.x, t.y};
+  }
   // Local space -> display pixels of the canvas.
   Affine2 WorldMatrix() const;
   // The four corners in display pixels: bottom-left, top-left, top-right, bottom-right.
@@ -195,6 +208,8 @@ class Node : public std::enable_shared_from_this<Node> {
   void RecomputeKinds();
 
  private:
+  // LocalMatrix of a turned node (the trigonometry lives in the source file).
+  Affine2 TurnedLocalMatrix(const Rect& parentRect) const;
   template <typename T>
   void CollectInChildren(std::vector<T*>& out, Inactive inactive) const {
     if (inactive == Inactive::Exclude && !ActiveInHierarchy()) return;

@@ -83,6 +83,13 @@ TEST_F(HitTestTest, ATurnedAndScaledQuadIsTestedAsDrawn) {
   EXPECT_EQ(NamesAt({960 + 280, 540 + 25}), (Names{"Bar"}));
   bar->localScale = {0, 0, 1};  // collapsed: nothing to hit
   EXPECT_TRUE(NamesAt({960, 540}).empty());
+  bar->localScale = {0, 1, 1};  // collapsed on one axis only
+  EXPECT_TRUE(NamesAt({960, 540}).empty());
+  bar->localScale = {-1, 1, 1};  // mirrored: the same area
+  EXPECT_EQ(NamesAt({960 + 150, 540}), (Names{"Bar"}));
+  EXPECT_TRUE(NamesAt({960 + 250, 540}).empty());
+  bar->localRotation = {0, 180, 0};  // a half turn about the vertical axis mirrors back
+  EXPECT_EQ(NamesAt({960 - 150, 540 + 10}), (Names{"Bar"}));
 }
 
 TEST_F(HitTestTest, PointsOutsideAnAncestorMaskMissItsChildren) {
