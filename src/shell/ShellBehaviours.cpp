@@ -1,9 +1,12 @@
 #include "shell/ShellBehaviours.h"
 
-#include "input/MirelRaycaster.h"
-#include "input/UI_TouchPad.h"
+#include "controls/ControlBehaviours.h"
+#include "focus/FocusBehaviours.h"
+#include "input/InputBehaviours.h"
 #include "shell/UIManager.h"
 #include "shell/UI_BasePanel.h"
+#include "shell/UI_LoopIcon.h"
+#include "shell/UI_MainPanel.h"
 #include "shell/UI_ReturnPanel.h"
 
 namespace mirel {
@@ -12,8 +15,12 @@ void RegisterShellBehaviours() {
   BehaviourRegistry::Register<UI_BasePanel>();
   BehaviourRegistry::Register<UI_ReturnPanel>();
   BehaviourRegistry::Register<UIManager>();
-  BehaviourRegistry::Register<MirelRaycaster>();
-  BehaviourRegistry::Register<UI_TouchPad>();
+  BehaviourRegistry::Register<UI_MainPanel>();
+  BehaviourRegistry::Register<UI_LoopIcon>();
+  // What the shell's layouts place besides its own classes.
+  RegisterInputBehaviours();
+  RegisterControlBehaviours();
+  RegisterFocusBehaviours();
 }
 
 }  // namespace mirel

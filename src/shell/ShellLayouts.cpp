@@ -1,8 +1,5 @@
 #include "shell/ShellLayouts.h"
 
-#include "controls/Mirel_Button.h"
-#include "controls/SubItemButton.h"
-#include "focus/TouchMove.h"
 #include "platform/image/NamedPictures.h"
 #include "platform/log/Log.h"
 #include "platform/scene/LayoutLoader.h"
@@ -49,11 +46,7 @@ ShellParts LoadShellLayouts(const std::filesystem::path& layoutsDir, Node* paren
 UI_MainPanel* LoadHomeLayout(const std::filesystem::path& layoutsDir, Node* parent, UIManager* manager,
                              NamedPictures* pictures) {
   // The home page's behaviours, for layouts loaded before anything else named them.
-  BehaviourRegistry::Register<UI_MainPanel>();
-  BehaviourRegistry::Register<UI_LoopIcon>();
-  BehaviourRegistry::Register<Mirel_Button>();
-  BehaviourRegistry::Register<SubItemButton>();
-  BehaviourRegistry::Register<TouchMove>();
+  RegisterShellBehaviours();
   if (!parent) {
     Log::Error("home layout: no parent node to load it under");
     return nullptr;
