@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "RecordingHandler.h"
 #include "input/BasePointerHandler.h"
 #include "input/IPointerPressHandler.h"
 #include "input/MirelRaycaster.h"
@@ -23,17 +24,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr Vec2 kCentre{960, 540};
-
-// A control that writes what it is told ("enter A", "click A" …) into a shared list.
-struct Recorder : BasePointerHandler, IPointerPressHandler {
-  std::vector<std::string>* calls = nullptr;
-  void Note(const char* what) { calls->push_back(std::string(what) + " " + GetNode().Name()); }
-  void OnPointerEnter(Vec2) override { Note("enter"); }
-  void OnPointerExit(Vec2) override { Note("exit"); }
-  void OnPointerClick(Vec2) override { Note("click"); }
-  void OnPointerDown(Vec2) override { Note("down"); }
-  void OnPointerUp(Vec2) override { Note("up"); }
-};
 
 class GlassesCursorTest : public ::testing::Test {
  protected:

@@ -2,6 +2,7 @@
 // enter and down where the finger goes down, exit before enter when it slides across, up to the
 // pressed element, a click only when it lifts over that element, nothing clicked when cancelled.
 
+#include "RecordingHandler.h"
 #include "input/PhonePointerEvents.h"
 
 #include <gtest/gtest.h>
@@ -16,16 +17,6 @@
 
 namespace mirel {
 namespace {
-
-struct Recorder : Behaviour, IMirelPointerHandler, IPointerPressHandler {
-  std::vector<std::string>* calls = nullptr;
-  void Note(const char* what) { calls->push_back(std::string(what) + " " + GetNode().Name()); }
-  void OnPointerEnter(Vec2) override { Note("enter"); }
-  void OnPointerExit(Vec2) override { Note("exit"); }
-  void OnPointerClick(Vec2) override { Note("click"); }
-  void OnPointerDown(Vec2) override { Note("down"); }
-  void OnPointerUp(Vec2) override { Note("up"); }
-};
 
 class PhonePointerEventsTest : public ::testing::Test {
  protected:
