@@ -234,31 +234,48 @@ DownloadAvatar::DownloadAvatar(HttpTransport& transport, std::filesystem::path d
 }
 
 DownloadAvatar::~DownloadAvatar() {
-  for (HttpRequestHandle handle : inFlight_) transport_.Cancel(handle);
+  for (const InFlight& f : inFlight_) {
+    transport_.Cancel(f.request);
+    f.ticket.Close();
+  }
   if (INS == this) INS = nullptr;
 }
 
 void DownloadAvatar::SetSceneRoot(Node* root) { sceneRoot_ = root; }
 
-void DownloadAvatar::DownloadAvatar_(const std::string& url, ModelCallback callback) {
+ReplyHandle DownloadAvatar::DownloadAvatar_(const TaskOwnerPtr& owner, const std::string& url, ModelCallback callback) {
+  ReplyTicket ticket(owner);
+  if (ticket.Refused()) return {};
   HttpRequest request = HttpRequest::Get(url).WithMaxBodyBytes(kMaxPackageBytes);
   if (std::string problem = request.Problem(); !problem.empty()) {
     Log::Error("DownloadAvatar: the avatar address cannot be requested: {}", problem);
+    ticket.Close();
     Deliver(callback);
-    return;
+    return ticket.Handle();
   }
   auto handle = std::make_shared<HttpRequestHandle>();
-  *handle = transport_.Send(std::move(request), [this, life = std::weak_ptr<int>(life_), handle, url,
-                                                 callback = std::move(callback)](HttpResponse response) {
-    if (life.expired()) return;
-    Finish(*handle, url, response, callback);
+  auto finish = ticket.Deliver<const HttpResponse&>([this, handle, url, callback = std::move(callback)](
+                                                        const HttpResponse& response) {
+    Finish(url, response, callback);
   });
-  inFlight_.push_back(*handle);
+  // The destructor cancels what is in flight, so `this` outlives every reply.
+  *handle = transport_.Send(std::move(request), [this, handle, finish = std::move(finish)](HttpResponse response) {
+    Forget(*handle);
+    finish(response);
+  });
+  inFlight_.push_back(InFlight{*handle, ticket});
+  ticket.OnCancel([this, handle] {
+    Forget(*handle);
+    transport_.Cancel(*handle);
+  });
+  return ticket.Handle();
 }
 
-void DownloadAvatar::Finish(HttpRequestHandle handle, const std::string& url, const HttpResponse& response,
-                            const ModelCallback& callback) {
-  std::erase(inFlight_, handle);
+void DownloadAvatar::Forget(HttpRequestHandle request) {
+  std::erase_if(inFlight_, [request](const InFlight& f) { return f.request == request; });
+}
+
+void DownloadAvatar::Finish(const std::string& url, const HttpResponse& response, const ModelCallback& callback) {
   if (!response.ok()) {
     Log::Error("DownloadAvatar: the avatar download failed ({}); the earlier avatar is kept",
                response.FailureText());

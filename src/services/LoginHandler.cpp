@@ -172,12 +172,13 @@ std::optional<LoginResult> LoginHandler::DecodeUserInfo(std::string_view reply, 
 
 // ---- requests ---------------------------------------------------------------------------------
 
-void LoginHandler::GetLoginCode(const std::string& tel, std::function<void(bool)> callback) {
+ReplyHandle LoginHandler::GetLoginCode(const TaskOwnerPtr& owner, const std::string& tel,
+                                      std::function<void(bool)> callback) {
   HttpUtility* http = Client("the SMS code");
-  if (!http) return;
+  if (!http) return {};
   JsonWriter body;
   body["phone"] = tel;
-  http->PostJson(ProjectConfig::ServiceHead() + URL_SendLoginMsg, ToCompactString(body),
+  return http->PostJson(owner, ProjectConfig::ServiceHead() + URL_SendLoginMsg, ToCompactString(body),
                  [callback = std::move(callback)](const std::optional<std::string>& reply) {
                    if (!reply) return;
                    const auto sent = DecodeLoginCode(*reply);
@@ -185,13 +186,14 @@ void LoginHandler::GetLoginCode(const std::string& tel, std::function<void(bool)
                  });
 }
 
-void LoginHandler::Login(const std::string& tel, const std::optional<std::string>& code, LoginCallback callback) {
+ReplyHandle LoginHandler::Login(const TaskOwnerPtr& owner, const std::string& tel,
+                               const std::optional<std::string>& code, LoginCallback callback) {
   HttpUtility* http = Client("the login");
-  if (!http) return;
+  if (!http) return {};
   const std::string inner = LoginBody(tel, code);
   const std::string signedBody = SignHandler::AddSignData(inner);
   Log::Debug("LoginHandler: login body {}", LoggableSignedBody(signedBody, inner));
-  http->PostJson(ProjectConfig::ServiceHead() + URL_Login, signedBody,
+  return http->PostJson(owner, ProjectConfig::ServiceHead() + URL_Login, signedBody,
                  [callback = std::move(callback)](const std::optional<std::string>& reply) {
                    if (!reply) return;
                    Log::Debug("LoginHandler: login reply {}", Masked(*reply));
@@ -201,16 +203,16 @@ void LoginHandler::Login(const std::string& tel, const std::optional<std::string
                  BasicAuthorization());
 }
 
-void LoginHandler::ServerLogin(const std::string& phone, LoginCallback done) {
-  Login(phone, std::nullopt, std::move(done));
+ReplyHandle LoginHandler::ServerLogin(const TaskOwnerPtr& owner, const std::string& phone, LoginCallback done) {
+  return Login(owner, phone, std::nullopt, std::move(done));
 }
 
-void LoginHandler::GetUserInfo(const std::string& token, LoginCallback callback) {
+ReplyHandle LoginHandler::GetUserInfo(const TaskOwnerPtr& owner, const std::string& token, LoginCallback callback) {
   HttpUtility* http = Client("the user record");
-  if (!http) return;
+  if (!http) return {};
   JsonWriter body;
   body["token"] = token;
-  http->PostJson(ProjectConfig::ServiceHead() + URL_GetMemberInfoByToken, ToCompactString(body),
+  return http->PostJson(owner, ProjectConfig::ServiceHead() + URL_GetMemberInfoByToken, ToCompactString(body),
                  [token, callback = std::move(callback)](const std::optional<std::string>& reply) {
                    if (!reply) return;
                    const auto result = DecodeUserInfo(*reply, token);
