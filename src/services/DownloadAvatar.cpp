@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "platform/crypto/Base64.h"
 #include "platform/files/Files.h"
 #include "platform/image/PictureCodec.h"
 #include "platform/json/JsonWriter.h"
@@ -142,33 +143,9 @@ AvatarPackage Fail(const std::string& source, const std::string& what) {
 }  // namespace
 
 std::string DownloadAvatar::DecodeBase64(std::string_view text, bool& ok) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  ok = false;
-  while (!text.empty() && text.back() == '=') text.remove_suffix(1);
-  std::string out;
-  out.reserve(text.size() * 3 / 4);
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    const int v = value(c);
-    if (v < 0) return {};
-    bits = (bits << 6) | static_cast<uint32_t>(v);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out += static_cast<char>((bits >> count) & 0xFF);
-    }
-  }
-  if (count >= 6) return {};  // a single leftover character cannot end a Base64 text
-  ok = true;
-  return out;
+  std::optional<std::string> bytes = Base64Decode(text, Base64Padding::Optional);
+  ok = bytes.has_value();
+  return bytes ? std::move(*bytes) : std::string();
 }
 
 AvatarPackage DownloadAvatar::ParsePackage(std::string_view text, const std::string& source) {

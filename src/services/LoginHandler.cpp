@@ -5,6 +5,7 @@
 #include "core/ExceptionCenter.h"
 #include "core/HttpUtility.h"
 #include "core/ProjectConfig.h"
+#include "platform/crypto/Base64.h"
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
@@ -67,30 +68,7 @@ std::optional<std::string> FailureText(JsonValue root, std::string_view member, 
 
 }  // namespace
 
-std::string LoginHandler::Base64(std::string_view bytes) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const uint32_t n = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) |
-                       uint32_t(uint8_t(bytes[i + 2]));
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += kAlphabet[(n >> 6) & 63];
-    out += kAlphabet[n & 63];
-  }
-  const size_t rest = bytes.size() - i;
-  if (rest > 0) {
-    uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
-    if (rest == 2) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
+std::string LoginHandler::Base64(std::string_view bytes) { return Base64Encode(bytes); }
 
 std::string LoginHandler::BasicAuthorization() { return "Basic " + Base64(clientId + ":" + clientSecret); }
 
