@@ -1,7 +1,5 @@
 #include "core/SDKManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/GameManager.h"
 #include "core/ResultCallback.h"
 #include "core/ResultCallback_Video.h"
@@ -10,6 +8,7 @@
 #include "platform/host/HostActivity.h"
 #include "platform/host/HostRuntime.h"
 #include "platform/http/HttpTransport.h"
+#include "platform/json/JsonDocument.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
@@ -20,9 +19,9 @@ namespace mirel {
 namespace {
 
 // The text form of a message member: a string as it is, a number or flag as written in JSON.
-std::optional<std::string> TextForm(const nlohmann::json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number() || value.is_boolean()) return value.dump();
+std::optional<std::string> TextForm(JsonValue value) {
+  if (value.IsString()) return std::string(value.AsString());
+  if (value.IsNumber() || value.IsBool()) return value.ToJson();
   return std::nullopt;
 }
 
@@ -105,9 +104,9 @@ void SDKManager::OnHostMessage(const std::string& name, const std::string& argum
 
 void SDKManager::Login(const std::string& jsonString) {
   Log::Info("Login {}", jsonString);
-  const nlohmann::json message = nlohmann::json::parse(jsonString, nullptr, false);
+  const JsonDocument message = JsonDocument::Parse(jsonString);
   std::optional<std::string> user;
-  if (message.is_object() && message.contains("user")) user = TextForm(message["user"]);
+  if (message.Ok() && message.Root().IsObject()) user = TextForm(message.Root()["user"]);
   if (!user || user->empty()) {
     Log::Error("SDKManager: the host's Login message names no user (expected {{\"user\":<text or number>}}); ignored");
     return;
