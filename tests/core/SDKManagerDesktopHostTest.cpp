@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 #include "core/SDKManager.h"
 #include "platform/host/DesktopHost.h"
@@ -30,7 +31,7 @@ class SDKManagerDesktopHostTest : public ::testing::Test {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StepUntil([] {}, [&] { return server_.is_running(); });
     settings_.user = "13800138000";
     settings_.serverBase = Base();
     settings_.dataFolder = folder_.Path();

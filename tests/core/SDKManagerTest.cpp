@@ -9,6 +9,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "support/StepUntil.h"
 #include "support/TempFolder.h"
 #include "core/GameManager.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -75,7 +76,7 @@ class SDKManagerTest : public ::testing::Test {
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StepUntil([] {}, [&] { return server_.is_running(); });
     HostRuntime::Install(&activity_, [this] { return sdk_; }, {});
     SDKManager::UserId.clear();
   }
