@@ -40,16 +40,16 @@ ReplyHandle AvatarHandler::GetAvatarInfo(const TaskOwnerPtr& owner, std::functio
     return {};
   }
   return http->PostForm(owner, ProjectConfig::ServiceHead() + URL_GetAvatarInfo, {},
-                 [owner = TaskOwnerWeak(owner), callback = std::move(callback)](const std::string& reply) {
-                   Log::Debug("AvatarHandler: avatar reply {}", MaskSecrets(reply, HttpUtility::SecretWords()));
-                   auto url = DecodeSourceUrl(reply);
-                   if (!url) return;
-                   if (!DownloadAvatar::INS) {
-                     Log::Error("AvatarHandler: no DownloadAvatar object to fetch the avatar");
-                     return;
-                   }
-                   if (TaskOwnerPtr alive = owner.lock()) DownloadAvatar::INS->DownloadAvatar_(alive, *url, callback);
-                 });
+                        [owner = TaskOwnerWeak(owner), callback = std::move(callback)](const std::string& reply) {
+                          Log::Debug("AvatarHandler: avatar reply {}", MaskSecrets(reply, HttpUtility::SecretWords()));
+                          auto url = DecodeSourceUrl(reply);
+                          if (!url) return;
+                          if (!DownloadAvatar::INS) {
+                            Log::Error("AvatarHandler: no DownloadAvatar object to fetch the avatar");
+                            return;
+                          }
+                          if (TaskOwnerPtr alive = owner.lock()) DownloadAvatar::INS->DownloadAvatar_(alive, *url, callback);
+                        });
 }
 
 }  // namespace mirel

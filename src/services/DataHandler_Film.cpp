@@ -29,10 +29,11 @@ ReplyHandle DataHandler_Film::GetMainDatas(const TaskOwnerPtr& owner, HomeCallba
     Log::Error("DataHandler_Film: no HTTP client for the home recommendations; nothing sent");
     return {};
   }
-  return HttpUtility::Instance->PostJson(owner, url, body, [callback = std::move(callback)](const std::optional<std::string>& reply) {
-    std::optional<BaseAsset_HomeList> records = DecodeHomeAssets(reply);
-    if (records && callback) callback(*records);
-  });
+  return HttpUtility::Instance->PostJson(
+      owner, url, body, [callback = std::move(callback)](const std::optional<std::string>& reply) {
+        std::optional<BaseAsset_HomeList> records = DecodeHomeAssets(reply);
+        if (records && callback) callback(*records);
+      });
 }
 
 std::optional<BaseAsset_HomeList> DataHandler_Film::DecodeHomeAssets(const std::optional<std::string>& reply) {

@@ -157,11 +157,11 @@ ReplyHandle LoginHandler::GetLoginCode(const TaskOwnerPtr& owner, const std::str
   JsonWriter body;
   body["phone"] = tel;
   return http->PostJson(owner, ProjectConfig::ServiceHead() + URL_SendLoginMsg, ToCompactString(body),
-                 [callback = std::move(callback)](const std::optional<std::string>& reply) {
-                   if (!reply) return;
-                   const auto sent = DecodeLoginCode(*reply);
-                   if (sent && callback) callback(*sent);
-                 });
+                        [callback = std::move(callback)](const std::optional<std::string>& reply) {
+                          if (!reply) return;
+                          const auto sent = DecodeLoginCode(*reply);
+                          if (sent && callback) callback(*sent);
+                        });
 }
 
 ReplyHandle LoginHandler::Login(const TaskOwnerPtr& owner, const std::string& tel,
@@ -172,13 +172,13 @@ ReplyHandle LoginHandler::Login(const TaskOwnerPtr& owner, const std::string& te
   const std::string signedBody = SignHandler::AddSignData(inner);
   Log::Debug("LoginHandler: login body {}", LoggableSignedBody(signedBody, inner));
   return http->PostJson(owner, ProjectConfig::ServiceHead() + URL_Login, signedBody,
-                 [callback = std::move(callback)](const std::optional<std::string>& reply) {
-                   if (!reply) return;
-                   Log::Debug("LoginHandler: login reply {}", Masked(*reply));
-                   const auto result = DecodeLogin(*reply);
-                   if (result && callback) callback(*result);
-                 },
-                 BasicAuthorization());
+                        [callback = std::move(callback)](const std::optional<std::string>& reply) {
+                          if (!reply) return;
+                          Log::Debug("LoginHandler: login reply {}", Masked(*reply));
+                          const auto result = DecodeLogin(*reply);
+                          if (result && callback) callback(*result);
+                        },
+                        BasicAuthorization());
 }
 
 ReplyHandle LoginHandler::ServerLogin(const TaskOwnerPtr& owner, const std::string& phone, LoginCallback done) {
@@ -191,11 +191,11 @@ ReplyHandle LoginHandler::GetUserInfo(const TaskOwnerPtr& owner, const std::stri
   JsonWriter body;
   body["token"] = token;
   return http->PostJson(owner, ProjectConfig::ServiceHead() + URL_GetMemberInfoByToken, ToCompactString(body),
-                 [token, callback = std::move(callback)](const std::optional<std::string>& reply) {
-                   if (!reply) return;
-                   const auto result = DecodeUserInfo(*reply, token);
-                   if (result && callback) callback(*result);
-                 });
+                        [token, callback = std::move(callback)](const std::optional<std::string>& reply) {
+                          if (!reply) return;
+                          const auto result = DecodeUserInfo(*reply, token);
+                          if (result && callback) callback(*result);
+                        });
 }
 
 }  // namespace mirel
