@@ -74,7 +74,7 @@ class ReplyTicket {
   std::function<void(Args...)> Deliver(F callback) const {
     return [state = state_, callback = std::move(callback)](Args... args) {
       if (!state || !state->Claim()) return;
-      if constexpr (requires { static_cast<bool>(callback); }) {
+      if constexpr (requires { callback.target_type(); }) {  // a std::function may be empty
         if (!callback) return;
       }
       callback(std::forward<Args>(args)...);

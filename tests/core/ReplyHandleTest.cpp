@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -92,6 +93,10 @@ TEST(ReplyHandle, AnsweredOrMovedHandlesDoNotCancelAndDroppingOneDoesNotCancel) 
   ReplyHandle empty;
   EXPECT_FALSE(empty.Pending());
   empty.Cancel();  // names nothing: no effect
+  // A request sent with no callback at all is answered into nothing.
+  ReplyTicket silent(owner);
+  EXPECT_NO_THROW(silent.Deliver<int>(std::function<void(int)>())(1));
+  EXPECT_FALSE(silent.Handle().Pending());
 }
 
 TEST(ReplyHandle, ARequestWithoutAnOwnerIsRefusedAndLogged) {
