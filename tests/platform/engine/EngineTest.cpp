@@ -154,6 +154,25 @@ TEST(EngineTest, ABehavioursBusListenersGoWhenItIsDestroyed) {
   EXPECT_EQ(heard, 1);
 }
 
+TEST(EngineTest, AWallClockGivenToTheEngineIsTheOneEveryoneReadsWhileTheEngineLives) {
+  const auto fixed = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+  ManualWallClock clock(fixed);
+  {
+    EngineSetup setup;
+    setup.wallClock = &clock;
+    Engine engine(setup);
+    Node* node = engine.GetScene().CreateNode("Page");
+    auto* b = node->AddComponent<TraceBehaviour>();
+    EXPECT_EQ(b->Services().wallClock, &clock);
+    EXPECT_EQ(WallClock::Current().Now(), fixed) << "code without a scene reads the same clock";
+    clock.Advance(std::chrono::seconds(5));
+    EXPECT_EQ(WallClock::Or(b->Services().wallClock).Now(), fixed + std::chrono::seconds(5));
+  }
+  EXPECT_NE(WallClock::Current().Now(), fixed + std::chrono::seconds(5)) << "the system's clock is back";
+  Engine plain;
+  EXPECT_EQ(plain.Services().wallClock, nullptr);
+}
+
 TEST(EngineTest, TweensCountTimeFromTheFrameTheyWereCreatedInWhereverInTheFrame) {
   // Created before the frame's tween phase (say in Update) or after it (a network completion):
   // either way 0.5 s of a linear 1 s tween have passed 30 frames later.
