@@ -183,6 +183,7 @@ bool PortalApp::Idle(std::string& pending) const {
     if (int n = images_->BusySlots()) busy.push_back(fmt::format("{} picture(s) loading", n));
   }
   if (size_t n = decoder_->Pending()) busy.push_back(fmt::format("{} picture(s) decoding", n));
+  if (avatar_ && avatar_->Pending() > 0) busy.push_back("the avatar is loading");
   pending = fmt::format("{}", fmt::join(busy, ", "));
   return busy.empty();
 }

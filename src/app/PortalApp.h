@@ -101,7 +101,8 @@ class PortalApp {
   // The user chose to end the portal (the home page's exit confirmation): the run loop stops.
   bool QuitRequested() const;
   // The conditions of ScriptPlayer's awaits. Idle: the main stage is up, no host message is
-  // waiting, no request is in flight and no picture is queued, loading or decoding. Otherwise
+  // waiting, no request is in flight, no picture is queued, loading or decoding and the avatar is
+  // not loading. Otherwise
   // `pending` says what is still going on.
   bool Idle(std::string& pending) const;
   // The panel named `name` is on top of the panel stack; otherwise `pending` names the top.
