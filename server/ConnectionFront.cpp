@@ -32,6 +32,7 @@ struct FrontServer::Connection {
 
   int fd = -1;
   bool closed = false;
+  bool owned = false;  // a worker is reading or serving it (guarded by the front's mutex)
   State state = State::Idle;
   Clock::time_point deadline;
   size_t served = 0;
@@ -340,8 +341,8 @@ void FrontServer::EnsureStarted() {
     ev.events = EPOLLIN;
     ev.data.fd = wake_;
     ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
-    pool_ = std::make_unique<httplib::ThreadPool>(static_cast<size_t>(std::max(1, limits_.workers)));
-    loop_ = std::thread([this] { Loop(); });
+    for (int i = 0; i < std::max(1, limits_.workers); ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    deadlines_ = std::thread([this] { DeadlineLoop(); });
   });
 }
 
@@ -375,30 +376,33 @@ bool FrontServer::process_and_close_socket(socket_t sock) {
   return true;
 }
 
-void FrontServer::Loop() {
-  std::vector<epoll_event> events(256);
-  auto lastSweep = Clock::now();
+void FrontServer::WorkerLoop() {
+  epoll_event event{};
   while (!stopping_) {
-    int n = ::epoll_wait(epoll_, events.data(), static_cast<int>(events.size()), 100);
-    for (int i = 0; i < n; ++i) {
-      int fd = events[static_cast<size_t>(i)].data.fd;
-      if (fd == wake_) {
-        uint64_t count = 0;
-        [[maybe_unused]] ssize_t ignored = ::read(wake_, &count, sizeof(count));
-        continue;
-      }
-      std::shared_ptr<Connection> conn;
-      {
-        std::lock_guard lock(mutex_);
-        auto it = connections_.find(fd);
-        if (it != connections_.end()) conn = it->second;
-      }
-      if (conn) OnReadable(conn);
+    int n = ::epoll_wait(epoll_, &event, 1, 1000);
+    if (n <= 0 || stopping_) continue;
+    // The wake-up descriptor stays readable once Stop wrote to it, so every worker sees it.
+    if (event.data.fd == wake_) continue;
+    std::shared_ptr<Connection> conn;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = connections_.find(event.data.fd);
+      if (it == connections_.end() || it->second->closed) continue;
+      conn = it->second;
+      conn->owned = true;
     }
-    if (Clock::now() - lastSweep >= std::chrono::milliseconds(100)) {
-      SweepDeadlines();
-      lastSweep = Clock::now();
-    }
+    OnReadable(conn);
+  }
+}
+
+void FrontServer::DeadlineLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    stopped_.wait_for(lock, std::chrono::milliseconds(100));
+    if (stopping_) break;
+    lock.unlock();
+    SweepDeadlines();
+    lock.lock();
   }
 }
 
@@ -429,12 +433,8 @@ void FrontServer::OnReadable(const std::shared_ptr<Connection>& conn) {
   ParseResult parsed = TryComplete(*conn, limits_);
   if (parsed.kind == ParseResult::Refused) return Refuse(conn, parsed.status, parsed.reason);
   if (parsed.kind == ParseResult::Complete) {
-    {
-      std::lock_guard lock(mutex_);
-      conn->state = Connection::State::Busy;
-    }
-    pool_->enqueue([this, conn] { Serve(conn); });
-    return;
+    conn->state = Connection::State::Busy;
+    return Serve(conn);
   }
   if (conn->peerDone) return Close(conn);
   // Only a body of tiny chunks with long extensions gets here: its framing alone is too large.
@@ -464,21 +464,16 @@ void FrontServer::Serve(const std::shared_ptr<Connection>& conn) {
     ParseResult parsed = TryComplete(*conn, limits_);
     if (parsed.kind == ParseResult::Refused) return Refuse(conn, parsed.status, parsed.reason);
     if (parsed.kind == ParseResult::Complete) continue;
-    std::lock_guard lock(mutex_);
-    if (conn->closed) return;
     const bool partial = !conn->buffer.empty();
     conn->state = partial ? Connection::State::Reading : Connection::State::Idle;
     conn->deadline = Clock::now() + std::chrono::seconds(partial ? limits_.requestSeconds : limits_.idleSeconds);
-    epoll_event ev{};
-    ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
-    ev.data.fd = conn->fd;
-    ::epoll_ctl(epoll_, EPOLL_CTL_MOD, conn->fd, &ev);
-    return;
+    return Rearm(conn);
   }
 }
 
 void FrontServer::Rearm(const std::shared_ptr<Connection>& conn) {
   std::lock_guard lock(mutex_);
+  conn->owned = false;
   if (conn->closed) return;
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
@@ -513,7 +508,8 @@ void FrontServer::SweepDeadlines() {
   {
     std::lock_guard lock(mutex_);
     for (auto& [fd, conn] : connections_) {
-      if (conn->state == Connection::State::Busy || now < conn->deadline) continue;
+      if (conn->owned || now < conn->deadline) continue;
+      conn->owned = true;  // the sweep answers and closes it; no worker takes it meanwhile
       (conn->state == Connection::State::Reading ? late : idle).push_back(conn);
     }
   }
@@ -523,10 +519,14 @@ void FrontServer::SweepDeadlines() {
 
 void FrontServer::StopFront() {
   if (epoll_ < 0 || stopping_.exchange(true)) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopped_.notify_all();
+  }
   uint64_t one = 1;
   [[maybe_unused]] ssize_t ignored = ::write(wake_, &one, sizeof(one));
-  if (loop_.joinable()) loop_.join();
-  pool_->shutdown();
+  for (auto& worker : workers_) worker.join();
+  if (deadlines_.joinable()) deadlines_.join();
   std::vector<std::shared_ptr<Connection>> rest;
   {
     std::lock_guard lock(mutex_);

@@ -1,10 +1,11 @@
 #pragma once
 // The HTTP server with a front that multiplexes connections. The library serves one connection
 // per worker thread for the whole life of the connection, so idle keep-alive connections and
-// clients that send slowly would each hold a worker. Here one thread watches every connection
-// (epoll) and reads requests without blocking; a worker gets a connection only once a whole
-// request (headers and body) has arrived, runs the library's routing on it, writes the reply and
-// hands the connection back. So:
+// clients that send slowly would each hold a worker. Here the workers share one epoll set of
+// every connection: a worker takes a connection only when bytes have arrived, reads what is there
+// without blocking and gives the connection back at once unless a whole request (headers and
+// body) is there; then it runs the library's routing on it, writes the reply and gives the
+// connection back. A further thread enforces the deadlines. So:
 //   - an idle keep-alive connection costs a file descriptor, not a worker, and is closed after
 //     `idleSeconds` of silence;
 //   - a request must arrive whole within `requestSeconds` of its first byte (else 408 and close);
@@ -18,6 +19,7 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -25,6 +27,7 @@
 #include <string>
 #include <thread>
 #include <unordered_map>
+#include <vector>
 
 namespace mirel {
 
@@ -58,7 +61,8 @@ class FrontServer : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;
 
   void EnsureStarted();
-  void Loop();
+  void WorkerLoop();
+  void DeadlineLoop();
   void OnReadable(const std::shared_ptr<Connection>& conn);
   void Serve(const std::shared_ptr<Connection>& conn);
   void Rearm(const std::shared_ptr<Connection>& conn);
@@ -72,9 +76,10 @@ class FrontServer : public httplib::Server {
   std::atomic<bool> stopping_{false};
   int epoll_ = -1;
   int wake_ = -1;
-  std::thread loop_;
-  std::unique_ptr<httplib::ThreadPool> pool_;
+  std::vector<std::thread> workers_;
+  std::thread deadlines_;
   std::mutex mutex_;
+  std::condition_variable stopped_;
   std::unordered_map<int, std::shared_ptr<Connection>> connections_;
 };
 

@@ -77,6 +77,13 @@ struct ResetOnExit {
 };
 
 sqlite3* Open(const std::filesystem::path& file, int flags) {
+  // SQLite counts its memory under one process-wide mutex by default, which every allocation of
+  // every connection would take: parallel readers would queue there. The count is not used.
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused (harmlessly) when SQLite runs already
+    return true;
+  }();
+  (void)configured;
   sqlite3* db = nullptr;
   if (sqlite3_open_v2(file.string().c_str(), &db, flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
       SQLITE_OK) {
