@@ -446,7 +446,35 @@ void FrontServer::OnReadable(const std::shared_ptr<Connection>& conn) {
   Rearm(conn);
 }
 
-void FrontServer::Serve(const std::shared_ptr<Connection>& conn) {
+void FrontServer::Serve(std::shared_ptr<Connection> conn) {
+  const int workers = std::max(1, limits_.workers);
+  const int perClient = std::max(1, workers - std::max(1, workers / 8));
+  while (conn) {
+    {
+      std::lock_guard lock(mutex_);
+      Share& share = shares_[conn->remoteIp];
+      if (share.busy >= perClient) {
+        share.waiting.push_back(std::move(conn));  // stays owned: no deadline, no other worker
+        return;
+      }
+      ++share.busy;
+    }
+    ServeHeld(conn);
+    const std::string address = conn->remoteIp;
+    conn.reset();
+    std::lock_guard lock(mutex_);
+    auto it = shares_.find(address);
+    --it->second.busy;
+    if (!it->second.waiting.empty()) {
+      conn = std::move(it->second.waiting.front());
+      it->second.waiting.erase(it->second.waiting.begin());
+    } else if (it->second.busy == 0) {
+      shares_.erase(it);
+    }
+  }
+}
+
+void FrontServer::ServeHeld(const std::shared_ptr<Connection>& conn) {
   const int writeMs = limits_.writeSeconds * 1000;
   for (;;) {
     const bool closeAfter = stopping_ || conn->peerDone || ++conn->served >= limits_.maxRequestsPerConnection;

@@ -13,7 +13,10 @@
 //     (413 and close before more is read); a chunked body reaches the routes re-framed with a
 //     Content-Length;
 //   - requests that carry both framings, or several lengths, are refused (400) rather than
-//     guessed at.
+//     guessed at;
+//   - one client address is served by at most all workers but a reserve (an eighth, at least
+//     one), so clients that read their replies slowly cannot hold every worker; its further
+//     whole requests wait until one of its own ends.
 // Routes are registered exactly as on httplib::Server (Get, Post, ...).
 
 #include <httplib.h>
@@ -64,7 +67,9 @@ class FrontServer : public httplib::Server {
   void WorkerLoop();
   void DeadlineLoop();
   void OnReadable(const std::shared_ptr<Connection>& conn);
-  void Serve(const std::shared_ptr<Connection>& conn);
+  // Serves the connection's whole request within its address's share of the workers.
+  void Serve(std::shared_ptr<Connection> conn);
+  void ServeHeld(const std::shared_ptr<Connection>& conn);
   void Rearm(const std::shared_ptr<Connection>& conn);
   void Close(const std::shared_ptr<Connection>& conn);
   void SweepDeadlines();
@@ -81,6 +86,11 @@ class FrontServer : public httplib::Server {
   std::mutex mutex_;
   std::condition_variable stopped_;
   std::unordered_map<int, std::shared_ptr<Connection>> connections_;
+  struct Share {
+    int busy = 0;
+    std::vector<std::shared_ptr<Connection>> waiting;  // whole requests, in arrival order
+  };
+  std::unordered_map<std::string, Share> shares_;  // by client address
 };
 
 }  // namespace mirel

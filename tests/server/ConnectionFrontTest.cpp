@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -24,8 +26,15 @@ using Clock = std::chrono::steady_clock;
 // A raw TCP connection to the server, for requests no well-behaved client would send.
 class RawConnection {
  public:
-  explicit RawConnection(uint16_t port) {
+  // `from` picks the loopback address the connection comes from (another client to the server).
+  explicit RawConnection(uint16_t port, const char* from = nullptr) {
     fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (from) {
+      sockaddr_in local{};
+      local.sin_family = AF_INET;
+      ::inet_pton(AF_INET, from, &local.sin_addr);
+      ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof(local));
+    }
     sockaddr_in addr{};
     addr.sin_family = AF_INET;
     addr.sin_port = htons(port);
@@ -194,6 +203,27 @@ TEST_F(ConnectionFrontTest, SlowAndIdleClientsDoNotHoldTheWorkers) {
     conn->Read(10);
     EXPECT_TRUE(conn->ClosedByPeer());
   }
+}
+
+TEST_F(ConnectionFrontTest, ClientsThatReadSlowlyCannotHoldEveryWorker) {
+  std::filesystem::create_directories(Context().MediaDir() / "clips");
+  const auto big = Context().MediaDir() / "clips" / "big.mp4";
+  std::ofstream(big).put('x');
+  std::filesystem::resize_file(big, 256u * 1024 * 1024);
+  // As many downloads as the fixture has workers, from one address, none of them read on.
+  std::vector<std::unique_ptr<RawConnection>> readers;
+  for (int i = 0; i < 8; ++i) {
+    readers.push_back(std::make_unique<RawConnection>(Port()));
+    readers.back()->Send("GET /files/clips/big.mp4 HTTP/1.1\r\nHost: x\r\n\r\n");
+  }
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(StatusOf(readers[static_cast<size_t>(i)]->Read(10, "\r\n\r\n")), 200);
+  // Another client still finds a worker at once.
+  const auto before = Clock::now();
+  RawConnection other(Port(), "127.0.0.2");
+  ASSERT_TRUE(other.Connected());
+  other.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+  EXPECT_EQ(StatusOf(other.Read(10, "mirel-server")), 200);
+  EXPECT_LT(Clock::now() - before, std::chrono::seconds(3));
 }
 
 TEST_F(ConnectionFrontTest, LoggedPathsCannotForgeLinesAndAreCapped) {
