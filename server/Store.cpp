@@ -92,6 +92,11 @@ sqlite3* Open(const std::filesystem::path& file, int flags) {
     throw StoreError(fmt::format("cannot open store {}: {}", file.string(), message));
   }
   sqlite3_busy_timeout(db, 5000);
+  // Kept statements keep their plan: without this SQLite compiles a statement again whenever a
+  // value bound to a LIKE changes, i.e. on nearly every run of a filtered page.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
+  // Sorts and temporary tables stay in memory instead of temporary files.
+  sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
   return db;
 }
 
