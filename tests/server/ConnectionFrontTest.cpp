@@ -3,6 +3,7 @@
 // workers that other clients need.
 
 #include <arpa/inet.h>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -216,7 +217,16 @@ TEST_F(ConnectionFrontTest, ClientsThatReadSlowlyCannotHoldEveryWorker) {
     readers.push_back(std::make_unique<RawConnection>(Port()));
     readers.back()->Send("GET /files/clips/big.mp4 HTTP/1.1\r\nHost: x\r\n\r\n");
   }
-  for (int i = 0; i < 7; ++i) EXPECT_EQ(StatusOf(readers[static_cast<size_t>(i)]->Read(10, "\r\n\r\n")), 200);
+  // All but the workers' reserve are being served (which ones is up to the scheduling).
+  std::vector<std::string> heads(readers.size());
+  auto served = [&] {
+    return std::count_if(heads.begin(), heads.end(), [](const std::string& h) { return StatusOf(h) == 200; });
+  };
+  for (const auto end = Clock::now() + std::chrono::seconds(10); served() < 7 && Clock::now() < end;) {
+    for (size_t i = 0; i < readers.size(); ++i)
+      if (heads[i].find("\r\n\r\n") == std::string::npos) heads[i] += readers[i]->Read(0.05, "\r\n\r\n");
+  }
+  EXPECT_GE(served(), 7);
   // Another client still finds a worker at once.
   const auto before = Clock::now();
   RawConnection other(Port(), "127.0.0.2");
