@@ -153,8 +153,24 @@ void GeciRotate::Turn(double position) {
   }
   Node& wheel = GetNode();
   wheel.localRotation = {0, yaw_, kTilt};
+  const Vec3 facing = FacingViewer(yaw_);
   for (const NodeRef& sub : m_Subs)
-    if (Node* node = sub.Get()) node->localRotation = {0, -yaw_, 0};
+    if (Node* node = sub.Get()) node->localRotation = facing;
+}
+
+Vec3 GeciRotate::FacingViewer(float yaw) {
+  // The inverse of the wheel's turn, Rz(−tilt)·Ry(−yaw), as Euler angles of the scene's order
+  // (R = Ry(y)·Rx(x)·Rz(z)).
+  constexpr double kDeg = 3.14159265358979323846 / 180.0;
+  const double cz = std::cos(-kTilt * kDeg), sz = std::sin(-kTilt * kDeg);
+  const double cy = std::cos(-yaw * kDeg), sy = std::sin(-yaw * kDeg);
+  // M = Rz · Ry
+  const double m02 = cz * sy, m22 = cy;
+  const double m10 = sz * cy, m11 = cz, m12 = sz * sy;
+  const double b = std::asin(std::clamp(-m12, -1.0, 1.0));
+  const double a = std::atan2(m02, m22);
+  const double c = std::atan2(m10, m11);
+  return {static_cast<float>(b / kDeg), static_cast<float>(a / kDeg), static_cast<float>(c / kDeg)};
 }
 
 }  // namespace mirel

@@ -29,6 +29,7 @@
 #include "ktv/PlayPosition.h"
 #include "ktv/QipaoItem.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/math/Vector.h"
 #include "platform/scene/BehaviourRegistry.h"
 
 namespace mirel {
@@ -85,6 +86,10 @@ class GeciRotate : public Behaviour {
 
   // One frame of following at `position` seconds (Update calls it with the player's position).
   void Follow(double position);
+
+  // The orientation (Euler degrees) that turns a node below the wheel back to face the viewer
+  // when the wheel has turned by `yaw` degrees on its tilt.
+  static Vec3 FacingViewer(float yaw);
 
  private:
   QipaoItem* BubbleOf(int line) const;

@@ -3,6 +3,7 @@
 #include "ktv/GeciCtrl.h"
 #include "ktv/GeciRotate.h"
 #include "ktv/QipaoItem.h"
+#include "ktv/UI_LyricClock.h"
 #include "ktv/UI_SingTex.h"
 
 namespace mirel {
@@ -12,6 +13,7 @@ void RegisterKtvBehaviours() {
   BehaviourRegistry::Register<GeciRotate>();
   BehaviourRegistry::Register<UI_SingTex>();
   BehaviourRegistry::Register<GeciCtrl>();
+  BehaviourRegistry::Register<UI_LyricClock>();
 }
 
 }  // namespace mirel
