@@ -11,6 +11,7 @@
 #include "platform/files/Files.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/log/Log.h"
+#include "LoopbackPump.h"
 #include "server/ServerFixture.h"
 #include "services/FileTools.h"
 #include "services/LoadWebFile.h"
@@ -84,19 +85,8 @@ class LoadWebFileTest : public ServerFixture {
     ServerFixture::TearDown();
   }
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(Port()) + path; }
-  void Drain() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (transport_.Pending() > 0 && std::chrono::steady_clock::now() < end) {
-      transport_.Wait(std::chrono::milliseconds(20));
-      transport_.Pump();
-    }
-    transport_.Pump();
-  }
-  void Fault(const std::string& path, const std::string& fault) {
-    auto res = Client().Post("/test/faults", R"({"path":")" + path + R"(","fault":")" + fault + R"("})",
-                             "application/json");
-    ASSERT_TRUE(res && res->status == 200);
-  }
+  void Drain() { PumpUntilIdle(transport_); }
+  void Fault(const std::string& path, const std::string& fault) { AddFault(Client(), path, fault); }
   // The names of every file below the portal's data folder.
   std::vector<std::string> Stored() const {
     std::vector<std::string> names;

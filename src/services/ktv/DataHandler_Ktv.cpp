@@ -61,10 +61,10 @@ void Deliver(const std::optional<Value>& decoded, const Callback& callback) {
 
 // ---- bodies -----------------------------------------------------------------------------------
 
-std::string DataHandler_Ktv::AssetsTypeBody(const std::optional<std::string>& level,
-                                            const std::optional<std::string>& pid) {
+std::string DataHandler_Ktv::CategoryListBody(const std::string& categoryType, const std::optional<std::string>& level,
+                                              const std::optional<std::string>& pid) {
   JsonWriter body;
-  body["condition"]["categoryType"] = "3";
+  body["condition"]["categoryType"] = categoryType;
   if (level) body["condition"]["levels"] = *level;
   if (pid) body["condition"]["pid"] = *pid;
   body["pageNo"] = 1;

@@ -66,7 +66,12 @@ class DataHandler_Ktv {
   static void GetNewList(const std::optional<std::string>& categoryId, AssetsCallback callback);
 
   // ---- bodies (compact, members in order) ----------------------------------------------------
-  static std::string AssetsTypeBody(const std::optional<std::string>& level, const std::optional<std::string>& pid);
+  static std::string AssetsTypeBody(const std::optional<std::string>& level, const std::optional<std::string>& pid) {
+    return CategoryListBody("3", level, pid);
+  }
+  // The category tree's body for a category type ("3" the karaoke songs, "5" the singers).
+  static std::string CategoryListBody(const std::string& categoryType, const std::optional<std::string>& level,
+                                      const std::optional<std::string>& pid);
   static std::string CategoryPageBody(const std::optional<std::string>& categoryId);  // recommendations and zones
   static std::string AreaAssetBody(const std::string& prefectureId);
   static std::string FreeListBody(const std::optional<std::string>& categoryId);

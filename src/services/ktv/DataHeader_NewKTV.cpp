@@ -2,6 +2,7 @@
 
 #include "core/HttpUtility.h"
 #include "core/ProjectConfig.h"
+#include "services/ktv/DataHandler_Ktv.h"
 #include "platform/json/JsonWriter.h"
 
 namespace mirel {
@@ -51,13 +52,7 @@ std::string DataHeader_NewKTV::SongListBody(int status) {
 
 std::string DataHeader_NewKTV::AssetsTypeBody(const std::optional<std::string>& level,
                                               const std::optional<std::string>& pid) {
-  JsonWriter body;
-  body["condition"]["categoryType"] = "5";
-  if (level) body["condition"]["levels"] = *level;
-  if (pid) body["condition"]["pid"] = *pid;
-  body["pageNo"] = 1;
-  body["pageSize"] = 50;
-  return ToCompactString(body);
+  return DataHandler_Ktv::CategoryListBody("5", level, pid);
 }
 
 std::string DataHeader_NewKTV::KTVRecordBody() {

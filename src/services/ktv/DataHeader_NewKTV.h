@@ -198,20 +198,7 @@ class DataHeader_NewKTV {
 
   template <typename T>
   static std::optional<std::optional<std::vector<std::shared_ptr<T>>>> DecodeBaseDataPage(const Reply& reply) {
-    using List = std::vector<std::shared_ptr<T>>;
-    if (!reply) return std::nullopt;
-    const JsonDocument doc = JsonDocument::Parse(*reply);
-    if (!doc.Ok()) return Undecodable("reply is not JSON: " + doc.Error());
-    const JsonValue root = doc.Root();
-    if (root["code"].ToText() != "0") return std::optional<List>();
-    const JsonValue data = root["data"];
-    if (data["totalCount"].ToText() == "0") return std::optional<List>();
-    try {
-      return std::optional<List>(RecordList::Build(data["data"], ElementFailure::StopDecode,
-                                                   [](const JsonValue& item, int) { return T::FromJson(item); }));
-    } catch (const JsonError& error) {
-      return Undecodable(error.what());
-    }
+    return DecodeList<T>(reply, ListForm::Page);
   }
 
   template <typename T>
@@ -223,24 +210,34 @@ class DataHeader_NewKTV {
   // The liked list: the records of the array in data; null for a refusal.
   template <typename T>
   static std::optional<std::optional<std::vector<std::shared_ptr<T>>>> DecodeLikeList(const Reply& reply) {
+    return DecodeList<T>(reply, ListForm::WholeData);
+  }
+
+ private:
+  // Page: the records of data.data, null for a refusal or a totalCount of 0. WholeData: the
+  // records of the array in data, null for a refusal (logged with its msg).
+  enum class ListForm { Page, WholeData };
+  template <typename T>
+  static std::optional<std::optional<std::vector<std::shared_ptr<T>>>> DecodeList(const Reply& reply, ListForm form) {
     using List = std::vector<std::shared_ptr<T>>;
     if (!reply) return std::nullopt;
     const JsonDocument doc = JsonDocument::Parse(*reply);
     if (!doc.Ok()) return Undecodable("reply is not JSON: " + doc.Error());
     const JsonValue root = doc.Root();
     if (root["code"].ToText() != "0") {
-      Log::Error("获取失败 Msg:{}", root["msg"].ToText());
+      if (form == ListForm::WholeData) Log::Error("获取失败 Msg:{}", root["msg"].ToText());
       return std::optional<List>();
     }
+    const JsonValue data = root["data"];
+    if (form == ListForm::Page && data["totalCount"].ToText() == "0") return std::optional<List>();
     try {
-      return std::optional<List>(RecordList::Build(root["data"], ElementFailure::StopDecode,
+      return std::optional<List>(RecordList::Build(form == ListForm::Page ? data["data"] : data, ElementFailure::StopDecode,
                                                    [](const JsonValue& item, int) { return T::FromJson(item); }));
     } catch (const JsonError& error) {
       return Undecodable(error.what());
     }
   }
 
- private:
   using ReplyHandler = std::function<void(const Reply&)>;
   static void Get(const std::string& path, ReplyHandler handler);
   static void PostJson(const std::string& path, const std::optional<std::string>& body, ReplyHandler handler);

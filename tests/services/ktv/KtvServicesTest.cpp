@@ -16,6 +16,7 @@
 #include "platform/http/CurlTransport.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "../LoopbackPump.h"
 #include "server/ServerFixture.h"
 #include "services/ktv/DataHandler_Ktv.h"
 #include "services/ktv/DataHeader_NewKTV.h"
@@ -69,21 +70,8 @@ class KtvServices : public ServerFixture {
   }
 
   // Pumps until nothing is in flight, bounded in real seconds.
-  void Drain() {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (transport_.Pending() > 0 && std::chrono::steady_clock::now() < end) {
-      transport_.Wait(std::chrono::milliseconds(20));
-      transport_.Pump();
-    }
-    transport_.Pump();
-  }
-
-  void Fault(const std::string& path, const std::string& fault) {
-    auto res = Client().Post("/test/faults", R"({"path":")" + path + R"(","fault":")" + fault + R"("})",
-                             "application/json");
-    ASSERT_TRUE(res);
-    ASSERT_EQ(res->status, 200) << res->body;
-  }
+  void Drain() { PumpUntilIdle(transport_); }
+  void Fault(const std::string& path, const std::string& fault) { AddFault(Client(), path, fault); }
 
   std::vector<MusicClickPtr> Requests(int status) {
     std::optional<std::vector<MusicClickPtr>> got;
