@@ -27,6 +27,8 @@ void GeciRotate::SetLrcUrl(const std::string& url) {
   m_Url = url;
   GetNode().localRotation = {0, 0, kTilt};
   yaw_ = 0;
+  for (const NodeRef& sub : m_Subs)
+    if (Node* node = sub.Get()) node->localRotation = FacingViewer(0);
   halfTime = 0;
   leadTime = 0;
   following_ = false;

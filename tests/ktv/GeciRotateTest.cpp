@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cmath>
 #include <filesystem>
 #include <string>
 
@@ -190,6 +192,37 @@ TEST_F(Wheel, TheBubbleOnItsOwnTimersGrowsWipesAfterItsLeadAndShrinks) {
   EXPECT_FALSE(cur->Showing());
   for (int i = 0; i < 22; ++i) engine.Step(0.05f);
   EXPECT_NEAR(cur->GetNode().localScale.x, 0.0f, 1e-3);
+}
+
+// The scene's rotation order: R = Ry(y) · Rx(x) · Rz(z), angles in degrees.
+using M3 = std::array<std::array<double, 3>, 3>;
+M3 Mul(const M3& p, const M3& q) {
+  M3 r{};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j)
+      for (int k = 0; k < 3; ++k) r[i][j] += p[i][k] * q[k][j];
+  return r;
+}
+M3 Euler(Vec3 e) {
+  const double k = 3.14159265358979323846 / 180;
+  const double cx = std::cos(e.x * k), sx = std::sin(e.x * k), cy = std::cos(e.y * k), sy = std::sin(e.y * k),
+               cz = std::cos(e.z * k), sz = std::sin(e.z * k);
+  const M3 rx{{{1, 0, 0}, {0, cx, -sx}, {0, sx, cx}}}, ry{{{cy, 0, sy}, {0, 1, 0}, {-sy, 0, cy}}},
+      rz{{{cz, -sz, 0}, {sz, cz, 0}, {0, 0, 1}}};
+  return Mul(ry, Mul(rx, rz));
+}
+
+TEST_F(Wheel, NodesBelowTheTurningWheelAreTurnedBackToFaceTheViewer) {
+  wheel->SetLrcUrl("");
+  wheel->ShowLrc("[00:00.00]a\n[00:02.00]b\n[00:04.00]c\n");
+  for (double position : {0.0, 0.7, 1.3, 2.9, 3.6}) {
+    while (player.position < position) Play(0.05);
+    SCOPED_TRACE(wheel->Yaw());
+    const M3 world = Mul(Euler(wheel->GetNode().localRotation), Euler(cur->GetNode().localRotation));
+    for (int i = 0; i < 3; ++i)
+      for (int j = 0; j < 3; ++j) EXPECT_NEAR(world[i][j], i == j ? 1.0 : 0.0, 1e-4) << i << "," << j;
+  }
+  EXPECT_LT(wheel->Yaw(), -100.0f);  // the wheel itself did turn
 }
 
 TEST(GeciCtrl, SlotsShowTheLinesFromAnIndexAndTheFixedTimingWipesEachInTurn) {
