@@ -239,6 +239,19 @@ TEST_F(KtvServices, AReplyThatDoesNotDecodeReachesNoListAndGivesAFalseFlag) {
   EXPECT_TRUE(log_.Contains("not decoded"));
 }
 
+TEST_F(KtvServices, ARequestThatFailsAtTheTransportCallsNothing) {
+  Fault("/api/*", "500");
+  int called = 0;
+  K::GetSongCount<MusicCount>([&](auto) { ++called; });
+  K::SetSongOnTop([&](bool) { ++called; }, 1);
+  K::RequestMusic([&](bool) { ++called; }, {1});
+  K::DelWatchRecord([&](bool) { ++called; }, 1);
+  C::GetNewList("29", [&](auto) { ++called; });
+  C::GetKtvContent("1", [&](auto) { ++called; });
+  Drain();
+  EXPECT_EQ(called, 0);
+}
+
 TEST_F(KtvServices, ASongListWithSongsAnnouncesOverAndAnEmptyOneDoesNot) {
   EventBus bus;
   int overs = 0;
