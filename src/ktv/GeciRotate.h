@@ -68,7 +68,7 @@ class GeciRotate : public Behaviour {
   // Follows lyrics given as text (a file's decoded content).
   void ShowLrc(const std::string& lrcText);
 
-  // The parts, as named by the file format's tools.
+  // The parsing steps on their own: the entries in file order, and their sort.
   static std::vector<std::string> GetLyricListAndTimeList(const std::string& lyricText, std::vector<float>& times,
                                                           std::vector<std::string>& titles);
   static std::vector<std::string> SortLyricListAndTimeList(const std::vector<std::string>& lyricA,
