@@ -30,7 +30,8 @@ class MediaServer {
     std::ofstream(manifest) << R"([
       {"file": "watch/test.mp4", "kind": "watch", "title": "测试片", "seconds": 6},
       {"file": "hls/test/index.m3u8", "kind": "watch", "title": "测试流", "seconds": 6},
-      {"file": "clips/episode.m3u8", "kind": "episode", "title": "测试集", "source": "hls/test/index.m3u8"}
+      {"file": "clips/episode.m3u8", "kind": "episode", "title": "测试集", "source": "hls/test/index.m3u8"},
+      {"file": "clips/film_web_01.mp4", "kind": "episode", "title": "网页片", "source": "watch/test.mp4"}
     ])";
     ServerSettings settings;
     settings.port = 0;
