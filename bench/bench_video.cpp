@@ -4,7 +4,8 @@
 //                           on a 1920 x 1080 offscreen display by the software renderer
 //   BM_OpenToFirstFrame     a local file opened until its first picture is ready
 //   BM_Playback             30 s of 1080p playback in real time at a 60 frames/s loop: frames
-//                           drawn, frames libmpv dropped, main-thread time per new frame, and
+//                           drawn, frames libmpv dropped, main-thread time per new frame (and
+//                           of it the upload and draw), and
 //                           the CPU the whole process used (libmpv's decoder threads included)
 // With `--shots DIR` it instead plays the 720p clip in a tiny scene and writes two screenshots
 // of the glasses a second apart (DIR/video-1.png, DIR/video-2.png); `--clip FILE-OR-URL` plays
@@ -170,6 +171,7 @@ void BM_Playback(benchmark::State& state) {
     const auto start = Clock::now();
     const uint64_t drawn0 = player.FramesDrawn();
     double mainThread = 0;
+    double drawing = 0;
     uint64_t uploads = 0;
     auto next = start;
     while (Clock::now() - start < std::chrono::seconds(30) && !player.IsFinished()) {
@@ -177,9 +179,12 @@ void BM_Playback(benchmark::State& state) {
       const uint64_t serial = player.FrameSerial();
       player.Pump();
       if (player.FrameSerial() != serial) {
+        const auto t1 = Clock::now();
         stage.Draw();
         ++uploads;
-        mainThread += std::chrono::duration<double>(Clock::now() - t0).count();
+        const auto t2 = Clock::now();
+        mainThread += std::chrono::duration<double>(t2 - t0).count();
+        drawing += std::chrono::duration<double>(t2 - t1).count();
       }
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
@@ -190,6 +195,7 @@ void BM_Playback(benchmark::State& state) {
     state.counters["fps"] = (player.FramesDrawn() - drawn0) / wall;
     state.counters["dropped"] = static_cast<double>(player.FramesDropped());
     state.counters["ms_per_frame"] = uploads ? mainThread / uploads * 1000 : 0;
+    state.counters["draw_ms"] = uploads ? drawing / uploads * 1000 : 0;  // upload and draw alone
     state.counters["cpu_cores"] = (CpuSeconds() - cpu0) / wall;
     stage.videoSurface->SetSource(nullptr);
   }

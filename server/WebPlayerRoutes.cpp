@@ -6,7 +6,9 @@
 // POST /index/report takes {"kind": "open" | "down" | "click" | "leave", "x", "y", "w", "h",
 // "ua", "video"} (sent by the page's own script as a beacon: on load, on each pointer press and
 // click with the point in page pixels, and when the page is left), and GET /index/reports answers
-// the last 200 reports, oldest first, as a JSON list. The reports stay in memory only.
+// the last 200 reports, oldest first, as a JSON list. The reports stay in memory only. A click
+// anywhere on the page pauses or resumes the clip (the page has no controls of its own: the
+// glasses show it whole).
 
 #include <deque>
 #include <filesystem>
@@ -48,8 +50,9 @@ constexpr const char* kReportScript =
     "ua:navigator.userAgent,video:v});if(!navigator.sendBeacon('/index/report',b)){"
     "fetch('/index/report',{method:'POST',body:b,keepalive:true});}}"
     "send('open');"
-    "addEventListener('pointerdown',function(e){send('down',e.clientX,e.clientY);});"
-    "addEventListener('click',function(e){send('click',e.clientX,e.clientY);});"
+    "addEventListener('pointerdown',function(e){send('down',e.clientX,e.clientY);},true);"
+    "addEventListener('click',function(e){send('click',e.clientX,e.clientY);"
+    "var m=document.querySelector('video');if(m){if(m.paused){m.play();}else{m.pause();}}},true);"
     "addEventListener('pagehide',function(){send('leave');});"
     "})();</script>";
 
@@ -116,7 +119,7 @@ void RegisterWebPlayerRoutes(ServerContext& ctx, httplib::Server& http) {
       return SendPage(res, 404, "无法播放", "<p>视频暂不可用</p>");
     }
     SendPage(res, 200, code,
-             "<video src=\"" + ctx.FileUrl(relative) + "\" autoplay controls loop playsinline></video>" +
+             "<video src=\"" + ctx.FileUrl(relative) + "\" autoplay loop playsinline></video>" +
                  kReportScript);
   });
 }

@@ -90,17 +90,27 @@ int WebView::Send(const std::string& method, const std::string& paramsJson, bool
 }
 
 void WebView::Queue(const std::string& method, const std::string& paramsJson) {
-  if (initialised_) {
-    Send(method, paramsJson);
-  } else {
-    queued_.emplace_back(method, paramsJson);
-  }
+  queued_.emplace_back(method, paramsJson);
+  SendQueued();
+}
+
+void WebView::SendQueued() {
+  // One at a time, each once the one before is answered: a user agent set before a load is
+  // in force for that load, and presses reach the page in the order they were made.
+  if (!initialised_ || inFlight_ != 0 || queued_.empty()) return;
+  auto [method, params] = std::move(queued_.front());
+  queued_.pop_front();
+  inFlight_ = Send(method, params);
 }
 
 void WebView::LoadUrl(const std::string& url) {
   requestedUrl_ = url;
   Log::Info("web view: load {:?}", url);
   Queue("Page.navigate", Json{{"url", url}}.dump());
+  // A page takes no input before it has loaded and painted (the browser drops it): presses
+  // wait for its load and the next frame after it.
+  loading_ = true;
+  loadFired_ = false;
 }
 
 void WebView::SetUserAgent(const std::string& userAgent) {
@@ -124,8 +134,13 @@ void WebView::Mouse(const char* type, float x, float y) {
   double px = 0;
   double py = 0;
   PagePoint(x, y, options_.width, options_.height, px, py);
-  Queue("Input.dispatchMouseEvent",
-        Json{{"type", type}, {"x", px}, {"y", py}, {"button", "left"}, {"buttons", 1}, {"clickCount", 1}}.dump());
+  const std::string params =
+      Json{{"type", type}, {"x", px}, {"y", py}, {"button", "left"}, {"buttons", 1}, {"clickCount", 1}}.dump();
+  if (loading_) {
+    heldInput_.push_back(params);
+  } else {
+    Queue("Input.dispatchMouseEvent", params);
+  }
 }
 
 void WebView::PointerDown(float x, float y) { Mouse("mousePressed", x, y); }
@@ -165,6 +180,10 @@ void WebView::Handle(const std::string& message) {
   }
   if (m.contains("id")) {
     const int id = m["id"].is_number_integer() ? m["id"].get<int>() : 0;
+    if (id != 0 && id == inFlight_) {
+      inFlight_ = 0;
+      SendQueued();
+    }
     if (m.contains("error")) {
       const std::string text = m["error"].value("message", std::string("unknown error"));
       Log::Error("web view: the browser refused request {}: {}", id, text);
@@ -189,8 +208,7 @@ void WebView::Handle(const std::string& message) {
                                        .dump());
       initialised_ = true;
       Log::Info("web view: initialised ({} x {})", options_.width, options_.height);
-      for (const auto& [method, params] : queued_) Send(method, params);
-      queued_.clear();
+      SendQueued();
       auto callbacks = std::move(onInitialised_);
       onInitialised_.clear();
       for (auto& callback : callbacks) callback();
@@ -201,6 +219,12 @@ void WebView::Handle(const std::string& message) {
   const Json& params = m.contains("params") ? m["params"] : Json::object();
   if (method == "Page.screencastFrame") {
     if (params.contains("sessionId")) Send("Page.screencastFrameAck", Json{{"sessionId", params["sessionId"]}}.dump());
+    if (loading_ && loadFired_) {
+      // The page has loaded and shown itself: now it takes input.
+      loading_ = false;
+      for (const std::string& held : heldInput_) Queue("Input.dispatchMouseEvent", held);
+      heldInput_.clear();
+    }
     std::string jpeg;
     if (!params.contains("data") || !params["data"].is_string() ||
         !DecodeBase64(params["data"].get_ref<const std::string&>(), jpeg)) {
@@ -213,6 +237,8 @@ void WebView::Handle(const std::string& message) {
       return;
     }
     DecodeFrame(std::move(jpeg));
+  } else if (method == "Page.loadEventFired") {
+    loadFired_ = true;
   } else if (method == "Page.frameNavigated") {
     const Json& frame = params.contains("frame") ? params["frame"] : Json::object();
     if (!frame.contains("parentId") && frame.contains("url") && frame["url"].is_string()) {

@@ -21,6 +21,7 @@
 //   web.Click(0.5f, 0.5f);   // normalised, from the top-left
 
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,7 +62,7 @@ class WebView : public FrameSource {
   const std::string& UserAgent() const { return userAgent_; }
 
   // Pointer events at a normalised point of the page: x from the left, y from the top, each
-  // clamped to 0..1 (1 is the last pixel).
+  // clamped to 0..1 (1 is the last pixel). While a page is loading they wait for its load.
   void PointerDown(float x, float y);
   void PointerUp(float x, float y);
   // A pointer down followed at once by a pointer up at the same point.
@@ -90,6 +91,7 @@ class WebView : public FrameSource {
   // A DevTools command; to the page's session unless `browserLevel`.
   int Send(const std::string& method, const std::string& paramsJson, bool browserLevel = false);
   void Queue(const std::string& method, const std::string& paramsJson);
+  void SendQueued();
   void Fail(const std::string& userText, const std::string& logText);
   void Mouse(const char* type, float x, float y);
   void DecodeFrame(std::string jpeg);
@@ -104,8 +106,13 @@ class WebView : public FrameSource {
   int nextId_ = 1;
   int createId_ = 0;
   int attachId_ = 0;
-  std::vector<std::pair<std::string, std::string>> queued_;  // (method, params) until initialised
+  // (method, params) of the page's commands, sent one at a time in order.
+  std::deque<std::pair<std::string, std::string>> queued_;
+  int inFlight_ = 0;  // the id of the one sent and not yet answered
   std::vector<std::function<void()>> onInitialised_;
+  bool loading_ = false;                // a page was asked for and has not loaded yet
+  bool loadFired_ = false;              // its load event came (input waits for a frame after it)
+  std::vector<std::string> heldInput_;  // pointer events waiting for that load
   std::string requestedUrl_;
   std::string pageUrl_;
   std::string userAgent_;
