@@ -209,7 +209,7 @@ def ClipGraph(entry, text_file, font, video, audio):
 
 
 CLIP_CODEC = ["-c:v", "libx264", "-preset", "ultrafast", "-crf", "30",
-              "-c:a", "aac", "-b:a", "64k", "-shortest", "-movflags", "+faststart"]
+              "-c:a", "aac", "-aac_coder", "fast", "-b:a", "64k", "-shortest", "-movflags", "+faststart"]
 
 
 def WatchCommand(entry, target, text_file, font):
@@ -234,7 +234,7 @@ def WatchCommand(entry, target, text_file, font):
         Tone(entry["title"]), seconds)
     command = BASE + ["-filter_complex", video + ";" + audio, "-map", "[v]", "-map", "[a]",
                       "-c:v", "libx264", "-preset", "ultrafast", "-crf", "28", "-g", "50",
-                      "-c:a", "aac", "-b:a", "96k"]
+                      "-c:a", "aac", "-aac_coder", "fast", "-b:a", "96k"]
     if target.endswith(".m3u8"):
         return command + ["-f", "hls", "-hls_time", "4", "-hls_playlist_type", "vod",
                           "-hls_segment_filename", "seg_%03d.ts", target]

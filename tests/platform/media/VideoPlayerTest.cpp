@@ -5,6 +5,7 @@
 #include "platform/media/VideoPlayer.h"
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <thread>
@@ -198,6 +199,38 @@ TEST(VideoPlayerSizeTest, PicturesFitTheBoxWithTheirAspectAndEvenSizes) {
     VideoPlayer::FitSize(c.w, c.h, c.maxW, c.maxH, w, h);
     EXPECT_EQ(w, c.outW) << c.w << "x" << c.h;
     EXPECT_EQ(h, c.outH) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
+}  // namespace mirel
+
+namespace mirel {
+namespace {
+
+// The clips as the server hands them out: the type each player expects, and byte ranges.
+TEST_F(VideoPlayerTest, ClipsAreServedWithTheirTypesAndByteRanges) {
+  httplib::Client client("127.0.0.1", server_->Application().Port());
+  struct Case {
+    const char* file;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"watch/test.mp4", "video/mp4"},
+      {"hls/test/index.m3u8", "application/vnd.apple.mpegurl"},
+      {"hls/test/seg_000.ts", "video/mp2t"},
+      {"clips/film_web_01.mp4", "video/mp4"},
+  };
+  for (const Case& c : cases) {
+    auto whole = client.Get((std::string("/files/") + c.file).c_str());
+    ASSERT_TRUE(whole) << c.file;
+    EXPECT_EQ(whole->status, 200) << c.file;
+    EXPECT_EQ(whole->get_header_value("Content-Type"), c.type) << c.file;
+    ASSERT_GT(whole->body.size(), 100u) << c.file;
+    auto part = client.Get((std::string("/files/") + c.file).c_str(), {{"Range", "bytes=10-19"}});
+    ASSERT_TRUE(part) << c.file;
+    EXPECT_EQ(part->status, 206) << c.file;
+    EXPECT_EQ(part->body, whole->body.substr(10, 10)) << c.file;
   }
 }
 
