@@ -65,6 +65,17 @@ class MediaServer {
   bool made_ = false;
 };
 
+// A test suite sharing one MediaServer (made before its first test, ended after its last).
+class MediaServerSuite : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { server_ = new MediaServer(); }
+  static void TearDownTestSuite() {
+    delete server_;
+    server_ = nullptr;
+  }
+  static inline MediaServer* server_ = nullptr;
+};
+
 // Calls `step` (which pumps what is tested) until `done` holds or `seconds` of real time pass.
 inline bool PumpUntil(const std::function<void()>& step, const std::function<bool()>& done, double seconds) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);

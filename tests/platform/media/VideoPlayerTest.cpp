@@ -17,13 +17,8 @@
 namespace mirel {
 namespace {
 
-class VideoPlayerTest : public ::testing::Test {
+class VideoPlayerTest : public MediaServerSuite {
  protected:
-  static void SetUpTestSuite() { server_ = new MediaServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
     ASSERT_TRUE(server_->Ready()) << "the test clips could not be made";
     ASSERT_TRUE(player_.Ready()) << player_.ErrorText();
@@ -46,12 +41,10 @@ class VideoPlayerTest : public ::testing::Test {
     return Until([&] { return player_.HasMediaInfo() && player_.Frame() != nullptr; });
   }
 
-  static MediaServer* server_;
   VideoPlayer player_{VideoPlayerOptions{.audio = false}};
   std::vector<MediaPlayerEvent> events_;
   int errorCode_ = 0;
 };
-MediaServer* VideoPlayerTest::server_ = nullptr;
 
 TEST_F(VideoPlayerTest, OpensAFileAndPlaysItInRealTime) {
   const std::string url = server_->Url("watch/test.mp4");

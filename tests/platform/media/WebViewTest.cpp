@@ -57,13 +57,8 @@ TEST(WebViewMissingTest, AMissingBrowserGivesAMessageAndTheLogSaysHowToInstallIt
   EXPECT_EQ(web.Frame(), nullptr);
 }
 
-class WebViewTest : public ::testing::Test {
+class WebViewTest : public MediaServerSuite {
  protected:
-  static void SetUpTestSuite() { server_ = new MediaServer(); }
-  static void TearDownTestSuite() {
-    delete server_;
-    server_ = nullptr;
-  }
   void SetUp() override {
     if (BrowserProcess::FindBrowser().empty()) {
       GTEST_SKIP() << "chromium-headless-shell is not installed (" << WebView::kInstallHint << ")";
@@ -95,9 +90,7 @@ class WebViewTest : public ::testing::Test {
     return found;
   }
 
-  static MediaServer* server_;
 };
-MediaServer* WebViewTest::server_ = nullptr;
 
 TEST_F(WebViewTest, ThePageSeesOurAgentOurClicksAndItsEnd) {
   WebView web;
