@@ -137,10 +137,8 @@ void BM_OpenToFirstFrame(benchmark::State& state) {
     state.SkipWithError("ffmpeg could not make the clip");
     return;
   }
-  VideoPlayer player({.audio = false});
   for (auto _ : state) {
-    player.CloseMedia();
-    player.Pump();
+    VideoPlayer player({.audio = false});  // a player with nothing open, as the movie screen finds it
     const auto start = Clock::now();
     player.OpenMedia(clip);
     while (!player.Frame() && Clock::now() - start < std::chrono::seconds(10)) {

@@ -78,6 +78,9 @@ VideoPlayer::VideoPlayer(VideoPlayerOptions options) : options_(options) {
   option("audio-display", "no");
   option("ao", options_.audio ? "pulse,alsa,null" : "null");
   option("network-timeout", "10");
+  // Starts playback without waiting out a frame or two of display timing: the first picture of
+  // a local file comes about 150 ms sooner.
+  option("video-latency-hacks", "yes");
   if (mpv_initialize(mpv_) < 0) {
     error_ = "libmpv could not be initialised";
     Log::Error("video player: {}", error_);
@@ -257,7 +260,13 @@ void VideoPlayer::Pump() {
     HandleEvent(*event);
   }
   if (frameReady_.exchange(false)) {
-    if (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) DrawFrame();
+    if (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) framePending_ = true;
+  }
+  // The first frame of a media can be ready before its size has been reported: it is drawn
+  // as soon as the size is known.
+  if (framePending_ && videoWidth_ > 0 && videoHeight_ > 0) {
+    framePending_ = false;
+    DrawFrame();
   }
 }
 

@@ -128,6 +128,7 @@ class VideoPlayer : public FrameSource {
   mpv_handle* mpv_ = nullptr;
   mpv_render_context* render_ = nullptr;
   std::atomic<bool> frameReady_{false};
+  bool framePending_ = false;  // libmpv has a frame for us that is not drawn yet
 
   std::string path_;
   std::string error_;
