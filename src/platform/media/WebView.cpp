@@ -103,7 +103,21 @@ void WebView::SendQueued() {
   inFlight_ = Send(method, params);
 }
 
-void WebView::LoadUrl(const std::string& url) {
+bool WebView::Loadable(const std::string& url) {
+  std::string lower = url.substr(0, 8);
+  std::transform(lower.begin(), lower.end(), lower.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (url.find_first_of(std::string("\0\r\n", 3)) != std::string::npos) return false;
+  return url == "about:blank" || lower.rfind("http://", 0) == 0 || lower.rfind("https://", 0) == 0;
+}
+
+bool WebView::LoadUrl(const std::string& url) {
+  if (!Loadable(url)) {
+    // Addresses come from the content server: a local file, a script or a browser page is
+    // never opened on its word.
+    Log::Error("web view: refused to load {:?}: only http(s) addresses and about:blank", url);
+    return false;
+  }
   requestedUrl_ = url;
   Log::Info("web view: load {:?}", url);
   Queue("Page.navigate", Json{{"url", url}}.dump());
@@ -111,6 +125,7 @@ void WebView::LoadUrl(const std::string& url) {
   // wait for its load and the next frame after it.
   loading_ = true;
   loadFired_ = false;
+  return true;
 }
 
 void WebView::SetUserAgent(const std::string& userAgent) {

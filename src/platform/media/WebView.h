@@ -54,7 +54,10 @@ class WebView : public FrameSource {
   // The message for the user when the web view cannot work; empty while all is well.
   const std::string& ErrorText() const { return error_; }
 
-  void LoadUrl(const std::string& url);
+  // Loads an http(s) address or about:blank; anything else (a local file, a script, a browser
+  // page) is refused with false and logged.
+  bool LoadUrl(const std::string& url);
+  static bool Loadable(const std::string& url);
   // The address last asked for (LoadUrl), and the one the page has reached.
   const std::string& RequestedUrl() const { return requestedUrl_; }
   const std::string& PageUrl() const { return pageUrl_; }

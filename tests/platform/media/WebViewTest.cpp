@@ -44,6 +44,31 @@ TEST(WebViewPointTest, GlassesPointsBecomeClampedPagePoints) {
   }
 }
 
+TEST(WebViewAddressTest, OnlyWebAddressesAndTheBlankPageAreLoaded) {
+  struct Case {
+    const char* url;
+    bool loaded;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:8086/index?video=film_005_01", true},
+      {"HTTPS://example.org/a", true},
+      {"about:blank", true},
+      {"file:///etc/passwd", false},
+      {"javascript:alert(1)", false},
+      {"chrome://settings", false},
+      {"data:text/html,<b>x</b>", false},
+      {"", false},
+      {"http://a/\nb", false},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    WebView web({.browser = "/nonexistent/chromium-headless-shell"});
+    EXPECT_EQ(web.LoadUrl(c.url), c.loaded) << c.url;
+    EXPECT_EQ(web.RequestedUrl().empty(), !c.loaded) << c.url;
+    EXPECT_EQ(log.Contains(LogLevel::Error, "refused"), !c.loaded) << c.url;
+  }
+}
+
 TEST(WebViewMissingTest, AMissingBrowserGivesAMessageAndTheLogSaysHowToInstallIt) {
   LogCapture log;
   WebView web({.browser = "/nonexistent/chromium-headless-shell"});
@@ -51,7 +76,7 @@ TEST(WebViewMissingTest, AMissingBrowserGivesAMessageAndTheLogSaysHowToInstallIt
   EXPECT_FALSE(web.ErrorText().empty());
   EXPECT_FALSE(web.IsInitialised());
   EXPECT_TRUE(log.Contains(LogLevel::Error, "apt-get install chromium-headless-shell"));
-  web.LoadUrl("about:blank");  // harmless
+  EXPECT_TRUE(web.LoadUrl("about:blank"));  // harmless
   web.Click(0.5f, 0.5f);
   web.Pump();
   EXPECT_EQ(web.Frame(), nullptr);
