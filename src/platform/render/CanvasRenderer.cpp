@@ -31,21 +31,66 @@ bool IsPlainTranslation(const Affine2& m) {
 CanvasRenderer::CanvasRenderer(FontLibrary& fonts, TextRasterizer& rasterizer)
     : fonts_(fonts), rasterizer_(rasterizer) {}
 
-void CanvasRenderer::Draw(const Node& root, DrawSurface& surface) {
+void CanvasRenderer::Draw(const Node& root, DrawSurface& surface) { Render(root, surface, std::nullopt); }
+
+void CanvasRenderer::DrawFrame(const Node& root, DrawSurface& surface, Color background) {
+  Render(root, surface, background);
+}
+
+void CanvasRenderer::Render(const Node& root, DrawSurface& surface, std::optional<Color> background) {
   surface_ = &surface;
   height_ = surface.LogicalSize().y;
   software_ = surface.RendererName() == "software";
   stats_ = {};
+  items_.clear();
+  clip_.reset();
+  Collect(root, 1.0f, std::nullopt);
+  bool covered = Occlude();
+  if (background && !covered) {
+    surface.Clear(*background);
+    stats_.cleared = true;
+  } else {
+    surface.Begin();
+  }
   clip_.reset();
   appliedClip_.reset();
   clipApplied_ = false;
   SDL_RenderSetClipRect(surface.Renderer(), nullptr);
-  DrawNode(root, 1.0f, std::nullopt);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (hidden_[i]) continue;
+    const Item& item = items_[i];
+    clip_ = item.clip;
+    if (item.image) DrawImage(*item.node, *item.image, item.alpha, item.opaque);
+    else DrawText(*item.node, *item.text, item.alpha);
+  }
   SDL_RenderSetClipRect(surface.Renderer(), nullptr);
+  items_.clear();
   surface_ = nullptr;
 }
 
-void CanvasRenderer::DrawNode(const Node& node, float alpha, std::optional<SDL_Rect> clip) {
+namespace {
+SDL_Rect Intersection(const SDL_Rect& a, const std::optional<SDL_Rect>& clip) {
+  if (!clip) return a;
+  SDL_Rect both{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &*clip, &both)) return {0, 0, 0, 0};
+  return both;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// A picture every pixel of which is opaque: drawn without blending and hides what lies under it.
+bool PictureOpaque(const Picture& picture) {
+  const auto& px = picture.Pixels();
+  for (size_t i = 3; i < px.size(); i += 4)
+    if (px[i] != 255) return false;
+  return true;
+}
+}  // namespace
+
+void CanvasRenderer::Collect(const Node& node, float alpha, std::optional<SDL_Rect> clip) {
   if (!node.ActiveSelf() || node.IsDestroyed()) return;
   ++stats_.nodes;
   for (auto* group : node.GetComponents<OpacityGroup>())
@@ -55,11 +100,29 @@ void CanvasRenderer::DrawNode(const Node& node, float alpha, std::optional<SDL_R
   clip_ = clip;
   uint32_t kinds = node.ComponentKinds();
   if (kinds & kKindImage)
-    for (auto* image : node.GetComponents<Image>())
-      if (image->Enabled()) DrawImage(node, *image, alpha);
+    for (auto* image : node.GetComponents<Image>()) {
+      if (!image->Enabled()) continue;
+      if (!Visible(node)) {
+        ++stats_.skipped;
+        continue;
+      }
+      Item item{&node, image, nullptr, alpha, clip, Intersection(ClipOf(node), clip), {0, 0, 0, 0}, false};
+      item.opaque = OpaqueArea(node, *image, alpha, clip, item.hides);
+      items_.push_back(item);
+    }
   if (kinds & kKindText)
-    for (auto* text : node.GetComponents<Text>())
-      if (text->Enabled()) DrawText(node, *text, alpha);
+    for (auto* text : node.GetComponents<Text>()) {
+      if (!text->Enabled() || text->text.empty()) continue;
+      // Overflowing text may show outside its rect, so only contained texts are culled by it.
+      bool contained =
+          text->horizontalOverflow == HorizontalWrap::Wrap && text->verticalOverflow == VerticalWrap::Truncate;
+      if (contained && !Visible(node)) {
+        ++stats_.skipped;
+        continue;
+      }
+      SDL_Rect covers = contained ? Intersection(ClipOf(node), clip) : clip ? *clip : SDL_Rect{0, 0, 0, 0};
+      items_.push_back({&node, nullptr, text, alpha, clip, covers, {0, 0, 0, 0}, false});
+    }
 
   std::optional<SDL_Rect> childClip = clip;
   if (kinds & kKindRectMask) {
@@ -77,7 +140,70 @@ void CanvasRenderer::DrawNode(const Node& node, float alpha, std::optional<SDL_R
       if (childClip->w <= 0 || childClip->h <= 0) return;
     }
   }
-  for (int i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), alpha, childClip);
+  for (int i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), alpha, childClip);
+}
+
+bool CanvasRenderer::OpaqueArea(const Node& node, const Image& image, float alpha,
+                                const std::optional<SDL_Rect>& clip, SDL_Rect& hides) {
+  hides = {0, 0, 0, 0};
+  if (Byte(image.color.a * alpha) != 255) return false;
+  if (image.type == ImageType::Filled && image.fillAmount < 1.0f) return false;
+  const Picture* picture = image.sprite.get();
+  if (picture && !picture->Empty()) {
+    if (image.preserveAspect) return false;
+    SDL_Texture* texture = TextureOf(*picture);
+    if (texture && !SDL_GetTextureUserData(texture)) return false;  // has see-through pixels
+  }
+  Affine2 world = node.WorldMatrix();
+  if (std::fabs(world.b) > 1e-5f || std::fabs(world.c) > 1e-5f || world.a <= 0 || world.d <= 0) return false;
+  // Whole display pixels inside the graphic. An edge that falls between pixels gives up one more
+  // pixel: the renderers round fractional edges their own way.
+  Rect r = node.WorldRect();
+  auto inward = [](float edge, int direction) {
+    float whole = std::round(edge);
+    if (std::fabs(edge - whole) < 1e-3f) return static_cast<int>(whole);
+    return static_cast<int>(direction > 0 ? std::ceil(edge) : std::floor(edge)) + direction;
+  };
+  int left = inward(r.x, 1);
+  int right = inward(r.XMax(), -1);
+  int top = inward(height_ - r.YMax(), 1);
+  int bottom = inward(height_ - r.y, -1);
+  if (right > left && bottom > top) hides = Intersection({left, top, right - left, bottom - top}, clip);
+  return true;
+}
+
+bool CanvasRenderer::Occlude() {
+  hidden_.assign(items_.size(), 0);
+  // The opaque areas met so far walking down from the top-most graphic; a few large ones do the
+  // work (a page's background, a panel), so the list stays short.
+  constexpr size_t kMaxOccluders = 16;
+  SDL_Rect occluders[kMaxOccluders];
+  size_t count = 0;
+  for (size_t i = items_.size(); i-- > 0;) {
+    const Item& item = items_[i];
+    if (item.covers.w > 0 && item.covers.h > 0) {
+      bool under = false;
+      for (size_t k = 0; k < count && !under; ++k) under = Contains(occluders[k], item.covers);
+      if (under) {
+        hidden_[i] = 1;
+        ++stats_.occluded;
+        continue;
+      }
+    }
+    if (item.hides.w <= 0 || item.hides.h <= 0) continue;
+    if (count < kMaxOccluders) {
+      occluders[count++] = item.hides;
+    } else {
+      size_t smallest = 0;
+      for (size_t k = 1; k < count; ++k)
+        if (occluders[k].w * occluders[k].h < occluders[smallest].w * occluders[smallest].h) smallest = k;
+      if (item.hides.w * item.hides.h > occluders[smallest].w * occluders[smallest].h) occluders[smallest] = item.hides;
+    }
+  }
+  SDL_Rect all{0, 0, surface_->Width(), surface_->Height()};
+  for (size_t k = 0; k < count; ++k)
+    if (Contains(occluders[k], all)) return true;
+  return false;
 }
 
 SDL_Rect CanvasRenderer::ClipOf(const Node& node) const {
@@ -119,6 +245,9 @@ SDL_Texture* CanvasRenderer::TextureOf(const Picture& picture) {
   SDL_UpdateTexture(texture, nullptr, picture.Pixels().data(), picture.Width() * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  // Any non-null user data marks a texture with no see-through pixel.
+  static char opaqueMark = 0;
+  SDL_SetTextureUserData(texture, PictureOpaque(picture) ? &opaqueMark : nullptr);
   std::weak_ptr<const void> life = surface_->Life();
   // Destroying the renderer frees its textures; a slot that outlives it must not free again.
   std::shared_ptr<void> handle(texture, [life](void* t) {
@@ -129,10 +258,16 @@ SDL_Texture* CanvasRenderer::TextureOf(const Picture& picture) {
   return texture;
 }
 
-void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color) {
+void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color,
+                            bool opaque) {
   if (mesh.indices.empty()) return;
   SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
   if (c.a == 0) return;
+  if (opaque) {
+    // Nothing to blend: a plain copy (the software renderer fills or blits instead of blending).
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    else SDL_SetRenderDrawBlendMode(surface_->Renderer(), SDL_BLENDMODE_NONE);
+  }
   vertices_.clear();
   for (const FillVertex& v : mesh.vertices) {
     Vec2 p = world.Apply(v.position);
@@ -152,6 +287,10 @@ void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Text
   } else {
     SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        mesh.indices.data(), static_cast<int>(mesh.indices.size()));
+  }
+  if (opaque) {
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else SDL_SetRenderDrawBlendMode(surface_->Renderer(), SDL_BLENDMODE_BLEND);
   }
   ++stats_.batches;
 }
@@ -182,11 +321,7 @@ bool CanvasRenderer::CopyAxisAligned(const FillMesh& mesh, const Affine2& world,
   return true;
 }
 
-void CanvasRenderer::DrawImage(const Node& node, const Image& image, float alpha) {
-  if (!Visible(node)) {
-    ++stats_.skipped;
-    return;
-  }
+void CanvasRenderer::DrawImage(const Node& node, const Image& image, float alpha, bool opaque) {
   Rect rect = node.LocalRect();
   const Picture* picture = image.sprite.get();
   if (picture && image.preserveAspect)
@@ -195,18 +330,12 @@ void CanvasRenderer::DrawImage(const Node& node, const Image& image, float alpha
   SDL_Texture* texture = picture ? TextureOf(*picture) : nullptr;
   Color color = image.color;
   color.a *= alpha;
-  Submit(FillGeometry::Build(rect, FillGeometry::FromImage(image)), node.WorldMatrix(), texture, color);
+  Submit(FillGeometry::Build(rect, FillGeometry::FromImage(image)), node.WorldMatrix(), texture, color, opaque);
   ++stats_.images;
 }
 
 void CanvasRenderer::DrawText(const Node& node, const Text& text, float alpha) {
   if (text.text.empty() || !fonts_.Ready()) return;
-  // Overflowing text may show outside its rect, so only contained texts are culled by it.
-  bool contained = text.horizontalOverflow == HorizontalWrap::Wrap && text.verticalOverflow == VerticalWrap::Truncate;
-  if (contained && !Visible(node)) {
-    ++stats_.skipped;
-    return;
-  }
   Rect rect = node.LocalRect();
   float wrap = text.horizontalOverflow == HorizontalWrap::Wrap ? rect.width : 0.0f;
   const TextBlock& block = layouts_.Get(fonts_, text, wrap);

@@ -8,9 +8,13 @@
 // Pictures are uploaded to the surface's renderer the first time they are drawn and kept in the
 // picture's texture slot; texts are laid out with the real fonts and their rasters cached.
 //
+// What cannot be seen is not drawn: a graphic wholly outside the display or its clip, and a
+// graphic wholly under a later opaque, unturned fill or picture (a page's background over the
+// cleared frame, a panel over what it hides). Opaque fills and pictures are copied without
+// blending, which the software renderer does several times faster.
+//
 //   CanvasRenderer renderer(fonts, rasterizer);
-//   glasses.Clear(Color::Black());
-//   renderer.Draw(scene.Root(Canvas::Glasses), glasses);
+//   renderer.DrawFrame(scene.Root(Canvas::Glasses), glasses, Color::Black());
 
 #include <SDL.h>
 
@@ -36,22 +40,46 @@ struct RenderStats {
   int batches = 0;    // geometry submissions
   int uploads = 0;    // textures created this frame
   int skipped = 0;    // graphics outside the display or their clip
+  int occluded = 0;   // graphics wholly under a later opaque graphic
+  bool cleared = false;  // DrawFrame cleared the frame (false: an opaque graphic covers it all)
 };
 
 class CanvasRenderer {
  public:
   CanvasRenderer(FontLibrary& fonts, TextRasterizer& rasterizer);
 
-  // Draws `root` and its subtree; the surface's logical height flips y (the scene's y is up).
+  // Draws `root` and its subtree over what the surface holds; the surface's logical height flips
+  // y (the scene's y is up).
   void Draw(const Node& root, DrawSurface& surface);
+  // A whole frame: the surface cleared to `background` (unless an opaque graphic covers all of
+  // it), then `root` drawn.
+  void DrawFrame(const Node& root, DrawSurface& surface, Color background);
   const RenderStats& Stats() const { return stats_; }
   const TextLayoutCache& Layouts() const { return layouts_; }
 
  private:
-  void DrawNode(const Node& node, float alpha, std::optional<SDL_Rect> clip);
-  void DrawImage(const Node& node, const Image& image, float alpha);
+  // One graphic to draw, collected in draw order before anything is drawn.
+  struct Item {
+    const Node* node = nullptr;
+    const Image* image = nullptr;  // an image, or else
+    const Text* text = nullptr;    // a text
+    float alpha = 1;
+    std::optional<SDL_Rect> clip;
+    SDL_Rect covers{0, 0, 0, 0};  // display pixels it may touch (w 0: unknown, never hidden)
+    SDL_Rect hides{0, 0, 0, 0};   // display pixels it paints opaquely (w 0: none)
+    bool opaque = false;          // drawn without blending
+  };
+  void Render(const Node& root, DrawSurface& surface, std::optional<Color> background);
+  void Collect(const Node& node, float alpha, std::optional<SDL_Rect> clip);
+  // Marks the items wholly under a later opaque one; true when the first `hides` the display.
+  bool Occlude();
+  // True when the image paints every pixel it touches opaquely (unturned, opaque colour and
+  // picture, whole fill); `hides` gets the display pixels surely under it.
+  bool OpaqueArea(const Node& node, const Image& image, float alpha, const std::optional<SDL_Rect>& clip,
+                  SDL_Rect& hides);
+  void DrawImage(const Node& node, const Image& image, float alpha, bool opaque);
   void DrawText(const Node& node, const Text& text, float alpha);
-  void Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color);
+  void Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color, bool opaque = false);
   // The software renderer's fast path for unturned textured quads; false when it does not apply.
   bool CopyAxisAligned(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, SDL_Color color);
   SDL_Texture* TextureOf(const Picture& picture);
@@ -71,6 +99,8 @@ class CanvasRenderer {
   RenderStats stats_;
   TextLayoutCache layouts_;
   std::vector<SDL_Vertex> vertices_;
+  std::vector<Item> items_;
+  std::vector<char> hidden_;
 };
 
 }  // namespace mirel

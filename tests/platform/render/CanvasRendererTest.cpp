@@ -1,5 +1,7 @@
 #include "platform/render/CanvasRenderer.h"
 
+#include <functional>
+
 #include "RenderFixture.h"
 #include "platform/scene/OpacityGroup.h"
 #include "platform/scene/RectMask.h"
@@ -254,6 +256,81 @@ TEST_P(CanvasRendererTest, ARecreatedSurfaceUploadsThePictureAgain) {
   Render();
   EXPECT_EQ(renderer_->Stats().uploads, 1);
   EXPECT_EQ(At(25, 25), 0x00ff00ffu);
+}
+
+TEST_P(CanvasRendererTest, OpaqueGraphicsHideWhatLiesWhollyUnderThemAndNothingElse) {
+  constexpr uint32_t kBlue = 0x0000ffffu;
+  auto blue = [this](float x, float w, Node* parent = nullptr) { return Paint(Place(parent, x, 0, w, 100), Color(0, 0, 1)); };
+  struct Case {
+    const char* what;
+    std::function<void()> build;  // a red fill at 20..60 x 20..60 is already there
+    int occluded;
+    int x, y;
+    uint32_t pixel;  // 0: the red fill shows there
+  };
+  const Case cases[] = {
+      {"an opaque fill over it", [&] { blue(0, 100); }, 1, 40, 40, kBlue},
+      {"an opaque picture over it",
+       [&] {
+         Image* picture = blue(0, 100);
+         picture->color = Color::White();
+         picture->sprite = Picture::Filled(4, 4, 0x00ff00ffu, "g");
+       },
+       1, 40, 40, 0x00ff00ffu},
+      {"a translucent fill over it", [&] { blue(0, 100)->color.a = 0.5f; }, 0, 40, 40, 0},
+      {"a picture with a clear pixel over it",
+       [&] {
+         std::vector<uint8_t> px(4 * 4 * 4, 255);
+         px[3] = 0;  // the top-left pixel is clear
+         Paint(Place(nullptr, 20, 20, 40, 40), Color::White())->sprite = Picture::Make(4, 4, std::move(px), "clear");
+       },
+       0, 25, 55, 0},
+      {"an opaque fill in a faded group over it",
+       [&] {
+         Node* group = Place(nullptr, 0, 0, 200, 100);
+         group->AddComponent<OpacityGroup>()->alpha = 0.5f;
+         blue(0, 100, group);
+       },
+       0, 40, 40, 0},
+      {"a turned opaque fill over it", [&] { blue(0, 100)->GetNode().localRotation.z = 5; }, 0, 40, 40, kBlue},
+      {"an opaque fill over half of it", [&] { blue(0, 40); }, 0, 50, 40, 0},
+      {"an opaque fill clipped off it",
+       [&] {
+         Node* mask = Place(nullptr, 0, 0, 30, 100);
+         mask->AddComponent<RectMask>();
+         blue(0, 100, mask);
+       },
+       0, 50, 40, 0},
+      {"an opaque fill drawn before it", [&] { blue(0, 100)->GetNode().SetSiblingIndex(0); }, 0, 40, 40, 0},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Paint(Place(nullptr, 20, 20, 40, 40), Color(1, 0, 0));
+    c.build();
+    Render();
+    EXPECT_EQ(renderer_->Stats().occluded, c.occluded) << c.what;
+    if (c.pixel != 0) EXPECT_EQ(At(c.x, c.y), c.pixel) << c.what;
+    else EXPECT_GT(Red(At(c.x, c.y)), 0) << c.what << ": the red fill shows through";
+  }
+}
+
+TEST_P(CanvasRendererTest, AWholeFrameIsClearedUnlessAnOpaqueGraphicCoversItAll) {
+  Paint(Place(nullptr, 0, 0, 200, 100), Color(1, 0, 0));
+  Render();  // the target now holds red everywhere
+  Root().Child(0)->sizeDelta = {100, 100};
+  renderer_->DrawFrame(Root(), *surface_, Color::Black());
+  frame_ = surface_->Capture();
+  EXPECT_TRUE(renderer_->Stats().cleared);
+  EXPECT_EQ(At(150, 50), kBlack) << "nothing of the last frame is left where nothing is drawn";
+
+  Root().Child(0)->sizeDelta = {200, 100};
+  Paint(Place(nullptr, 10, 10, 20, 20), Color(0, 0, 1, 0.5f));
+  renderer_->DrawFrame(Root(), *surface_, Color::Black());
+  frame_ = surface_->Capture();
+  EXPECT_FALSE(renderer_->Stats().cleared) << "the background covers the whole display";
+  EXPECT_EQ(At(150, 50), kRed);
+  EXPECT_NEAR(Red(At(20, 20)), 128, 4) << "the translucent fill blends over the background";
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, CanvasRendererTest,
