@@ -31,6 +31,57 @@ bool IsPlainTranslation(const Affine2& m) {
 CanvasRenderer::CanvasRenderer(FontLibrary& fonts, TextRasterizer& rasterizer)
     : fonts_(fonts), rasterizer_(rasterizer) {}
 
+CanvasRenderer::~CanvasRenderer() { DropScaled(true); }
+
+void CanvasRenderer::DropScaled(bool all) {
+  const uint64_t unusedFor = 120;  // frames: two seconds at 60 a second
+  auto drop = [&](const Scaled& e) {
+    if (!all && e.lastFrame + unusedFor >= frame_) return false;
+    if (e.texture) {
+      if (!e.life.expired()) SDL_DestroyTexture(e.texture);
+      scaledBytes_ -= size_t(e.w) * e.h * 4;
+    }
+    return true;
+  };
+  scaled_.erase(std::remove_if(scaled_.begin(), scaled_.end(), drop), scaled_.end());
+}
+
+SDL_Texture* CanvasRenderer::ScaledCopy(uint64_t serial, SDL_Texture* source, int w, int h) {
+  const uint64_t surface = surface_->Id();
+  auto it = std::find_if(scaled_.begin(), scaled_.end(), [&](const Scaled& e) {
+    return e.serial == serial && e.surface == surface && e.w == w && e.h == h;
+  });
+  if (it == scaled_.end()) {
+    scaled_.push_back({surface, serial, w, h, nullptr, surface_->Life(), frame_});
+    return nullptr;
+  }
+  it->lastFrame = frame_;
+  if (it->texture || it->life.expired()) return it->life.expired() ? nullptr : it->texture;
+  const size_t bytes = size_t(w) * h * 4;
+  if (scaledBytes_ + bytes > kScaledBudget) return nullptr;
+  SDL_Renderer* renderer = surface_->Renderer();
+  SDL_Texture* out = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!out) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  SDL_SetRenderTarget(renderer, out);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(source, &mode);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // the pixels as they are, alpha too
+  SDL_RenderCopy(renderer, source, nullptr, nullptr);
+  SDL_SetTextureBlendMode(source, mode);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer, previous);
+  clipApplied_ = false;  // the target switch reset the clip
+  SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureUserData(out, SDL_GetTextureUserData(source));
+  it->texture = out;
+  scaledBytes_ += bytes;
+  return out;
+}
+
 void CanvasRenderer::Draw(const Node& root, DrawSurface& surface) { Render(root, surface, std::nullopt); }
 
 void CanvasRenderer::DrawFrame(const Node& root, DrawSurface& surface, Color background) {
@@ -43,6 +94,7 @@ void CanvasRenderer::Render(const Node& root, DrawSurface& surface, std::optiona
   software_ = surface.RendererName() == "software";
   stats_ = {};
   items_.clear();
+  if (++frame_ % 60 == 0) DropScaled(false);
   clip_.reset();
   Collect(root, 1.0f, std::nullopt);
   bool covered = Occlude();
@@ -259,7 +311,7 @@ SDL_Texture* CanvasRenderer::TextureOf(const Picture& picture) {
 }
 
 void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color,
-                            bool opaque) {
+                            bool opaque, uint64_t serial) {
   if (mesh.indices.empty()) return;
   SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
   if (c.a == 0) return;
@@ -275,7 +327,7 @@ void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Text
   }
   ApplyClip();
   SDL_Renderer* renderer = surface_->Renderer();
-  if (software_ && texture && CopyAxisAligned(mesh, world, texture, c)) {
+  if (software_ && texture && CopyAxisAligned(mesh, world, texture, c, serial)) {
     // done: an unturned picture is a plain (scaled) blit in the software renderer
   } else if (software_ && texture) {
     // SDL's software renderer reads pairs of textured triangles that look like an axis-aligned
@@ -296,7 +348,7 @@ void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Text
 }
 
 bool CanvasRenderer::CopyAxisAligned(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture,
-                                     SDL_Color color) {
+                                     SDL_Color color, uint64_t serial) {
   if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
   if (std::fabs(world.b) > 1e-5f || std::fabs(world.c) > 1e-5f || world.a <= 0 || world.d <= 0) return false;
   int tw = 0, th = 0;
@@ -313,6 +365,20 @@ bool CanvasRenderer::CopyAxisAligned(const FillMesh& mesh, const Affine2& world,
   src.h = static_cast<int>(std::lround(v1 * th)) - src.y;
   if (src.w <= 0 || src.h <= 0) return true;  // nothing of the picture shows
   SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  const int dw = static_cast<int>(std::lround(dst.w)), dh = static_cast<int>(std::lround(dst.h));
+  if (serial != 0 && src.x == 0 && src.y == 0 && src.w == tw && src.h == th && dw > 0 && dh > 0 &&
+      (dw != tw || dh != th)) {
+    if (SDL_Texture* scaled = ScaledCopy(serial, texture, dw, dh)) {
+      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+      SDL_GetTextureBlendMode(texture, &mode);
+      SDL_SetTextureBlendMode(scaled, mode);
+      texture = scaled;
+      src = {0, 0, dw, dh};
+      dst.w = static_cast<float>(dw);
+      dst.h = static_cast<float>(dh);
+      ++stats_.scaled;
+    }
+  }
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   SDL_RenderCopyF(surface_->Renderer(), texture, &src, &dst);
@@ -330,7 +396,8 @@ void CanvasRenderer::DrawImage(const Node& node, const Image& image, float alpha
   SDL_Texture* texture = picture ? TextureOf(*picture) : nullptr;
   Color color = image.color;
   color.a *= alpha;
-  Submit(FillGeometry::Build(rect, FillGeometry::FromImage(image)), node.WorldMatrix(), texture, color, opaque);
+  Submit(FillGeometry::Build(rect, FillGeometry::FromImage(image)), node.WorldMatrix(), texture, color, opaque,
+         texture ? picture->Serial() : 0);
   ++stats_.images;
 }
 
@@ -379,7 +446,7 @@ void CanvasRenderer::DrawText(const Node& node, const Text& text, float alpha) {
       FillMesh quad = FillGeometry::Build({x, y - h, w, h}, {});
       Color color = piece.color;
       color.a *= alpha;
-      Submit(quad, world, texture, color);
+      Submit(quad, world, texture, color, false, raster->Serial());
     }
     top -= line.height;
   }

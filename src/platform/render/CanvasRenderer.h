@@ -39,6 +39,7 @@ struct RenderStats {
   int texts = 0;      // texts drawn
   int batches = 0;    // geometry submissions
   int uploads = 0;    // textures created this frame
+  int scaled = 0;     // pictures copied from a kept scaled copy
   int skipped = 0;    // graphics outside the display or their clip
   int occluded = 0;   // graphics wholly under a later opaque graphic
   bool cleared = false;  // DrawFrame cleared the frame (false: an opaque graphic covers it all)
@@ -47,6 +48,9 @@ struct RenderStats {
 class CanvasRenderer {
  public:
   CanvasRenderer(FontLibrary& fonts, TextRasterizer& rasterizer);
+  ~CanvasRenderer();
+  CanvasRenderer(const CanvasRenderer&) = delete;
+  CanvasRenderer& operator=(const CanvasRenderer&) = delete;
 
   // Draws `root` and its subtree over what the surface holds; the surface's logical height flips
   // y (the scene's y is up).
@@ -79,9 +83,17 @@ class CanvasRenderer {
                   SDL_Rect& hides);
   void DrawImage(const Node& node, const Image& image, float alpha, bool opaque);
   void DrawText(const Node& node, const Text& text, float alpha);
-  void Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color, bool opaque = false);
+  void Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color, bool opaque = false,
+              uint64_t serial = 0);
   // The software renderer's fast path for unturned textured quads; false when it does not apply.
-  bool CopyAxisAligned(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, SDL_Color color);
+  bool CopyAxisAligned(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, SDL_Color color,
+                       uint64_t serial);
+  // The software renderer scales a picture on every copy (through a temporary surface when it
+  // blends); a picture drawn at the same size again is kept scaled to that size. Made the second
+  // time a size is asked for, so a size that changes every frame (a growing tile) is not kept;
+  // dropped after two seconds unused, at most kScaledBudget bytes. Null: draw it scaled.
+  SDL_Texture* ScaledCopy(uint64_t serial, SDL_Texture* source, int w, int h);
+  void DropScaled(bool all);
   SDL_Texture* TextureOf(const Picture& picture);
   // The display rect (SDL coordinates) of the axis-aligned bounds of the node's corners.
   SDL_Rect ClipOf(const Node& node) const;
@@ -101,6 +113,18 @@ class CanvasRenderer {
   std::vector<SDL_Vertex> vertices_;
   std::vector<Item> items_;
   std::vector<char> hidden_;
+  struct Scaled {
+    uint64_t surface = 0;
+    uint64_t serial = 0;
+    int w = 0, h = 0;
+    SDL_Texture* texture = nullptr;  // null until asked for a second time
+    std::weak_ptr<const void> life;  // the surface's renderer
+    uint64_t lastFrame = 0;
+  };
+  static constexpr size_t kScaledBudget = size_t{48} << 20;
+  std::vector<Scaled> scaled_;
+  size_t scaledBytes_ = 0;
+  uint64_t frame_ = 0;
 };
 
 }  // namespace mirel

@@ -333,6 +333,38 @@ TEST_P(CanvasRendererTest, AWholeFrameIsClearedUnlessAnOpaqueGraphicCoversItAll)
   EXPECT_NEAR(Red(At(20, 20)), 128, 4) << "the translucent fill blends over the background";
 }
 
+TEST_P(CanvasRendererTest, APictureDrawnScaledAgainLooksAsItDidAndANewPictureIsNotTakenForIt) {
+  // 4 x 4: a red left half, a half-clear blue right half, drawn at 60 x 40.
+  auto halves = [](uint32_t left) {
+    std::vector<uint8_t> px(4 * 4 * 4);
+    for (int i = 0; i < 16; ++i) {
+      uint32_t c = (i % 4) < 2 ? left : 0x0000ff80u;
+      for (int k = 0; k < 4; ++k) px[size_t(i) * 4 + size_t(k)] = static_cast<uint8_t>(c >> (24 - 8 * k));
+    }
+    return Picture::Make(4, 4, std::move(px), "halves");
+  };
+  Image* image = Paint(Place(nullptr, 20, 20, 60, 40), Color::White());
+  image->sprite = halves(0xff0000ffu);
+  Render();
+  const uint32_t left = At(30, 40), right = At(70, 40);
+  EXPECT_EQ(Red(left), 255);
+  EXPECT_NEAR(Blue(right), 128, 4);
+  for (int frame = 0; frame < 2; ++frame) {
+    Render();
+    EXPECT_EQ(At(30, 40), left) << frame;
+    EXPECT_EQ(At(70, 40), right) << frame;
+  }
+  if (surface_->RendererName() == "software") {
+    EXPECT_EQ(renderer_->Stats().scaled, 1) << "the software renderer kept the picture at its drawn size";
+  }
+  image->sprite = halves(0x00ff00ffu);  // the next video frame, say
+  Render();
+  EXPECT_EQ(At(30, 40), 0x00ff00ffu);
+  image->color = Color(1, 1, 1, 0.5f);
+  Render();
+  EXPECT_NEAR(Green(At(30, 40)), 128, 4) << "the kept copy still fades";
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, CanvasRendererTest,
                          ::testing::Values(RendererChoice::Software, RendererChoice::Accelerated),
                          [](const auto& param) {
