@@ -1,7 +1,9 @@
 // Drawing the logged-in home page (the whole portal against an in-process reference server, the
 // home page with its posters) at 1920 x 1080, on each renderer side by side:
-//   BM_ChangedHomeFrame   one swipe step, then the glasses frame drawn whole (fingerprint,
-//                         clear, draw, flush); the drawing alone is timed
+//   BM_ChangedHomeFrame   one swipe step, then the glasses frame drawn (fingerprint, the changed
+//                         rect or the whole frame, flush); the drawing alone is timed. Second
+//                         argument 0: steps along the first row (the large carousel grows and
+//                         shrinks), 1: along the second row of tiles
 //   BM_StillHomePage      the portal left on the home page for a few seconds of real time at 60
 //                         frames a second, drawn through DisplayPainter: frames drawn per second
 //                         on each display and the CPU used (the main thread and the whole process)
@@ -120,7 +122,7 @@ void BM_ChangedHomeFrame(benchmark::State& state) {
     state.SkipWithError("no offscreen drawing target for this renderer");
     return;
   }
-  Home home(std::string("changed-") + (state.range(0) == 0 ? "software" : "gl"));
+  Home home(std::string("changed-") + (state.range(0) == 0 ? "software" : "gl") + std::to_string(state.range(1)));
   if (!home.error.empty()) {
     state.SkipWithError(home.error.c_str());
     return;
@@ -131,11 +133,21 @@ void BM_ChangedHomeFrame(benchmark::State& state) {
   Scene& scene = home.GetScene();
   for (int i = 0; i < 3; ++i) renderer.DrawFrame(scene.Root(Canvas::Glasses), *made.surface, Color::Black());
 
+  // Row 0 steps across the carousel and the first tiles; row 1 across the second row of tiles.
+  for (int row = 0; row < state.range(1); ++row) {
+    MsgKey::Send(home.engine->Bus(), MsgKey::TouchY, -1);
+    for (int i = 0; i < 60; ++i) {
+      home.engine->Step(1.0f / 60);
+      renderer.DrawFrame(scene.Root(Canvas::Glasses), *made.surface, Color::Black());
+    }
+  }
   TouchMove& touch = *home.app->Parts().home->touchMove.Get();
   const int steps[] = {1, 1, 1, -1, -1, -1};
   std::vector<double> draw;
   size_t n = 0;
   RenderStats stats;
+  int partial = 0;
+  double damaged = 0;
   for (auto _ : state) {
     MsgKey::Send(home.engine->Bus(), MsgKey::TouchX, steps[n++ % std::size(steps)]);
     home.engine->Step(1.0f / 60);
@@ -147,6 +159,8 @@ void BM_ChangedHomeFrame(benchmark::State& state) {
     draw.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
     benchmark::DoNotOptimize(changed);
     stats = renderer.Stats();
+    partial += stats.partial ? 1 : 0;
+    damaged += stats.partial ? double(stats.damage.w) * stats.damage.h / (1920.0 * 1080.0) : 1.0;
   }
   (void)touch;
   state.counters["draw_median_us"] = Median(draw);
@@ -154,10 +168,12 @@ void BM_ChangedHomeFrame(benchmark::State& state) {
   state.counters["images"] = stats.images;
   state.counters["texts"] = stats.texts;
   state.counters["occluded"] = stats.occluded;
+  state.counters["partial_share"] = draw.empty() ? 0 : double(partial) / double(draw.size());
+  state.counters["drawn_area_share"] = draw.empty() ? 0 : damaged / double(draw.size());
   state.SetLabel(made.surface->RendererName() +
                  (made.surface->GlRenderer().empty() ? "" : " (" + made.surface->GlRenderer() + ")"));
 }
-BENCHMARK(BM_ChangedHomeFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(120)->UseRealTime();
+BENCHMARK(BM_ChangedHomeFrame)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond)->Iterations(120)->UseRealTime();
 
 void BM_StillHomePage(benchmark::State& state) {
   const RendererChoice choice = ChoiceOf(state.range(0));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/log/Log.h"
 #include "platform/render/TextLayout.h"
@@ -9,6 +10,7 @@
 #include "platform/scene/OpacityGroup.h"
 #include "platform/scene/RectMask.h"
 #include "platform/scene/RichText.h"
+#include "platform/scene/SceneFingerprint.h"
 #include "platform/scene/Text.h"
 
 namespace mirel {
@@ -98,26 +100,95 @@ void CanvasRenderer::Render(const Node& root, DrawSurface& surface, std::optiona
   clip_.reset();
   Collect(root, 1.0f, std::nullopt);
   bool covered = Occlude();
-  if (background && !covered) {
+  std::optional<SDL_Rect> damage = background ? Damage(*background) : std::nullopt;
+  SDL_Renderer* renderer = surface.Renderer();
+  if (damage) {
+    stats_.partial = true;
+    stats_.damage = *damage;
+    surface.Begin();
+    if (damage->w > 0 && damage->h > 0) {
+      auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      SDL_RenderSetClipRect(renderer, &*damage);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, byte(background->r), byte(background->g), byte(background->b), byte(background->a));
+      SDL_RenderFillRect(renderer, &*damage);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+  } else if (background && !covered) {
     surface.Clear(*background);
     stats_.cleared = true;
   } else {
     surface.Begin();
   }
+  if (background) Remember(*background);
   clip_.reset();
   appliedClip_.reset();
   clipApplied_ = false;
-  SDL_RenderSetClipRect(surface.Renderer(), nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
   for (size_t i = 0; i < items_.size(); ++i) {
     if (hidden_[i]) continue;
     const Item& item = items_[i];
     clip_ = item.clip;
+    if (damage) {
+      // Only what lies in the changed rect, clipped to it.
+      if (damage->w <= 0 || damage->h <= 0) break;
+      if (item.covers.w > 0 && item.covers.h > 0 && !SDL_HasIntersection(&item.covers, &*damage)) continue;
+      SDL_Rect both{0, 0, 0, 0};
+      if (item.clip && !SDL_IntersectRect(&*item.clip, &*damage, &both)) continue;
+      clip_ = item.clip ? both : *damage;
+    }
     if (item.image) DrawImage(*item.node, *item.image, item.alpha, item.opaque);
     else DrawText(*item.node, *item.text, item.alpha);
   }
-  SDL_RenderSetClipRect(surface.Renderer(), nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
   items_.clear();
   surface_ = nullptr;
+}
+
+std::optional<SDL_Rect> CanvasRenderer::Damage(Color background) {
+  auto last = std::find_if(last_.begin(), last_.end(), [&](const LastFrame& f) { return f.surface == surface_->Id(); });
+  if (last == last_.end() || last->frameStarts != surface_->FrameStarts() || !(last->background == background))
+    return std::nullopt;  // the target does not hold this renderer's previous frame
+  const auto& before = last->items;
+  // The same graphics at the start and at the end of the draw order are unchanged; whatever lies
+  // between, in the previous frame or in this one, is redrawn.
+  size_t head = 0;
+  while (head < before.size() && head < items_.size() && before[head].first == items_[head].key) ++head;
+  size_t tail = 0;
+  while (tail < before.size() - head && tail < items_.size() - head &&
+         before[before.size() - 1 - tail].first == items_[items_.size() - 1 - tail].key)
+    ++tail;
+  SDL_Rect damage{0, 0, 0, 0};
+  bool any = false;
+  auto add = [&](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return false;  // an unknown extent: draw it all
+    if (!any) damage = r;
+    else SDL_UnionRect(&damage, &r, &damage);
+    any = true;
+    return true;
+  };
+  for (size_t i = head; i < before.size() - tail; ++i)
+    if (!add(before[i].second)) return std::nullopt;
+  for (size_t i = head; i < items_.size() - tail; ++i)
+    if (!add(items_[i].covers)) return std::nullopt;
+  SDL_Rect all{0, 0, surface_->Width(), surface_->Height()};
+  if (any && !SDL_IntersectRect(&damage, &all, &damage)) damage = {0, 0, 0, 0};
+  // A change over most of the display is drawn whole: cheaper than clipping every graphic.
+  if (int64_t{damage.w} * damage.h * 4 > int64_t{all.w} * all.h * 3) return std::nullopt;
+  return damage;
+}
+
+void CanvasRenderer::Remember(Color background) {
+  auto last = std::find_if(last_.begin(), last_.end(), [&](const LastFrame& f) { return f.surface == surface_->Id(); });
+  if (last == last_.end()) {
+    last_.erase(std::remove_if(last_.begin(), last_.end(), [](const LastFrame& f) { return f.items.empty(); }), last_.end());
+    last = last_.insert(last_.end(), LastFrame{});
+  }
+  last->surface = surface_->Id();
+  last->frameStarts = surface_->FrameStarts();
+  last->background = background;
+  last->items.clear();
+  for (const Item& item : items_) last->items.emplace_back(item.key, item.covers);
 }
 
 namespace {
@@ -131,6 +202,25 @@ SDL_Rect Intersection(const SDL_Rect& a, const std::optional<SDL_Rect>& clip) {
 bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
   return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
          inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Where and how a graphic draws: node, world matrix, rect, opacity, clip and its own fields.
+uint64_t KeyOf(const Node& node, uint64_t graphic, float alpha, const std::optional<SDL_Rect>& clip) {
+  uint64_t h = graphic ^ (reinterpret_cast<uintptr_t>(&node) * 0x9e3779b97f4a7c15ULL);
+  auto mix = [&h](uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdULL;
+  };
+  auto bits = [](float f) {
+    uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return uint64_t{b};
+  };
+  Affine2 w = node.WorldMatrix();
+  Rect r = node.LocalRect();
+  for (float f : {w.a, w.b, w.c, w.d, w.tx, w.ty, r.x, r.y, r.width, r.height, alpha}) mix(bits(f));
+  if (clip) mix(uint64_t(uint32_t(clip->x)) << 32 | uint32_t(clip->y)), mix(uint64_t(uint32_t(clip->w)) << 32 | uint32_t(clip->h));
+  return h;
 }
 
 // A picture every pixel of which is opaque: drawn without blending and hides what lies under it.
@@ -158,8 +248,9 @@ void CanvasRenderer::Collect(const Node& node, float alpha, std::optional<SDL_Re
         ++stats_.skipped;
         continue;
       }
-      Item item{&node, image, nullptr, alpha, clip, Intersection(ClipOf(node), clip), {0, 0, 0, 0}, false};
+      Item item{&node, image, nullptr, alpha, clip, Intersection(ClipOf(node), clip), {0, 0, 0, 0}, false, 0};
       item.opaque = OpaqueArea(node, *image, alpha, clip, item.hides);
+      item.key = KeyOf(node, GraphicFingerprint(*image), alpha, clip);
       items_.push_back(item);
     }
   if (kinds & kKindText)
@@ -173,7 +264,8 @@ void CanvasRenderer::Collect(const Node& node, float alpha, std::optional<SDL_Re
         continue;
       }
       SDL_Rect covers = contained ? Intersection(ClipOf(node), clip) : clip ? *clip : SDL_Rect{0, 0, 0, 0};
-      items_.push_back({&node, nullptr, text, alpha, clip, covers, {0, 0, 0, 0}, false});
+      items_.push_back({&node, nullptr, text, alpha, clip, covers, {0, 0, 0, 0}, false,
+                        KeyOf(node, GraphicFingerprint(*text), alpha, clip)});
     }
 
   std::optional<SDL_Rect> childClip = clip;

@@ -43,6 +43,8 @@ struct RenderStats {
   int skipped = 0;    // graphics outside the display or their clip
   int occluded = 0;   // graphics wholly under a later opaque graphic
   bool cleared = false;  // DrawFrame cleared the frame (false: an opaque graphic covers it all)
+  bool partial = false;  // DrawFrame drew only the changed rect `damage`
+  SDL_Rect damage{0, 0, 0, 0};
 };
 
 class CanvasRenderer {
@@ -56,7 +58,9 @@ class CanvasRenderer {
   // y (the scene's y is up).
   void Draw(const Node& root, DrawSurface& surface);
   // A whole frame: the surface cleared to `background` (unless an opaque graphic covers all of
-  // it), then `root` drawn.
+  // it), then `root` drawn. When the surface still holds this renderer's previous frame, only
+  // the rect where graphics changed (appeared, went, moved or changed) is cleared and drawn
+  // again, clipped to it; the rest of the frame is left as it was.
   void DrawFrame(const Node& root, DrawSurface& surface, Color background);
   const RenderStats& Stats() const { return stats_; }
   const TextLayoutCache& Layouts() const { return layouts_; }
@@ -72,7 +76,12 @@ class CanvasRenderer {
     SDL_Rect covers{0, 0, 0, 0};  // display pixels it may touch (w 0: unknown, never hidden)
     SDL_Rect hides{0, 0, 0, 0};   // display pixels it paints opaquely (w 0: none)
     bool opaque = false;          // drawn without blending
+    uint64_t key = 0;             // what and where it draws: equal keys, equal pixels
   };
+  // The changed rect between the previous frame on this surface and the items collected now;
+  // empty when none changed, nullopt when the whole frame must be drawn.
+  std::optional<SDL_Rect> Damage(Color background);
+  void Remember(Color background);
   void Render(const Node& root, DrawSurface& surface, std::optional<Color> background);
   void Collect(const Node& node, float alpha, std::optional<SDL_Rect> clip);
   // Marks the items wholly under a later opaque one; true when the first `hides` the display.
@@ -124,6 +133,13 @@ class CanvasRenderer {
   static constexpr size_t kScaledBudget = size_t{48} << 20;
   std::vector<Scaled> scaled_;
   size_t scaledBytes_ = 0;
+  struct LastFrame {
+    uint64_t surface = 0;
+    uint64_t frameStarts = 0;  // the surface's count right after that frame started
+    Color background;
+    std::vector<std::pair<uint64_t, SDL_Rect>> items;  // key and covered rect, in draw order
+  };
+  std::vector<LastFrame> last_;
   uint64_t frame_ = 0;
 };
 

@@ -143,6 +143,7 @@ void DrawSurface::TargetFrame() const {
 }
 
 void DrawSurface::Begin() {
+  ++frameStarts_;
   TargetFrame();
   SDL_RenderSetClipRect(renderer_, nullptr);
 }

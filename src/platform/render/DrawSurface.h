@@ -76,6 +76,9 @@ class DrawSurface {
   void Clear(Color color);
   // Starts a frame that will be painted over wholly: the logical-size target, no clip.
   void Begin();
+  // Counts Clear and Begin calls: a drawer that finds it moved since its own last frame knows
+  // somebody else drew on the target.
+  uint64_t FrameStarts() const { return frameStarts_; }
   // Shows the frame in the window (a no-op offscreen).
   void Present();
   // The pixels of the current frame (before or after Present).
@@ -104,6 +107,7 @@ class DrawSurface {
   std::string glRenderer_;
   bool accelerated_ = false;
   uint64_t id_ = 0;
+  uint64_t frameStarts_ = 0;
   std::shared_ptr<const void> life_;
 };
 

@@ -108,6 +108,18 @@ void Visit(Hasher& h, const Node& node, const Affine2& parentWorld, const Rect& 
 
 }  // namespace
 
+uint64_t GraphicFingerprint(const Image& image) {
+  Hasher h;
+  HashImage(h, image);
+  return h.Value();
+}
+
+uint64_t GraphicFingerprint(const Text& text) {
+  Hasher h;
+  HashText(h, text);
+  return h.Value();
+}
+
 uint64_t VisibleFingerprint(const Node& root) {
   Hasher h;
   const Node* parent = root.Parent();

@@ -16,7 +16,12 @@
 namespace mirel {
 
 class Node;
+class Image;
+class Text;
 
 uint64_t VisibleFingerprint(const Node& root);
+// The same for one image or text alone (what it shows wherever it is drawn).
+uint64_t GraphicFingerprint(const Image& image);
+uint64_t GraphicFingerprint(const Text& text);
 
 }  // namespace mirel

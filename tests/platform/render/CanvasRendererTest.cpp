@@ -1,10 +1,12 @@
 #include "platform/render/CanvasRenderer.h"
 
+#include <cstdlib>
 #include <functional>
 
 #include "RenderFixture.h"
 #include "platform/scene/OpacityGroup.h"
 #include "platform/scene/RectMask.h"
+#include "platform/scene/Text.h"
 
 namespace mirel {
 namespace {
@@ -363,6 +365,65 @@ TEST_P(CanvasRendererTest, APictureDrawnScaledAgainLooksAsItDidAndANewPictureIsN
   image->color = Color(1, 1, 1, 0.5f);
   Render();
   EXPECT_NEAR(Green(At(30, 40)), 128, 4) << "the kept copy still fades";
+}
+
+TEST_P(CanvasRendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrameDrawnAnew) {
+  // A small page: a background, a panel with tiles (a picture, a translucent frame and a text
+  // each), an overflowing caption.
+  Paint(Place(nullptr, 0, 0, 200, 100), Color(0.05f, 0.05f, 0.1f));
+  Node* panel = Place(nullptr, 10, 10, 180, 80);
+  Paint(panel, Color(0.2f, 0.2f, 0.3f, 0.6f));
+  std::vector<Node*> tiles;
+  for (int i = 0; i < 4; ++i) {
+    Node* tile = Place(panel, 15.0f + 44 * i, 20, 40, 60);
+    Paint(tile, Color::White())->sprite = Picture::Filled(8, 12, 0x40a0e0ffu + (uint32_t(i) << 24), "p");
+    Paint(Place(tile, 15.0f + 44 * i, 20, 40, 10), Color(0, 0, 0, 0.5f));
+    Node* label = Place(tile, 15.0f + 44 * i, 22, 40, 8);
+    label->AddComponent<Text>()->text = "片" + std::to_string(i);
+    label->GetComponent<Text>()->fontSize = 8;
+    tiles.push_back(tile);
+  }
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool partial;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, true},
+      {"a tile grows", [&] { tiles[1]->localScale = {1.1f, 1.1f, 1}; }, true},
+      {"a tile goes", [&] { tiles[2]->SetActive(false); }, true},
+      {"a tile comes back moved", [&] { tiles[2]->SetActive(true), tiles[2]->anchoredPosition.y += 3; }, true},
+      {"a label changes", [&] { tiles[3]->Child(1)->GetComponent<Text>()->text = "新"; }, true},
+      {"a tile moves to the front over the others", [&] { tiles[0]->SetSiblingIndex(3); }, false},
+      {"the panel fades", [&] { panel->AddComponent<OpacityGroup>()->alpha = 0.5f; }, false},
+  };
+  auto fresh = DrawSurface::Create({"fresh", {kWidth, kHeight}, SurfaceKind::Offscreen, Choice()});
+  ASSERT_TRUE(fresh) << fresh.error;
+  CanvasRenderer other(*fonts_, *rasterizer_);
+  renderer_->DrawFrame(Root(), *surface_, Color::Black());
+  for (const Case& c : cases) {
+    c.change();
+    renderer_->DrawFrame(Root(), *surface_, Color::Black());
+    EXPECT_EQ(renderer_->Stats().partial, c.partial) << c.what;
+    other.DrawFrame(Root(), *fresh.surface, Color::Black());
+    other.DrawFrame(Root(), *fresh.surface, Color::Black());  // the second takes kept copies too
+    auto drawn = surface_->Capture(), whole = fresh.surface->Capture();
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        uint32_t a = drawn->PixelAt(x, y), b = whole->PixelAt(x, y);
+        for (int k = 0; k < 4; ++k)
+          if (std::abs(int((a >> (8 * k)) & 0xff) - int((b >> (8 * k)) & 0xff)) > 2) {
+            ++differ;
+            break;
+          }
+      }
+    EXPECT_EQ(differ, 0) << c.what;
+  }
+  Root().Child(0)->sizeDelta.x = 120;  // somebody else draws on the target: the next frame is whole
+  surface_->Clear(Color(1, 0, 0));
+  renderer_->DrawFrame(Root(), *surface_, Color::Black());
+  EXPECT_FALSE(renderer_->Stats().partial);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, CanvasRendererTest,
