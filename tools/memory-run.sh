@@ -3,7 +3,10 @@
 # swipes across it. Prints one line every SAMPLE seconds and a summary per run: the size once the
 # home page is up (the baseline), at the end, the largest, and the growth.
 #
-#   bash tools/memory-run.sh [--seconds 600] [--sample 10] [--server URL] [--renderer auto|software|gl]
+#   bash tools/memory-run.sh [--seconds 600] [--sample 10] [--settle 30] [--server URL] [--renderer auto|software|gl]
+#
+# The baseline is taken SETTLE seconds after the start, once the login is done and the home
+# page's posters have arrived and been drawn.
 #
 # Without --server it starts the bundled mirel-server on a free loopback port with its data in a
 # temporary folder. Both runs go at once (they are independent processes). Uses the release build.
@@ -14,12 +17,14 @@ SECONDS_RUN=600
 SAMPLE=10
 SERVER=""
 RENDERER=auto
+SETTLE=30
 while [[ $# -gt 0 ]]; do
   case "$1" in
     --seconds) SECONDS_RUN="$2"; shift 2 ;;
     --sample) SAMPLE="$2"; shift 2 ;;
     --server) SERVER="$2"; shift 2 ;;
     --renderer) RENDERER="$2"; shift 2 ;;
+    --settle) SETTLE="$2"; shift 2 ;;
     *) echo "memory-run: unknown option $1" >&2; exit 2 ;;
   esac
 done
@@ -44,7 +49,6 @@ if [[ -z "${SERVER}" ]]; then
 fi
 
 # The scripts: wait for the login and the posters, then stand still or swipe for the given time.
-SETTLE=8
 { echo "wait ${SETTLE}"; echo "wait ${SECONDS_RUN}"; } > "${WORK}/idle.txt"
 {
   echo "wait ${SETTLE}"

@@ -394,8 +394,9 @@ TEST_P(CanvasRendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrameDrawn
       {"a tile goes", [&] { tiles[2]->SetActive(false); }, true},
       {"a tile comes back moved", [&] { tiles[2]->SetActive(true), tiles[2]->anchoredPosition.y += 3; }, true},
       {"a label changes", [&] { tiles[3]->Child(1)->GetComponent<Text>()->text = "新"; }, true},
-      {"a tile moves to the front over the others", [&] { tiles[0]->SetSiblingIndex(3); }, false},
-      {"the panel fades", [&] { panel->AddComponent<OpacityGroup>()->alpha = 0.5f; }, false},
+      {"a tile moves to the front over the others", [&] { tiles[0]->SetSiblingIndex(3); }, true},
+      {"the panel fades", [&] { panel->AddComponent<OpacityGroup>()->alpha = 0.5f; }, true},
+      {"the background changes", [&] { Root().Child(0)->GetComponent<Image>()->color = Color(0, 0.1f, 0); }, false},
   };
   auto fresh = DrawSurface::Create({"fresh", {kWidth, kHeight}, SurfaceKind::Offscreen, Choice()});
   ASSERT_TRUE(fresh) << fresh.error;
