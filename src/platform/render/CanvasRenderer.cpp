@@ -178,12 +178,14 @@ std::optional<SDL_Rect> CanvasRenderer::Damage(Color background) {
   return damage;
 }
 
+void CanvasRenderer::Forget(const DrawSurface& surface) {
+  last_.erase(std::remove_if(last_.begin(), last_.end(), [&](const LastFrame& f) { return f.surface == surface.Id(); }),
+              last_.end());
+}
+
 void CanvasRenderer::Remember(Color background) {
   auto last = std::find_if(last_.begin(), last_.end(), [&](const LastFrame& f) { return f.surface == surface_->Id(); });
-  if (last == last_.end()) {
-    last_.erase(std::remove_if(last_.begin(), last_.end(), [](const LastFrame& f) { return f.items.empty(); }), last_.end());
-    last = last_.insert(last_.end(), LastFrame{});
-  }
+  if (last == last_.end()) last = last_.insert(last_.end(), LastFrame{});
   last->surface = surface_->Id();
   last->frameStarts = surface_->FrameStarts();
   last->background = background;

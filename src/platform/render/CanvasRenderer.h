@@ -62,6 +62,9 @@ class CanvasRenderer {
   // the rect where graphics changed (appeared, went, moved or changed) is cleared and drawn
   // again, clipped to it; the rest of the frame is left as it was.
   void DrawFrame(const Node& root, DrawSurface& surface, Color background);
+  // The next DrawFrame on `surface` draws the whole frame (pixels changed that no graphic shows,
+  // such as a texture written in place).
+  void Forget(const DrawSurface& surface);
   const RenderStats& Stats() const { return stats_; }
   const TextLayoutCache& Layouts() const { return layouts_; }
 

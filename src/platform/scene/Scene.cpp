@@ -52,10 +52,11 @@ std::optional<CanvasId> Scene::NodeCanvas(const Node& node) const {
   return std::nullopt;
 }
 
-bool Scene::TakeVisibleChange(CanvasId canvas) {
+bool Scene::TakeVisibleChange(CanvasId canvas, bool* announced) {
   CanvasState& state = StateOf(canvas);
   uint64_t now = VisibleFingerprint(*state.root);
   bool changed = state.marked || now != state.shown;
+  if (announced) *announced = state.marked;
   state.shown = now;
   state.marked = false;
   return changed;

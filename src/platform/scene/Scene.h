@@ -63,7 +63,9 @@ class Scene {
   // True when the canvas shows something else than at the previous call (see VisibleFingerprint),
   // or MarkChanged was called since; always true the first time. Whoever draws the canvas asks
   // once per frame and draws (and presents) it only then: a still page costs no drawing.
-  bool TakeVisibleChange(CanvasId canvas);
+  // `announced` (when given) tells whether MarkChanged was among the reasons: then pixels may have
+  // changed where no graphic did, and the whole canvas is to be drawn.
+  bool TakeVisibleChange(CanvasId canvas, bool* announced = nullptr);
   // Announces a change the scene cannot see, such as pixels written straight into a texture that
   // an image shows: the canvas counts as changed at the next TakeVisibleChange.
   void MarkChanged(CanvasId canvas);

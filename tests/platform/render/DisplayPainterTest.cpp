@@ -74,10 +74,18 @@ TEST_P(DisplayPainterTest, AChangeRedrawsOnlyItsOwnDisplay) {
   EXPECT_EQ(painter_->Paint(), 1);
   EXPECT_EQ(GlassesAt(40, 10), 0x00ff00ffu);
 
-  // Drawn outside the scene and announced.
+  // Drawn outside the scene and announced: the whole frame is drawn, not only where graphics
+  // changed (none did).
   scene_->MarkChanged(Canvas::Phone);
   EXPECT_EQ(painter_->Paint(), 1);
   EXPECT_EQ(painter_->FramesDrawn(Canvas::Phone), 2u);
+  EXPECT_FALSE(renderer_->Stats().partial);
+  tile_->anchoredPosition.x = 31;
+  EXPECT_EQ(painter_->Paint(), 1);
+  EXPECT_TRUE(renderer_->Stats().partial) << "a moved tile redraws only where it was and is";
+  scene_->MarkChanged(Canvas::Glasses);
+  EXPECT_EQ(painter_->Paint(), 1);
+  EXPECT_FALSE(renderer_->Stats().partial);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, DisplayPainterTest,
