@@ -59,6 +59,14 @@ SDL_Texture* CanvasRenderer::ScaledCopy(uint64_t serial, SDL_Texture* source, in
   }
   it->lastFrame = frame_;
   if (it->texture || it->life.expired()) return it->life.expired() ? nullptr : it->texture;
+  // One kept size per picture: a picture that settles at a new size (a tile grown by its focus
+  // tween) gives up the copy of its old one.
+  for (Scaled& other : scaled_) {
+    if (&other == &*it || other.serial != serial || other.surface != surface || !other.texture) continue;
+    if (!other.life.expired()) SDL_DestroyTexture(other.texture);
+    scaledBytes_ -= size_t(other.w) * other.h * 4;
+    other.texture = nullptr;
+  }
   const size_t bytes = size_t(w) * h * 4;
   if (scaledBytes_ + bytes > kScaledBudget) return nullptr;
   SDL_Renderer* renderer = surface_->Renderer();

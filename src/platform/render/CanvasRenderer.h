@@ -103,7 +103,8 @@ class CanvasRenderer {
   // The software renderer scales a picture on every copy (through a temporary surface when it
   // blends); a picture drawn at the same size again is kept scaled to that size. Made the second
   // time a size is asked for, so a size that changes every frame (a growing tile) is not kept;
-  // dropped after two seconds unused, at most kScaledBudget bytes. Null: draw it scaled.
+  // one size per picture, dropped after two seconds unused, at most kScaledBudget bytes in all
+  // (resident size matters more than the last milliseconds). Null: draw it scaled.
   SDL_Texture* ScaledCopy(uint64_t serial, SDL_Texture* source, int w, int h);
   void DropScaled(bool all);
   SDL_Texture* TextureOf(const Picture& picture);
@@ -133,7 +134,7 @@ class CanvasRenderer {
     std::weak_ptr<const void> life;  // the surface's renderer
     uint64_t lastFrame = 0;
   };
-  static constexpr size_t kScaledBudget = size_t{48} << 20;
+  static constexpr size_t kScaledBudget = size_t{4} << 20;
   std::vector<Scaled> scaled_;
   size_t scaledBytes_ = 0;
   struct LastFrame {
