@@ -16,6 +16,7 @@
 #include "platform/input/GestureScript.h"
 #include "platform/log/Log.h"
 #include "platform/render/CanvasRenderer.h"
+#include "platform/render/DisplayPainter.h"
 #include "platform/render/Displays.h"
 #include "platform/render/SdlTextMeasurer.h"
 #include "platform/scene/LayoutLoader.h"
@@ -27,7 +28,9 @@ namespace {
 
 // Keeps a run at the frame rate: a frame never starts before its real time (a late frame does
 // not try to catch up). A headless run steps the fixed frame time all the same, so the same
-// inputs give the same frames; with `--fast` it does not wait at all.
+// inputs give the same frames; with `--fast` it does not wait at all. (A still frame costs next
+// to nothing, since unchanged displays are not drawn, so an unpaced run would race through its
+// script's waits before the server's replies could arrive.)
 class Pacer {
  public:
   Pacer(bool realTime, int fps) : realTime_(realTime), frame_(1.0 / fps), next_(std::chrono::steady_clock::now()) {}
@@ -129,13 +132,9 @@ int Portal::Run(Settings s) {
 
   PictureDecoder decoder(2);
   engine.AddHook(HookKind::Completion, [&decoder](float) { decoder.Pump(); });
-  engine.AddHook(HookKind::Render, [&](float) {
-    displays.Glasses().Clear(Color::Black());
-    renderer.Draw(scene.Root(Canvas::Glasses), displays.Glasses());
-    displays.Phone().Clear(Color::Black());
-    renderer.Draw(scene.Root(Canvas::Phone), displays.Phone());
-    displays.Present();
-  });
+  // Only a display whose picture changed is drawn and presented again.
+  DisplayPainter painter(scene, renderer, displays);
+  engine.AddHook(HookKind::Render, [&painter](float) { painter.Paint(); });
 
   int code = 0;
   std::string shotName = "portal";
