@@ -23,6 +23,7 @@
 #include "platform/image/PictureDecoder.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Text.h"
@@ -65,12 +66,6 @@ Node* BuildPhoneLoginForm(Node* pad) {
   t->alignment = TextAnchor::MiddleCenter;
   form->SetActive(false);
   return form;
-}
-
-// The identity as it may appear in a log line: all but the last four characters masked.
-std::string MaskedIdentity(const std::string& phone) {
-  if (phone.size() <= 4) return std::string(phone.size(), '*');
-  return std::string(phone.size() - 4, '*') + phone.substr(phone.size() - 4);
 }
 
 // The member service settings onto the login and signing services (empty: the default stays).
@@ -271,7 +266,7 @@ void PortalApp::CreateLongLivedObjects() {
   hooks->onLoginSuccess = [done = hooks->onLoginSuccess] {
     if (GameManager::Instance && GameManager::Instance->M_User) {
       const UserInfo& user = *GameManager::Instance->M_User;
-      Log::Info("login: logged in as {} (id {})", user.M_Name, user.M_Id);
+      Log::Info("login: logged in as {} (id {})", MaskIdentity(user.M_Name), user.M_Id);
     }
     if (done) done();
   };
@@ -308,7 +303,7 @@ void PortalApp::RunStartSteps() {
 
 void PortalApp::OnHostLogin(const std::string& phone, std::function<void(const LoginResult&)> done) {
   loginArrived_ = true;
-  Log::Info("login: the host's login for {} arrived", MaskedIdentity(phone));
+  Log::Info("login: the host's login for {} arrived", MaskIdentity(phone));
   if (options_.serverLogin) {
     options_.serverLogin(phone, std::move(done));
   } else {

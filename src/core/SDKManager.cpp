@@ -12,6 +12,7 @@
 #include "platform/http/HttpTransport.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
 #include "platform/log/TimeText.h"
 
 namespace mirel {
@@ -102,7 +103,7 @@ void SDKManager::OnHostMessage(const std::string& name, const std::string& argum
 }
 
 void SDKManager::Login(const std::string& jsonString) {
-  Log::Info("Login {}", jsonString);
+  Log::Info("Login {}", MaskIdentityMembers(jsonString, {"user"}));
   const nlohmann::json message = nlohmann::json::parse(jsonString, nullptr, false);
   std::optional<std::string> user;
   if (message.is_object() && message.contains("user")) user = TextForm(message["user"]);
@@ -230,7 +231,7 @@ void SDKManager::dataCollection(const std::string& eventType, const std::string&
                                 const std::optional<std::string>& fileName, const std::optional<std::string>& serial,
                                 const std::optional<std::string>& schedule) {
   const std::string record = UsageRecord(eventType, moduleName, startTime, remark, action, fileName, serial, schedule);
-  Log::Info("dataCollection {}", record);
+  Log::Info("dataCollection {}", MaskIdentityMembers(record, {"createBy"}));
   GlassSDK* sdk = IsActive() ? glassSdk() : nullptr;
   if (!sdk) {
     Log::Error("dataCollection Error:{}", "there is no host SDK");

@@ -171,6 +171,12 @@ void UIManager::ShowMainAssets(const std::function<void(UI_BasePanel& home)>& fi
     return;
   }
   if (fill) fill(*home);
+  // A later login refills the home page where it is: pushing it again over the pages the user
+  // opened would bring back a page above it on "return". Only a home page not on the stack yet
+  // (the first login) is shown.
+  const bool stacked = std::any_of(M_PanelStack.begin(), M_PanelStack.end(),
+                                   [home](const Weak<UI_BasePanel>& panel) { return panel.Get() == home; });
+  if (stacked) return;
   ExitFullScreen();
   ShowPanel(home);
 }
