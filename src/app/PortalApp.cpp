@@ -8,6 +8,7 @@
 #include "core/GameManagerHooks.h"
 #include "core/HttpUtility.h"
 #include "core/Lodconfig.h"
+#include "core/MessengerHelper.h"
 #include "core/ObjectPool.h"
 #include "controls/ControlBehaviours.h"
 #include "controls/ControlHooks.h"
@@ -106,7 +107,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   AppDataPath::Set(folder_);
   ApplyLoginSettings(options_);
 
-  transport_ = std::make_unique<CurlTransport>();
+  transport_ = std::make_unique<CurlTransport>(options_.http);
   decoder_ = std::make_unique<PictureDecoder>();
   // Network replies and decoded pictures are delivered in the engine's completions phase.
   pumpHook_ = engine_.AddHook(HookKind::Completion, [t = transport_.get(), d = decoder_.get()](float) {
@@ -179,6 +180,9 @@ void PortalApp::CreateLongLivedObjects() {
   ControlHooks::PlaySound = options_.playSound;
   Node* main = Fill(&scene.Root(Canvas::Glasses), "Main");
   main_ = main->Handle();
+  // The keeper of the event bus, first under the main stage: when the portal shuts down it empties
+  // the bus, so no listener outlives its page.
+  Node::Create("MessengerHelper", main)->AddComponent<MessengerHelper>();
 
   Node* background = Fill(main, "Background");
   background->AddComponent<Image>()->color = Color::Black();
@@ -289,7 +293,7 @@ void PortalApp::CreateLongLivedObjects() {
   images_->Attach(engine_);
   sprites_ = std::make_unique<SpriteMgr>();
   if (!sprites_->Load(*pictures_)) Log::Error("main stage: the highlight pictures under assets/ui did not all load");
-  avatar_ = std::make_unique<DownloadAvatar>(*transport_, folder_.Root());
+  avatar_ = std::make_unique<DownloadAvatar>(*transport_, folder_.Root(), decoder_.get(), options_.avatar);
   avatar_->SetSceneRoot(avatarRoot);
   Log::Info("main stage: GameManager, UIManager, HttpUtility, SDKManager, ObjectPool, SpriteCacheManager, "
             "SpriteMgr, DownloadAvatar, MirelRaycaster and TouchCtrl registered");

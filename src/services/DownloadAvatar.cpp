@@ -8,6 +8,7 @@
 #include <fmt/format.h>
 
 #include "platform/files/Files.h"
+#include "platform/image/PictureDecoder.h"
 #include "platform/image/PictureCodec.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
@@ -52,10 +53,15 @@ bool ColourText(const JsonWriter& value, std::string& out, std::string& error) {
 }
 
 // Turns a package node into the layouts' node form; false with `error` naming the node path.
+// `nodes` counts the nodes converted so far, against the limits.
 bool ConvertNode(const JsonWriter& in, const std::string& path, const PictureMap& pictures, JsonWriter& out,
-                 std::string& error, int depth) {
-  if (depth > 64) {
-    error = path + ": nodes nest too deeply";
+                 std::string& error, int depth, int& nodes, const AvatarLimits& limits) {
+  if (depth > limits.maxDepth) {
+    error = fmt::format("{}: nodes nest deeper than {} levels", path, limits.maxDepth);
+    return false;
+  }
+  if (++nodes > limits.maxNodes) {
+    error = fmt::format("more than {} nodes", limits.maxNodes);
     return false;
   }
   if (!in.is_object()) {
@@ -123,7 +129,7 @@ bool ConvertNode(const JsonWriter& in, const std::string& path, const PictureMap
                                      ? child["name"].get<std::string>()
                                      : "?";
         JsonWriter converted;
-        if (!ConvertNode(child, path + "/" + name, pictures, converted, error, depth + 1)) return false;
+        if (!ConvertNode(child, path + "/" + name, pictures, converted, error, depth + 1, nodes, limits)) return false;
         out["children"].push_back(std::move(converted));
       }
     } else {
@@ -137,6 +143,139 @@ AvatarPackage Fail(const std::string& source, const std::string& what) {
   AvatarPackage p;
   p.error = "avatar package " + source + ": " + what;
   return p;
+}
+
+// The deepest nesting of arrays and objects in a JSON text (strings skipped), stopping once it
+// passes `limit`: checked before parsing, since copying a value nested a million deep would
+// exhaust the stack.
+int Nesting(std::string_view text, int limit) {
+  int depth = 0, deepest = 0;
+  bool inString = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (c == '\\') ++i;
+      else if (c == '"') inString = false;
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      deepest = std::max(deepest, ++depth);
+      if (deepest > limit) return deepest;
+    } else if (c == ']' || c == '}') {
+      --depth;
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
+// A package checked, parsed and decoded, ready for its nodes to be built in the frame.
+struct PreparedAvatar {
+  std::string source;
+  std::string layout;  // the model in the layouts' form
+  PictureMap pictures;
+  std::string name;
+  std::string error;       // refused: what was wrong
+  std::string bytes;       // the package as downloaded, to be stored once it opened
+  std::string storeError;  // opened, but the file could not be written
+};
+
+namespace {
+
+// The thread-free part of opening a package: bounds, JSON, pictures, the node conversion.
+std::shared_ptr<PreparedAvatar> Prepare(std::string_view text, const std::string& source, const AvatarLimits& limits) {
+  auto p = std::make_shared<PreparedAvatar>();
+  p->source = source;
+  auto fail = [&](const std::string& what) {
+    p->error = Fail(source, what).error;
+    return p;
+  };
+  if (text.size() > limits.maxBytes) {
+    return fail(fmt::format("{} bytes, more than the {} allowed", text.size(), limits.maxBytes));
+  }
+  // Each node level takes two JSON levels (the node and its children), and a node's members a
+  // few more (rect, components, a component, a colour).
+  const int maxNesting = 2 * limits.maxDepth + 8;
+  if (Nesting(text, maxNesting) > maxNesting) return fail(fmt::format("nodes nest deeper than {} levels", limits.maxDepth));
+  const JsonWriter doc = JsonWriter::parse(text, nullptr, false);
+  if (doc.is_discarded()) return fail("not JSON");
+  if (!doc.is_object()) return fail("not a JSON object");
+  if (!doc.contains("format") || doc["format"] != "mirel-avatar") return fail("format is not \"mirel-avatar\"");
+  if (!doc.contains("version") || doc["version"] != 1) return fail("unsupported version");
+  if (!doc.contains("root")) return fail("no root node");
+
+  if (doc.contains("pictures")) {
+    if (!doc["pictures"].is_object()) return fail("pictures: expected an object");
+    if (doc["pictures"].size() > static_cast<size_t>(limits.maxPictures)) {
+      return fail(fmt::format("{} pictures, more than the {} allowed", doc["pictures"].size(), limits.maxPictures));
+    }
+    for (const auto& [name, entry] : doc["pictures"].items()) {
+      if (!entry.is_object() || !entry.contains("data") || !entry["data"].is_string()) {
+        return fail("picture \"" + name + "\": no Base64 data");
+      }
+      bool ok = false;
+      const std::string bytes = DownloadAvatar::DecodeBase64(entry["data"].get<std::string>(), ok);
+      if (!ok) return fail("picture \"" + name + "\": the data is not Base64");
+      DecodeResult decoded = PictureCodec::Decode(bytes, source + ":" + name, limits.pictures);
+      if (!decoded) return fail("picture \"" + name + "\": " + decoded.error);
+      p->pictures.emplace(name, std::move(decoded.picture));
+    }
+  }
+
+  JsonWriter root;
+  std::string error;
+  int nodes = 0;
+  const std::string rootName =
+      doc["root"].is_object() && doc["root"].contains("name") && doc["root"]["name"].is_string()
+          ? doc["root"]["name"].get<std::string>()
+          : "root";
+  if (!ConvertNode(doc["root"], rootName, p->pictures, root, error, 0, nodes, limits)) return fail(error);
+  if (!root.contains("name")) root["name"] = "Avatar";
+  JsonWriter layout;
+  layout["root"] = std::move(root);
+  p->layout = ToCompactString(layout);
+  if (doc.contains("name") && doc["name"].is_string()) p->name = doc["name"].get<std::string>();
+  return p;
+}
+
+// Builds the nodes of a prepared package (main thread: the layout loader makes scene nodes).
+AvatarPackage Build(const PreparedAvatar& prepared) {
+  if (!prepared.error.empty()) {
+    AvatarPackage failed;
+    failed.error = prepared.error;
+    return failed;
+  }
+  LayoutOptions options;
+  options.registerTemplates = false;
+  const PictureMap& pictures = prepared.pictures;
+  options.pictures = [&pictures](const std::string& name) -> std::shared_ptr<const Picture> {
+    auto it = pictures.find(name);
+    return it == pictures.end() ? nullptr : it->second;
+  };
+  LayoutResult built = LoadLayoutFromString(prepared.layout, prepared.source, nullptr, options);
+  if (!built) return Fail(prepared.source, built.error.Text());
+  AvatarPackage package;
+  package.model = std::move(built.detached);
+  package.name = prepared.name;
+  return package;
+}
+
+std::shared_ptr<PreparedAvatar> PrepareFile(const std::filesystem::path& file, const AvatarLimits& limits) {
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (!ec && size > limits.maxBytes) {
+    auto p = std::make_shared<PreparedAvatar>();
+    p->error = Fail(file.string(), fmt::format("{} bytes, more than the {} allowed", size, limits.maxBytes)).error;
+    return p;
+  }
+  auto bytes = Files::ReadFile(file);
+  if (!bytes) {
+    auto p = std::make_shared<PreparedAvatar>();
+    p->error = Fail(file.string(), bytes.Error()).error;
+    return p;
+  }
+  return Prepare(bytes.Value(), file.string(), limits);
 }
 
 }  // namespace
@@ -171,64 +310,18 @@ std::string DownloadAvatar::DecodeBase64(std::string_view text, bool& ok) {
   return out;
 }
 
-AvatarPackage DownloadAvatar::ParsePackage(std::string_view text, const std::string& source) {
-  const JsonWriter doc = JsonWriter::parse(text, nullptr, false);
-  if (doc.is_discarded()) return Fail(source, "not JSON");
-  if (!doc.is_object()) return Fail(source, "not a JSON object");
-  if (!doc.contains("format") || doc["format"] != "mirel-avatar") return Fail(source, "format is not \"mirel-avatar\"");
-  if (!doc.contains("version") || doc["version"] != 1) return Fail(source, "unsupported version");
-  if (!doc.contains("root")) return Fail(source, "no root node");
-
-  PictureMap pictures;
-  if (doc.contains("pictures")) {
-    if (!doc["pictures"].is_object()) return Fail(source, "pictures: expected an object");
-    for (const auto& [name, entry] : doc["pictures"].items()) {
-      if (!entry.is_object() || !entry.contains("data") || !entry["data"].is_string()) {
-        return Fail(source, "picture \"" + name + "\": no Base64 data");
-      }
-      bool ok = false;
-      const std::string bytes = DecodeBase64(entry["data"].get<std::string>(), ok);
-      if (!ok) return Fail(source, "picture \"" + name + "\": the data is not Base64");
-      DecodeResult decoded = PictureCodec::Decode(bytes, source + ":" + name);
-      if (!decoded) return Fail(source, "picture \"" + name + "\": " + decoded.error);
-      pictures.emplace(name, std::move(decoded.picture));
-    }
-  }
-
-  JsonWriter root;
-  std::string error;
-  const std::string rootName =
-      doc["root"].is_object() && doc["root"].contains("name") && doc["root"]["name"].is_string()
-          ? doc["root"]["name"].get<std::string>()
-          : "root";
-  if (!ConvertNode(doc["root"], rootName, pictures, root, error, 0)) return Fail(source, error);
-  if (!root.contains("name")) root["name"] = "Avatar";
-
-  JsonWriter layout;
-  layout["root"] = std::move(root);
-  LayoutOptions options;
-  options.registerTemplates = false;
-  options.pictures = [&pictures](const std::string& name) -> std::shared_ptr<const Picture> {
-    auto it = pictures.find(name);
-    return it == pictures.end() ? nullptr : it->second;
-  };
-  LayoutResult built = LoadLayoutFromString(ToCompactString(layout), source, nullptr, options);
-  if (!built) return Fail(source, built.error.Text());
-
-  AvatarPackage package;
-  package.model = std::move(built.detached);
-  if (doc.contains("name") && doc["name"].is_string()) package.name = doc["name"].get<std::string>();
-  return package;
+AvatarPackage DownloadAvatar::ParsePackage(std::string_view text, const std::string& source,
+                                           const AvatarLimits& limits) {
+  return Build(*Prepare(text, source, limits));
 }
 
-AvatarPackage DownloadAvatar::OpenPackage(const std::filesystem::path& file) {
-  auto bytes = Files::ReadFile(file);
-  if (!bytes) return Fail(file.string(), bytes.Error());
-  return ParsePackage(bytes.Value(), file.string());
+AvatarPackage DownloadAvatar::OpenPackage(const std::filesystem::path& file, const AvatarLimits& limits) {
+  return Build(*PrepareFile(file, limits));
 }
 
-DownloadAvatar::DownloadAvatar(HttpTransport& transport, std::filesystem::path dataFolder)
-    : transport_(transport), dataFolder_(std::move(dataFolder)) {
+DownloadAvatar::DownloadAvatar(HttpTransport& transport, std::filesystem::path dataFolder, PictureDecoder* worker,
+                               AvatarLimits limits)
+    : transport_(transport), dataFolder_(std::move(dataFolder)), worker_(worker), limits_(limits) {
   if (INS) Log::Error("DownloadAvatar: a second instance replaces the first");
   INS = this;
 }
@@ -241,39 +334,97 @@ DownloadAvatar::~DownloadAvatar() {
 void DownloadAvatar::SetSceneRoot(Node* root) { sceneRoot_ = root; }
 
 void DownloadAvatar::DownloadAvatar_(const std::string& url, ModelCallback callback) {
-  HttpRequest request = HttpRequest::Get(url).WithMaxBodyBytes(kMaxPackageBytes);
+  HttpRequest request = HttpRequest::Get(url).WithMaxBodyBytes(limits_.maxBytes);
   if (std::string problem = request.Problem(); !problem.empty()) {
     Log::Error("DownloadAvatar: the avatar address cannot be requested: {}", problem);
-    Deliver(callback);
+    KeepEarlier(std::move(callback));
     return;
   }
   auto handle = std::make_shared<HttpRequestHandle>();
   *handle = transport_.Send(std::move(request), [this, life = std::weak_ptr<int>(life_), handle, url,
-                                                 callback = std::move(callback)](HttpResponse response) {
+                                                 callback = std::move(callback)](HttpResponse response) mutable {
     if (life.expired()) return;
-    Finish(*handle, url, response, callback);
+    Finish(*handle, url, std::move(response), std::move(callback));
   });
   inFlight_.push_back(*handle);
 }
 
-void DownloadAvatar::Finish(HttpRequestHandle handle, const std::string& url, const HttpResponse& response,
-                            const ModelCallback& callback) {
+void DownloadAvatar::Finish(HttpRequestHandle handle, const std::string& url, HttpResponse response,
+                            ModelCallback callback) {
   std::erase(inFlight_, handle);
   if (!response.ok()) {
     Log::Error("DownloadAvatar: the avatar download failed ({}); the earlier avatar is kept",
                response.FailureText());
-  } else if (AvatarPackage check = ParsePackage(response.body, url); !check) {
-    Log::Error("DownloadAvatar: the downloaded avatar does not open ({}); the earlier avatar is kept", check.error);
-  } else if (FileStatus written = Files::WriteFileAtomic(AvatarFile(), response.body); !written) {
-    Log::Error("DownloadAvatar: the avatar could not be stored: {}; the earlier avatar is kept", written.Error());
+    KeepEarlier(std::move(callback));
+    return;
   }
-  Deliver(callback);
+  OffTheFrame(
+      [body = std::move(response.body), url, limits = limits_]() mutable {
+        std::shared_ptr<PreparedAvatar> prepared = Prepare(body, url, limits);
+        if (prepared->error.empty()) prepared->bytes = std::move(body);
+        return prepared;
+      },
+      [this, callback = std::move(callback)](std::shared_ptr<PreparedAvatar> prepared) mutable {
+        AvatarPackage package = Build(*prepared);
+        if (!package) {
+          Log::Error("DownloadAvatar: the downloaded avatar is refused ({}); the earlier avatar is kept",
+                     package.error);
+          KeepEarlier(std::move(callback));
+          return;
+        }
+        // Only a package that opened whole is kept for later runs; it is shown once stored.
+        auto model = std::make_shared<AvatarPackage>(std::move(package));
+        OffTheFrame(
+            [prepared, file = AvatarFile()] {
+              if (FileStatus written = Files::WriteFileAtomic(file, prepared->bytes); !written) {
+                prepared->storeError = written.Error();
+              }
+              prepared->bytes.clear();
+              return prepared;
+            },
+            [this, model, callback = std::move(callback)](std::shared_ptr<PreparedAvatar> stored) {
+              if (!stored->storeError.empty()) {
+                Log::Error("DownloadAvatar: the avatar could not be stored: {}; it is shown for this run",
+                           stored->storeError);
+              }
+              Show(std::move(*model), callback);
+            });
+      });
 }
 
-void DownloadAvatar::Deliver(const ModelCallback& callback) {
-  AvatarPackage package = OpenPackage(AvatarFile());
+void DownloadAvatar::KeepEarlier(ModelCallback callback) {
+  if (Node* shown = shown_.Get()) {
+    if (callback) callback(shown);
+    return;
+  }
+  OffTheFrame([file = AvatarFile(), limits = limits_] { return PrepareFile(file, limits); },
+              [this, callback = std::move(callback)](std::shared_ptr<PreparedAvatar> prepared) {
+                Show(Build(*prepared), callback);
+              });
+}
+
+void DownloadAvatar::OffTheFrame(std::function<std::shared_ptr<PreparedAvatar>()> work,
+                                 std::function<void(std::shared_ptr<PreparedAvatar>)> done) {
+  if (!worker_) {
+    done(work());
+    return;
+  }
+  ++working_;
+  worker_->Run([this, life = std::weak_ptr<int>(life_), work = std::move(work), done = std::move(done)]() mutable {
+    std::shared_ptr<PreparedAvatar> prepared = work();
+    // Back in the frame.
+    return std::function<void()>([this, life, prepared = std::move(prepared), done = std::move(done)] {
+      if (life.expired()) return;
+      --working_;
+      done(prepared);
+    });
+  });
+}
+
+void DownloadAvatar::Show(AvatarPackage package, const ModelCallback& callback) {
   if (!package) {
     Log::Error("DownloadAvatar: no avatar to show: {}", package.error);
+    if (Node* shown = shown_.Get(); shown && callback) callback(shown);
     return;
   }
   Node* root = sceneRoot_.Get();
@@ -282,8 +433,11 @@ void DownloadAvatar::Deliver(const ModelCallback& callback) {
     return;
   }
   // The scene draws nodes on their canvas; it has no render layers, so the model is simply
-  // copied into the scene for the caller to place.
+  // copied into the scene for the caller to place. It replaces the copy shown before: a login
+  // after another never adds a second avatar.
   Node* copy = Node::Instantiate(*package.model, root);
+  if (Node* earlier = shown_.Get(); earlier && earlier != copy) earlier->Destroy();
+  shown_ = copy;
   if (callback) callback(copy);
 }
 

@@ -14,6 +14,7 @@
 #include "core/ProjectConfig.h"
 #include "core/SDKManager.h"
 #include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "shell/UIManager.h"
 #include "status/SpriteCacheManager.h"
@@ -39,7 +40,7 @@ TEST_F(PortalAppLoginTest, TheHostsLoginLogsInStoresTheTokenAndPlacesTheAvatar) 
 
   const UserInfo& user = *GameManager::Instance->M_User;
   EXPECT_FALSE(user.M_Id.empty());
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "login: logged in as " + user.M_Name + " (id " + user.M_Id + ")"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "login: logged in as " + MaskIdentity(user.M_Name) + " (id " + user.M_Id + ")"));
   EXPECT_EQ(user.M_Name, "13900001111") << "the server names a new member by the phone";
   EXPECT_FALSE(log.Contains(GameManager::Instance->UserToken)) << "the token never reaches the log";
   EXPECT_FALSE(app.Parts().manager->LoginPromptShown());

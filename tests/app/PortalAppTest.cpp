@@ -142,6 +142,20 @@ TEST_F(PortalAppTest, EveryLongLivedObjectIsRegisteredBeforeAnyStartStepRuns) {
   EXPECT_LT(at("main stage: start steps"), at("InitFinish"));
 }
 
+TEST_F(PortalAppTest, ShuttingDownEmptiesTheEventBus) {
+  Engine engine;
+  PortalAppOptions options;
+  options.host.autoLogin = HostAutoLogin::Never;
+  {
+    PortalApp app(engine, Folder(), options);
+    for (int i = 0; i < 70 && !app.MainStageLoaded(); ++i) engine.Step(1.0f / 60);
+    ASSERT_TRUE(app.MainStageLoaded());
+    engine.Bus().AddListener("LeftBehind", [] {});
+    ASSERT_TRUE(engine.Bus().HasListeners("LeftBehind"));
+  }
+  EXPECT_FALSE(engine.Bus().HasListeners("LeftBehind")) << "the bus keeper empties the bus at shut-down";
+}
+
 TEST_F(PortalAppTest, InCursorModeTheCursorShowsTwoSecondsAfterTheStartWithItsPicture) {
   Engine engine;
   PortalAppOptions options;

@@ -43,6 +43,11 @@ class PictureDecoder {
   // Encodes the picture as PNG on a worker (it takes tens of milliseconds for a poster).
   uint64_t EncodePng(std::shared_ptr<const Picture> picture, EncodeCallback callback,
                      TaskOwnerPtr owner = nullptr);
+  // Runs other decoding work on the workers (an avatar package with its pictures, say): `work`
+  // runs on a worker, and what it returns runs in Pump, under the same owner rules.
+  uint64_t Run(std::function<std::function<void()>()> work, TaskOwnerPtr owner = nullptr) {
+    return Queue(std::move(work), owner);
+  }
   // Decodes on the calling thread.
   static DecodeResult DecodeNow(std::string_view bytes, std::string source, const PictureLimits& limits = {}) {
     return PictureCodec::Decode(bytes, std::move(source), limits);
