@@ -21,7 +21,7 @@ std::string DataHandler_Film::HomeRequestBody() {
   return ToCompactString(body);
 }
 
-void DataHandler_Film::GetMainDatas(HomeCallback callback) {
+void DataHandler_Film::GetMainDatas(HomeCallback callback, std::function<void()> failed) {
   const std::string url = ProjectConfig::ServiceHead() + URL_WebHomeRecommendList;
   const std::string body = HomeRequestBody();
   Log::Debug("首页推荐请求: {} {}", HttpUtility::LoggableUrl(url), body);
@@ -29,9 +29,14 @@ void DataHandler_Film::GetMainDatas(HomeCallback callback) {
     Log::Error("DataHandler_Film: no HTTP client for the home recommendations; nothing sent");
     return;
   }
-  HttpUtility::Instance->PostJson(url, body, [callback = std::move(callback)](const std::optional<std::string>& reply) {
+  HttpUtility::Instance->PostJson(url, body, [callback = std::move(callback), failed = std::move(failed)](
+                                                 const std::optional<std::string>& reply) {
     std::optional<BaseAsset_HomeList> records = DecodeHomeAssets(reply);
-    if (records && callback) callback(*records);
+    if (!records) {
+      if (failed) failed();
+      return;
+    }
+    if (callback) callback(*records);
   });
 }
 

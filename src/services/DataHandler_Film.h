@@ -32,8 +32,9 @@ class DataHandler_Film {
   // The error sink's text for a home record that cannot be read.
   static inline const std::string kHomeRecordFault = "首页推荐位数据异常!";
 
-  // Requests the home recommendations; `callback` receives them (possibly none).
-  static void GetMainDatas(HomeCallback callback);
+  // Requests the home recommendations; `callback` receives them (possibly none). `failed` runs
+  // instead when no usable answer came (no reply, an HTTP error, a reply that does not decode).
+  static void GetMainDatas(HomeCallback callback, std::function<void()> failed = nullptr);
 
   // ---- the pieces, for the request above and its tests --------------------------------------
   // The home request's body, compact, members in order.

@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
 #include "services/DataHandler_Film.h"
+#include "shell/HomeRequestRetry.h"
 #include "shell/UI_MainPanel.h"
 #include "shell/UI_ReturnPanel.h"
 
@@ -335,7 +336,8 @@ void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
       Log::Info("UIManager: no home page is loaded; the home recommendations are not requested");
       return;
     }
-    DataHandler_Film::GetMainDatas([](const BaseAsset_HomeList& records) {
+    // Asked again with a back-off (and a notice on the glasses) until the records arrive.
+    Instance->homeRequest.Start(*Instance, [](const BaseAsset_HomeList& records) {
       if (!Instance) {
         Log::Error("UIManager: the home records arrived but there is no panel stack");
         return;

@@ -3,6 +3,7 @@
 // under the avatar root. Nothing is typed.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <fstream>
@@ -17,6 +18,7 @@
 #include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "shell/UIManager.h"
+#include "shell/UI_MainPanel.h"
 #include "status/SpriteCacheManager.h"
 #include "status/SpriteMgr.h"
 
@@ -52,6 +54,41 @@ TEST_F(PortalAppLoginTest, TheHostsLoginLogsInStoresTheTokenAndPlacesTheAvatar) 
   EXPECT_TRUE(std::filesystem::exists(folder.Root() / "Avatar.lk"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "设置模型位置"));
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+// The home request fails twice (HTTP 500) and then answers.
+class PortalAppHomeRetryTest : public PortalServerFixture {
+ protected:
+  void Configure(ServerSettings& settings) override { settings.testFaults = TestFaults::On; }
+};
+
+TEST_F(PortalAppHomeRetryTest, AFailedHomeRequestIsAskedAgainWithANoticeUntilTheHomePageShows) {
+  httplib::Client client("127.0.0.1", Port());
+  auto res = client.Post("/test/faults",
+                         R"({"path":"/api/open/portal/v1/homeRecommend/getHomeRecommendVoPaged","fault":"500","times":2})",
+                         "application/json");
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200) << res->body;
+  DataFolder folder = PortalFolder();
+  Engine engine;
+  LogCapture log;
+  PortalApp app(engine, folder, Options());
+  ASSERT_TRUE(StepUntil(engine, [&] { return app.MainStageLoaded(); }));
+  UIManager* manager = app.Parts().manager;
+  bool noticeSeen = false;
+  // Real seconds bound the wait: two back-offs of 2 and 4 s of frame time, and the network.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until && !(app.Parts().home && app.Parts().home->IsEnter)) {
+    engine.Step(1.0f / 60);
+    noticeSeen = noticeSeen || manager->homeRequest.NoticeShown();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(app.Parts().home && app.Parts().home->IsEnter) << "the home page shows after all";
+  EXPECT_TRUE(noticeSeen) << "the glasses told the user meanwhile";
+  EXPECT_FALSE(manager->homeRequest.NoticeShown());
+  EXPECT_EQ(manager->homeRequest.Attempts(), 3);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "asking again in 2 s"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "asking again in 4 s"));
 }
 
 }  // namespace

@@ -1,0 +1,100 @@
+#include "shell/HomeRequestRetry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "platform/log/Log.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Node.h"
+#include "platform/scene/Text.h"
+#include "platform/time/TimerService.h"
+#include "services/DataHandler_Film.h"
+
+namespace mirel {
+
+HomeRequestRetry::HomeRequestRetry(Sender sender) : sender_(std::move(sender)) {
+  if (!sender_) {
+    sender_ = [](Arrived done, std::function<void()> failed) {
+      DataHandler_Film::GetMainDatas(std::move(done), std::move(failed));
+    };
+  }
+}
+
+bool HomeRequestRetry::NoticeShown() const {
+  Node* notice = notice_.Get();
+  return notice && notice->ActiveSelf();
+}
+
+void HomeRequestRetry::Start(Behaviour& owner, Arrived arrived) {
+  owner_ = &owner;
+  ownerLife_ = owner.Owner();
+  arrived_ = std::move(arrived);
+  ++round_;
+  attempts_ = 0;
+  waiting_ = true;
+  Send(round_);
+}
+
+void HomeRequestRetry::Send(uint64_t round) {
+  ++attempts_;
+  std::weak_ptr<int> life = life_;
+  sender_(
+      [this, life, round](const BaseAsset_HomeList& records) {
+        if (life.expired() || round != round_) return;
+        waiting_ = false;
+        ShowNotice(false);
+        if (arrived_) arrived_(records);
+      },
+      [this, life, round] {
+        if (life.expired() || round != round_) return;
+        Failed(round);
+      });
+}
+
+void HomeRequestRetry::Failed(uint64_t round) {
+  TaskOwnerPtr alive = ownerLife_.lock();
+  if (!alive || !owner_ || !owner_->HasScene() || !owner_->Services().timers) {
+    Log::Error("UIManager: the home recommendations did not arrive and nothing can ask again");
+    return;
+  }
+  const float delay = std::min(maxDelay, firstDelay * std::pow(2.0f, static_cast<float>(std::min(attempts_ - 1, 16))));
+  Log::Info("UIManager: the home recommendations did not arrive (attempt {}); asking again in {:.0f} s", attempts_,
+            delay);
+  ShowNotice(true);
+  std::weak_ptr<int> life = life_;
+  owner_->Services().timers->After(alive, delay, [this, life, round] {
+    if (life.expired() || round != round_) return;
+    Send(round);
+  });
+}
+
+void HomeRequestRetry::ShowNotice(bool show) {
+  Node* notice = notice_.Get();
+  if (!notice && show && owner_) {
+    // A translucent slate band with bright text, in the upper middle of the glasses, clear of
+    // the pages' content and inside the sharp centre of the optics.
+    notice = Node::Create("HomeNotice", &owner_->GetNode());
+    notice->anchorMin = notice->anchorMax = {0.5f, 0.5f};
+    notice->anchoredPosition = {0, 330};
+    notice->sizeDelta = {980, 96};
+    Image* band = notice->AddComponent<Image>();
+    band->color = Color::FromBytes(22, 34, 50, 220);
+    band->raycastTarget = false;
+    Node* line = Node::Create("Text", notice);
+    line->anchorMin = {0, 0};
+    line->anchorMax = {1, 1};
+    line->sizeDelta = {-40, 0};
+    Text* text = line->AddComponent<Text>();
+    text->text = kNotice;
+    text->fontSize = 36;
+    text->color = Color::FromBytes(236, 242, 250);
+    text->alignment = TextAnchor::MiddleCenter;
+    notice_ = notice;
+  }
+  if (!notice) return;
+  notice->SetActive(show);
+  if (show) notice->SetAsLastSibling();  // over the pages
+}
+
+}  // namespace mirel
