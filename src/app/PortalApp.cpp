@@ -32,6 +32,7 @@
 #include "services/AvatarHandler.h"
 #include "services/DownloadAvatar.h"
 #include "services/LoginHandler.h"
+#include "services/PlayerHistory.h"
 #include "services/SignHandler.h"
 #include "shell/BridgeShellHost.h"
 #include "shell/ShellLayouts.h"
@@ -119,6 +120,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   if (opened.status != PreferenceOpenStatus::Opened && !opened.message.empty())
     Log::Error("start: preferences: {}", opened.message);
   prefs_ = std::move(opened.store);
+  PlayerHistory::Attach(prefs_.get());
 
   device_ = std::make_unique<DesktopDevice>();
   shellHost_ = std::make_unique<BridgeShellHost>(device_.get());
@@ -149,6 +151,7 @@ PortalApp::~PortalApp() {
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
+  PlayerHistory::Attach(nullptr);
   avatar_.reset();
   images_.reset();
   sprites_.reset();
@@ -178,6 +181,10 @@ void PortalApp::CreateLongLivedObjects() {
   RegisterFocusBehaviours();
   pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
   ControlHooks::PlaySound = options_.playSound;
+  // A fiction tile makes its fiction the one being read, at the chapter read last.
+  ControlHooks::SetCurrentRead = [](const std::string& contentId) {
+    PlayerHistory::currentRead = {contentId, PlayerHistory::GetReadHistory(contentId)};
+  };
   Node* main = Fill(&scene.Root(Canvas::Glasses), "Main");
   main_ = main->Handle();
   // The keeper of the event bus, first under the main stage: when the portal shuts down it empties

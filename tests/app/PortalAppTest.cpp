@@ -12,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/Portal.h"
+#include "controls/ControlHooks.h"
 #include "core/GameManager.h"
 #include "core/HttpUtility.h"
 #include "core/ObjectPool.h"
@@ -21,6 +22,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/SceneDump.h"
+#include "services/PlayerHistory.h"
 #include "shell/UIManager.h"
 #include "shell/UI_BasePanel.h"
 
@@ -154,6 +156,22 @@ TEST_F(PortalAppTest, ShuttingDownEmptiesTheEventBus) {
     ASSERT_TRUE(engine.Bus().HasListeners("LeftBehind"));
   }
   EXPECT_FALSE(engine.Bus().HasListeners("LeftBehind")) << "the bus keeper empties the bus at shut-down";
+}
+
+TEST_F(PortalAppTest, AFictionTileTakesTheReadingPositionKeptOnTheDevice) {
+  Engine engine;
+  PortalAppOptions options;
+  options.host.autoLogin = HostAutoLogin::Never;
+  PortalApp app(engine, Folder(), options);
+  for (int i = 0; i < 70 && !app.MainStageLoaded(); ++i) engine.Step(1.0f / 60);
+  ASSERT_TRUE(app.MainStageLoaded());
+  PlayerHistory::currentRead = {"12", 4};
+  PlayerHistory::SetReadHistory();
+  ASSERT_TRUE(ControlHooks::CurrentRead("12")) << "the hook is wired";
+  EXPECT_EQ(PlayerHistory::currentRead, (std::pair<std::string, int>{"12", 4}));
+  ASSERT_TRUE(ControlHooks::CurrentRead("30"));
+  EXPECT_EQ(PlayerHistory::currentRead, (std::pair<std::string, int>{"30", -1})) << "never read: -1";
+  PlayerHistory::currentRead = {"", -1};
 }
 
 TEST_F(PortalAppTest, InCursorModeTheCursorShowsTwoSecondsAfterTheStartWithItsPicture) {
