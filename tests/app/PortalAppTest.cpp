@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <tuple>
 #include <nlohmann/json.hpp>
@@ -62,6 +63,15 @@ class PortalAppTest : public ::testing::Test {
     auto folder = DataFolder::Open(dir_ / "data");
     EXPECT_TRUE(folder) << folder.Error();
     return folder.Value();
+  }
+
+  // A portal that waits for no login, stepped through its boot stage to the main stage.
+  std::unique_ptr<PortalApp> MainStage(Engine& engine) {
+    PortalAppOptions options;
+    options.host.autoLogin = HostAutoLogin::Never;
+    auto app = std::make_unique<PortalApp>(engine, Folder(), options);
+    for (int i = 0; i < 70 && !app->MainStageLoaded(); ++i) engine.Step(1.0f / 60);
+    return app;
   }
 
   std::filesystem::path dir_;
@@ -146,12 +156,9 @@ TEST_F(PortalAppTest, EveryLongLivedObjectIsRegisteredBeforeAnyStartStepRuns) {
 
 TEST_F(PortalAppTest, ShuttingDownEmptiesTheEventBus) {
   Engine engine;
-  PortalAppOptions options;
-  options.host.autoLogin = HostAutoLogin::Never;
   {
-    PortalApp app(engine, Folder(), options);
-    for (int i = 0; i < 70 && !app.MainStageLoaded(); ++i) engine.Step(1.0f / 60);
-    ASSERT_TRUE(app.MainStageLoaded());
+    std::unique_ptr<PortalApp> app = MainStage(engine);
+    ASSERT_TRUE(app->MainStageLoaded());
     engine.Bus().AddListener("LeftBehind", [] {});
     ASSERT_TRUE(engine.Bus().HasListeners("LeftBehind"));
   }
@@ -160,11 +167,8 @@ TEST_F(PortalAppTest, ShuttingDownEmptiesTheEventBus) {
 
 TEST_F(PortalAppTest, AFictionTileTakesTheReadingPositionKeptOnTheDevice) {
   Engine engine;
-  PortalAppOptions options;
-  options.host.autoLogin = HostAutoLogin::Never;
-  PortalApp app(engine, Folder(), options);
-  for (int i = 0; i < 70 && !app.MainStageLoaded(); ++i) engine.Step(1.0f / 60);
-  ASSERT_TRUE(app.MainStageLoaded());
+  std::unique_ptr<PortalApp> app = MainStage(engine);
+  ASSERT_TRUE(app->MainStageLoaded());
   PlayerHistory::currentRead = {"12", 4};
   PlayerHistory::SetReadHistory();
   ASSERT_TRUE(ControlHooks::CurrentRead("12")) << "the hook is wired";
