@@ -14,6 +14,7 @@
 #include "core/GameManager.h"
 #include "core/ProjectConfig.h"
 #include "core/SDKManager.h"
+#include "platform/host/HostRuntime.h"
 #include "platform/log/Log.h"
 #include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -54,6 +55,28 @@ TEST_F(PortalAppLoginTest, TheHostsLoginLogsInStoresTheTokenAndPlacesTheAvatar) 
   EXPECT_TRUE(std::filesystem::exists(folder.Root() / "Avatar.lk"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "设置模型位置"));
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(PortalAppLoginTest, ASecondHostLoginRefillsTheHomePageInPlaceAndReplacesTheAvatar) {
+  DataFolder folder = PortalFolder();
+  Engine engine;
+  PortalApp app(engine, folder, Options());
+  Node* avatarRoot = nullptr;
+  ASSERT_TRUE(StepUntil(engine, [&] {
+    avatarRoot = engine.GetScene().Root(Canvas::Glasses).FindChild("Main/Avatar");
+    return app.Parts().home && app.Parts().home->IsEnter && avatarRoot && avatarRoot->ChildCount() == 1;
+  }));
+  UIManager* manager = app.Parts().manager;
+  ASSERT_EQ(manager->StackCount(), 1);
+  LogCapture log;
+  HostRuntime::SendMessage("Login", R"({"user":"13900002222"})");
+  // Both the home records and the avatar of the second login arrive.
+  ASSERT_TRUE(StepUntil(engine, [&] {
+    return log.Contains(LogLevel::Info, "首页推荐:") && log.Contains(LogLevel::Info, "设置模型位置");
+  }));
+  StepUntil(engine, [] { return false; }, 30);  // let anything left over land
+  EXPECT_EQ(manager->StackCount(), 1) << "the home page is not pushed again";
+  EXPECT_EQ(avatarRoot->ChildCount(), 1) << "one avatar after two logins";
 }
 
 // The home request fails twice (HTTP 500) and then answers.
