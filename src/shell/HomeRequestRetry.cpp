@@ -26,13 +26,15 @@ bool HomeRequestRetry::NoticeShown() const {
   return notice && notice->ActiveSelf();
 }
 
-void HomeRequestRetry::Start(Behaviour& owner, Arrived arrived) {
+void HomeRequestRetry::Start(Behaviour& owner, Arrived arrived, Notice notice) {
   owner_ = &owner;
   ownerLife_ = owner.Owner();
   arrived_ = std::move(arrived);
   ++round_;
   attempts_ = 0;
   waiting_ = true;
+  quiet_ = notice == Notice::Quiet;
+  ShowNotice(false);  // an earlier round's notice
   Send(round_);
 }
 
@@ -61,7 +63,7 @@ void HomeRequestRetry::Failed(uint64_t round) {
   const float delay = std::min(maxDelay, firstDelay * std::pow(2.0f, static_cast<float>(std::min(attempts_ - 1, 16))));
   Log::Info("UIManager: the home recommendations did not arrive (attempt {}); asking again in {:.0f} s", attempts_,
             delay);
-  ShowNotice(true);
+  if (!quiet_) ShowNotice(true);
   std::weak_ptr<int> life = life_;
   owner_->Services().timers->After(alive, delay, [this, life, round] {
     if (life.expired() || round != round_) return;

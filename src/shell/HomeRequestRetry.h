@@ -3,8 +3,9 @@
 // home page blank for the whole run; now a failure (no answer, an HTTP error, a reply that does
 // not decode) shows a notice on the glasses and asks again after a back-off that doubles from
 // `firstDelay` up to `maxDelay` seconds. When the records arrive the notice goes and `arrived`
-// gets them. A new Start (the next login) replaces the round before: a late answer or a pending
-// retry of the earlier round does nothing.
+// gets them. A round started with Notice::Quiet (a later login, whose home page already shows the
+// earlier records) asks again just the same but tells nothing. A new Start (the next login)
+// replaces the round before: a late answer or a pending retry of the earlier round does nothing.
 //
 //   retry.Start(manager, [](const BaseAsset_HomeList& records) { ... fill and show home ... });
 //
@@ -36,12 +37,13 @@ class HomeRequestRetry {
   float firstDelay = 2.0f;  // seconds before the first retry
   float maxDelay = 30.0f;   // the longest wait between two tries
 
-  void Start(Behaviour& owner, Arrived arrived);
+  enum class Notice { Shown, Quiet };
+  void Start(Behaviour& owner, Arrived arrived, Notice notice = Notice::Shown);
 
   // ---- state, for tests and status displays ----------------------------------------------------
   int Attempts() const { return attempts_; }  // requests sent in this round
   bool Waiting() const { return waiting_; }   // a round runs and its records did not arrive yet
-  Node* Notice() const { return notice_.Get(); }
+  Node* NoticeNode() const { return notice_.Get(); }
   bool NoticeShown() const;
 
  private:
@@ -56,6 +58,7 @@ class HomeRequestRetry {
   uint64_t round_ = 0;
   int attempts_ = 0;
   bool waiting_ = false;
+  bool quiet_ = false;
   NodeHandle notice_;
   // Answers and timers that come after this object is gone do nothing.
   std::shared_ptr<int> life_ = std::make_shared<int>(0);

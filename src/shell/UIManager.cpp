@@ -175,11 +175,14 @@ void UIManager::ShowMainAssets(const std::function<void(UI_BasePanel& home)>& fi
   // A later login refills the home page where it is: pushing it again over the pages the user
   // opened would bring back a page above it on "return". Only a home page not on the stack yet
   // (the first login) is shown.
-  const bool stacked = std::any_of(M_PanelStack.begin(), M_PanelStack.end(),
-                                   [home](const Weak<UI_BasePanel>& panel) { return panel.Get() == home; });
-  if (stacked) return;
+  if (InStack(home)) return;
   ExitFullScreen();
   ShowPanel(home);
+}
+
+bool UIManager::InStack(const UI_BasePanel* panel) const {
+  return panel && std::any_of(M_PanelStack.begin(), M_PanelStack.end(),
+                              [panel](const Weak<UI_BasePanel>& entry) { return entry.Get() == panel; });
 }
 
 void UIManager::ShowReturnPanel() {
@@ -336,7 +339,9 @@ void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
       Log::Info("UIManager: no home page is loaded; the home recommendations are not requested");
       return;
     }
-    // Asked again with a back-off (and a notice on the glasses) until the records arrive.
+    // Asked again with a back-off until the records arrive, with a notice on the glasses while
+    // the portal waits on them (not when the home page already shows an earlier login's).
+    const bool homeShown = Instance->InStack(Instance->mainPanel.Get());
     Instance->homeRequest.Start(*Instance, [](const BaseAsset_HomeList& records) {
       if (!Instance) {
         Log::Error("UIManager: the home records arrived but there is no panel stack");
@@ -350,7 +355,7 @@ void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
                      records.size());
         }
       });
-    });
+    }, homeShown ? HomeRequestRetry::Notice::Quiet : HomeRequestRetry::Notice::Shown);
   };
   hooks.onLoginSuccess = [] {
     if (Instance) {

@@ -86,6 +86,8 @@ class UIManager : public Behaviour {
   std::vector<Weak<UI_BasePanel>>& panelStack() { return M_PanelStack; }
   UI_BasePanel* Top();
   int StackCount();
+  // Whether the panel is on the stack (shown or hidden under another).
+  bool InStack(const UI_BasePanel* panel) const;
 
   // ---- the stack --------------------------------------------------------------------------------
   void ShowPanel(UI_BasePanel* panel);

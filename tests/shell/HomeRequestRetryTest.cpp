@@ -34,8 +34,8 @@ class HomeRequestRetryTest : public ::testing::Test {
   FakeHome home;
   HomeRequestRetry retry{home.Sender()};
   std::vector<size_t> arrived;
-  void Start() {
-    retry.Start(*s.manager, [this](const BaseAsset_HomeList& records) { arrived.push_back(records.size()); });
+  void Start(HomeRequestRetry::Notice notice = HomeRequestRetry::Notice::Shown) {
+    retry.Start(*s.manager, [this](const BaseAsset_HomeList& records) { arrived.push_back(records.size()); }, notice);
   }
 };
 
@@ -46,10 +46,10 @@ TEST_F(HomeRequestRetryTest, AFailedRequestShowsANoticeAndAsksAgainWithADoubling
   EXPECT_FALSE(retry.NoticeShown()) << "nothing to tell while the first request runs";
   home.Fail(0);
   ASSERT_TRUE(retry.NoticeShown());
-  Text* text = retry.Notice()->FindChild("Text")->GetComponent<Text>();
+  Text* text = retry.NoticeNode()->FindChild("Text")->GetComponent<Text>();
   EXPECT_EQ(text->text, HomeRequestRetry::kNotice);
   EXPECT_GE(text->fontSize, 28);
-  EXPECT_EQ(retry.Notice()->Parent(), &s.manager->GetNode()) << "on the glasses, over the pages";
+  EXPECT_EQ(retry.NoticeNode()->Parent(), &s.manager->GetNode()) << "on the glasses, over the pages";
   EXPECT_TRUE(log.Contains(LogLevel::Info, "asking again in 2 s"));
 
   struct Step {
@@ -73,6 +73,20 @@ TEST_F(HomeRequestRetryTest, AFailedRequestShowsANoticeAndAsksAgainWithADoubling
   EXPECT_FALSE(retry.Waiting());
   s.Run(60);
   EXPECT_EQ(home.sent.size(), 3u) << "no more requests once the records arrived";
+}
+
+TEST_F(HomeRequestRetryTest, ARoundForAHomePageThatAlreadyShowsRecordsAsksAgainWithoutANotice) {
+  Start();
+  home.Fail(0);
+  ASSERT_TRUE(retry.NoticeShown());
+  Start(HomeRequestRetry::Notice::Quiet);  // a later login: the home page shows records
+  EXPECT_FALSE(retry.NoticeShown()) << "the earlier round's notice goes";
+  home.Fail(1);
+  EXPECT_FALSE(retry.NoticeShown());
+  s.Run(2.1f);
+  ASSERT_EQ(home.sent.size(), 3u) << "asked again all the same";
+  home.Answer(2, 4);
+  EXPECT_EQ(arrived, std::vector<size_t>{4});
 }
 
 TEST_F(HomeRequestRetryTest, TheBackOffStopsGrowingAtItsLongestWait) {
