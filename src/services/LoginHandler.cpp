@@ -28,11 +28,12 @@ const std::vector<std::string>& LoggedSecretWords() {
 
 std::string Masked(std::string_view body) { return MaskSecrets(body, LoggedSecretWords()); }
 
-// The signed body as logged: its inner JSON text masked as well (it carries the SMS code).
+// The signed body as logged: its inner JSON text masked as well (it carries the SMS code, and
+// the phone number, shown by its last four digits).
 std::string LoggableSignedBody(const std::string& signedBody, const std::string& inner) {
   JsonWriter body = JsonWriter::parse(signedBody, nullptr, false);
   if (!body.is_object()) return Masked(signedBody);
-  body["paramJsonStr"] = Masked(inner);
+  body["paramJsonStr"] = MaskIdentityMembers(Masked(inner), {"phone"});
   return Masked(ToCompactString(body));
 }
 

@@ -166,6 +166,10 @@ TEST_F(LoginHandlerServerTest, CodeThenSignedLoginThenUserRecordOfTheToken) {
     EXPECT_EQ(line.text.find(LoginHandler::clientSecret), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find(SignHandler::key), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find(SignHandler::appid), std::string::npos) << line.text;
+    if (line.text.find("login body") != std::string::npos) {
+      EXPECT_EQ(line.text.find(kPhone), std::string::npos) << "the phone by its last four digits: " << line.text;
+      EXPECT_NE(line.text.find("*******8000"), std::string::npos) << line.text;
+    }
     if (line.text.find("SMS login code for") == std::string::npos) {
       EXPECT_EQ(line.text.find("\"" + code + "\""), std::string::npos) << line.text;
     }
