@@ -4,6 +4,7 @@
 #include "app/BootScreen.h"
 #include "core/AppDataPath.h"
 #include "core/DebugTool.h"
+#include "core/DeviceIdentity.h"
 #include "core/GameManager.h"
 #include "core/GameManagerHooks.h"
 #include "core/HttpUtility.h"
@@ -36,9 +37,11 @@
 #include "services/LoginHandler.h"
 #include "services/PlayerHistory.h"
 #include "services/SignHandler.h"
+#include "services/ktv/DataHeader_NewKTV.h"
 #include "shell/BridgeShellHost.h"
 #include "shell/ShellLayouts.h"
 #include "shell/UIManager.h"
+#include "shell/UI_MainPanel.h"
 #include "shell/UI_ReturnPanel.h"
 #include "status/SpriteCacheManager.h"
 #include "status/SpriteMgr.h"
@@ -229,6 +232,12 @@ void PortalApp::CreateLongLivedObjects() {
   parts_.loginPrompt = shell.loginPrompt;
   // The home page, hidden until the home records arrive after the login.
   parts_.home = LoadHomeLayout(options_.layoutsDir, parts_.pages, parts_.manager, pictures_.get());
+  // Each fill of the home page counts a view of this device at the content server.
+  if (parts_.home) {
+    parts_.home->Reports.homePageViewContent = [prefs = prefs_.get()] {
+      DataHeader_NewKTV::HomePageViewContent(DeviceIdentity::Get(*prefs));
+    };
+  }
   if (!parts_.home) Log::Error("main stage: the home page under {} did not load", options_.layoutsDir.string());
 
 

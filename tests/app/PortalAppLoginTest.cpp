@@ -54,6 +54,9 @@ TEST_F(PortalAppLoginTest, TheHostsLoginLogsInStoresTheTokenAndPlacesTheAvatar) 
   ASSERT_TRUE(StepUntil(engine, [&] { return avatarRoot->ChildCount() > 0; }));
   EXPECT_TRUE(std::filesystem::exists(folder.Root() / "Avatar.lk"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "设置模型位置"));
+  // The filled home page counted a view of this device (by its identifier, not by the user).
+  ASSERT_TRUE(StepUntil(engine, [&] { return log.Contains("/userStatistical/addActiveNum/"); }));
+  EXPECT_FALSE(log.Contains("addActiveNum/13900001111"));
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
