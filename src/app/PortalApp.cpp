@@ -7,10 +7,12 @@
 #include "app/BootScreen.h"
 #include "core/AppDataPath.h"
 #include "core/DebugTool.h"
+#include "core/DeviceIdentity.h"
 #include "core/GameManager.h"
 #include "core/GameManagerHooks.h"
 #include "core/HttpUtility.h"
 #include "core/Lodconfig.h"
+#include "core/MessengerHelper.h"
 #include "core/ObjectPool.h"
 #include "controls/ControlBehaviours.h"
 #include "controls/ControlHooks.h"
@@ -26,6 +28,7 @@
 #include "platform/image/PictureDecoder.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Text.h"
@@ -35,11 +38,14 @@
 #include "services/LoadWebFile.h"
 #include "ktv/KtvBehaviours.h"
 #include "services/LoginHandler.h"
+#include "services/PlayerHistory.h"
 #include "services/SignHandler.h"
+#include "services/ktv/DataHeader_NewKTV.h"
 #include "shell/BridgeShellHost.h"
 #include "shell/ShellLayouts.h"
 #include "shell/UIManager.h"
 #include "shell/UI_BasePanel.h"
+#include "shell/UI_MainPanel.h"
 #include "shell/UI_ReturnPanel.h"
 #include "status/SpriteCacheManager.h"
 #include "status/SpriteMgr.h"
@@ -71,12 +77,6 @@ Node* BuildPhoneLoginForm(Node* pad) {
   t->alignment = TextAnchor::MiddleCenter;
   form->SetActive(false);
   return form;
-}
-
-// The identity as it may appear in a log line: all but the last four characters masked.
-std::string MaskedIdentity(const std::string& phone) {
-  if (phone.size() <= 4) return std::string(phone.size(), '*');
-  return std::string(phone.size() - 4, '*') + phone.substr(phone.size() - 4);
 }
 
 // The member service settings onto the login and signing services (empty: the default stays).
@@ -117,7 +117,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   AppDataPath::Set(folder_);
   ApplyLoginSettings(options_);
 
-  transport_ = std::make_unique<CurlTransport>();
+  transport_ = std::make_unique<CurlTransport>(options_.http);
   decoder_ = std::make_unique<PictureDecoder>();
   // Network replies and decoded pictures are delivered in the engine's completions phase.
   media_ = std::make_unique<MediaDevices>(MediaDevicesOptions{.audio = options_.videoSound});
@@ -132,6 +132,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   if (opened.status != PreferenceOpenStatus::Opened && !opened.message.empty())
     Log::Error("start: preferences: {}", opened.message);
   prefs_ = std::move(opened.store);
+  PlayerHistory::Attach(prefs_.get());
 
   device_ = std::make_unique<DesktopDevice>();
   shellHost_ = std::make_unique<BridgeShellHost>(device_.get());
@@ -162,6 +163,7 @@ PortalApp::~PortalApp() {
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
+  PlayerHistory::Attach(nullptr);
   avatar_.reset();
   images_.reset();
   sprites_.reset();
@@ -219,8 +221,15 @@ void PortalApp::CreateLongLivedObjects() {
   RegisterKtvBehaviours();
   pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
   ControlHooks::PlaySound = options_.playSound;
+  // A fiction tile makes its fiction the one being read, at the chapter read last.
+  ControlHooks::SetCurrentRead = [](const std::string& contentId) {
+    PlayerHistory::currentRead = {contentId, PlayerHistory::GetReadHistory(contentId)};
+  };
   Node* main = Fill(&scene.Root(Canvas::Glasses), "Main");
   main_ = main->Handle();
+  // The keeper of the event bus, first under the main stage: when the portal shuts down it empties
+  // the bus, so no listener outlives its page.
+  Node::Create("MessengerHelper", main)->AddComponent<MessengerHelper>();
 
   Node* background = Fill(main, "Background");
   background->AddComponent<Image>()->color = Color::Black();
@@ -257,6 +266,12 @@ void PortalApp::CreateLongLivedObjects() {
   parts_.loginPrompt = shell.loginPrompt;
   // The home page, hidden until the home records arrive after the login.
   parts_.home = LoadHomeLayout(options_.layoutsDir, parts_.pages, parts_.manager, pictures_.get());
+  // Each fill of the home page counts a view of this device at the content server.
+  if (parts_.home) {
+    parts_.home->Reports.homePageViewContent = [this, prefs = prefs_.get()] {
+      DataHeader_NewKTV::HomePageViewContent(life_, DeviceIdentity::Get(*prefs));
+    };
+  }
   if (!parts_.home) Log::Error("main stage: the home page under {} did not load", options_.layoutsDir.string());
 
 
@@ -308,7 +323,7 @@ void PortalApp::CreateLongLivedObjects() {
   hooks->onLoginSuccess = [done = hooks->onLoginSuccess] {
     if (GameManager::Instance && GameManager::Instance->M_User) {
       const UserInfo& user = *GameManager::Instance->M_User;
-      Log::Info("login: logged in as {} (id {})", user.M_Name, user.M_Id);
+      Log::Info("login: logged in as {} (id {})", MaskIdentity(user.M_Name), user.M_Id);
     }
     if (done) done();
   };
@@ -334,7 +349,7 @@ void PortalApp::CreateLongLivedObjects() {
   images_->Attach(engine_);
   sprites_ = std::make_unique<SpriteMgr>();
   if (!sprites_->Load(*pictures_)) Log::Error("main stage: the highlight pictures under assets/ui did not all load");
-  avatar_ = std::make_unique<DownloadAvatar>(*transport_, folder_.Root());
+  avatar_ = std::make_unique<DownloadAvatar>(*transport_, folder_.Root(), decoder_.get(), options_.avatar);
   avatar_->SetSceneRoot(avatarRoot);
   files_ = std::make_unique<LoadWebFile>(*transport_, folder_.Root());
   Log::Info("main stage: GameManager, UIManager, HttpUtility, SDKManager, ObjectPool, SpriteCacheManager, "
@@ -350,7 +365,7 @@ void PortalApp::RunStartSteps() {
 void PortalApp::OnHostLogin(const TaskOwnerPtr& owner, const std::string& phone,
                             std::function<void(const LoginResult&)> done) {
   loginArrived_ = true;
-  Log::Info("login: the host's login for {} arrived", MaskedIdentity(phone));
+  Log::Info("login: the host's login for {} arrived", MaskIdentity(phone));
   if (options_.serverLogin) {
     options_.serverLogin(phone, std::move(done));
   } else {

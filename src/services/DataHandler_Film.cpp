@@ -21,7 +21,8 @@ std::string DataHandler_Film::HomeRequestBody() {
   return ToCompactString(body);
 }
 
-ReplyHandle DataHandler_Film::GetMainDatas(const TaskOwnerPtr& owner, HomeCallback callback) {
+ReplyHandle DataHandler_Film::GetMainDatas(const TaskOwnerPtr& owner, HomeCallback callback,
+                                           std::function<void()> failed) {
   const std::string url = ProjectConfig::ServiceHead() + URL_WebHomeRecommendList;
   const std::string body = HomeRequestBody();
   Log::Debug("首页推荐请求: {} {}", HttpUtility::LoggableUrl(url), body);
@@ -30,9 +31,14 @@ ReplyHandle DataHandler_Film::GetMainDatas(const TaskOwnerPtr& owner, HomeCallba
     return {};
   }
   return HttpUtility::Instance->PostJson(
-      owner, url, body, [callback = std::move(callback)](const std::optional<std::string>& reply) {
+      owner, url, body,
+      [callback = std::move(callback), failed = std::move(failed)](const std::optional<std::string>& reply) {
         std::optional<BaseAsset_HomeList> records = DecodeHomeAssets(reply);
-        if (records && callback) callback(*records);
+        if (!records) {
+          if (failed) failed();
+          return;
+        }
+        if (callback) callback(*records);
       });
 }
 

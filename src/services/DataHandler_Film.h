@@ -35,8 +35,11 @@ class DataHandler_Film {
   // The error sink's text for a home record that cannot be read.
   static inline const std::string kHomeRecordFault = "首页推荐位数据异常!";
 
-  // Requests the home recommendations; `callback` receives them (possibly none).
-  static ReplyHandle GetMainDatas(const TaskOwnerPtr& owner, HomeCallback callback);
+  // Requests the home recommendations for `owner`; `callback` receives them (possibly none).
+  // `failed` runs instead when no usable answer came (no reply, an HTTP error, a reply that does
+  // not decode). Neither runs once the owner is gone or disabled.
+  static ReplyHandle GetMainDatas(const TaskOwnerPtr& owner, HomeCallback callback,
+                                  std::function<void()> failed = nullptr);
 
   // ---- the pieces, for the request above and its tests --------------------------------------
   // The home request's body, compact, members in order.

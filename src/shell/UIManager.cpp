@@ -10,6 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
 #include "services/DataHandler_Film.h"
+#include "shell/HomeRequestRetry.h"
 #include "shell/UI_MainPanel.h"
 #include "shell/UI_ReturnPanel.h"
 
@@ -171,8 +172,17 @@ void UIManager::ShowMainAssets(const std::function<void(UI_BasePanel& home)>& fi
     return;
   }
   if (fill) fill(*home);
+  // A later login refills the home page where it is: pushing it again over the pages the user
+  // opened would bring back a page above it on "return". Only a home page not on the stack yet
+  // (the first login) is shown.
+  if (InStack(home)) return;
   ExitFullScreen();
   ShowPanel(home);
+}
+
+bool UIManager::InStack(const UI_BasePanel* panel) const {
+  return panel && std::any_of(M_PanelStack.begin(), M_PanelStack.end(),
+                              [panel](const Weak<UI_BasePanel>& entry) { return entry.Get() == panel; });
 }
 
 void UIManager::ShowReturnPanel() {
@@ -329,8 +339,11 @@ void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
       Log::Info("UIManager: no home page is loaded; the home recommendations are not requested");
       return;
     }
-    // The panel stack asks: the records arrive also while the home page is hidden.
-    DataHandler_Film::GetMainDatas(Instance->Owner(), [](const BaseAsset_HomeList& records) {
+    // The panel stack asks (the records arrive also while the home page is hidden), again with a
+    // back-off until they arrive, with a notice on the glasses while the portal waits on them
+    // (not when the home page already shows an earlier login's).
+    const bool homeShown = Instance->InStack(Instance->mainPanel.Get());
+    Instance->homeRequest.Start(*Instance, [](const BaseAsset_HomeList& records) {
       if (!Instance) {
         Log::Error("UIManager: the home records arrived but there is no panel stack");
         return;
@@ -343,7 +356,7 @@ void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
                      records.size());
         }
       });
-    });
+    }, homeShown ? HomeRequestRetry::Notice::Quiet : HomeRequestRetry::Notice::Shown);
   };
   hooks.onLoginSuccess = [] {
     if (Instance) {

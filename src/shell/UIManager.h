@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/scene/BehaviourRegistry.h"
+#include "shell/HomeRequestRetry.h"
 #include "shell/ShellHost.h"
 #include "shell/UI_BasePanel.h"
 
@@ -69,6 +70,8 @@ class UIManager : public Behaviour {
   static void DeclareFields(Fields<UIManager> f);
 
   ShellPageOpeners openers;
+  // The home request of each login, asked again until its records arrive.
+  HomeRequestRetry homeRequest;
 
   // Routing flag: set when the home page, a category list page or a film detail button is
   // entered or clicked; cleared when the video or karaoke controls are hidden.
@@ -83,6 +86,8 @@ class UIManager : public Behaviour {
   std::vector<Weak<UI_BasePanel>>& panelStack() { return M_PanelStack; }
   UI_BasePanel* Top();
   int StackCount();
+  // Whether the panel is on the stack (shown or hidden under another).
+  bool InStack(const UI_BasePanel* panel) const;
 
   // ---- the stack --------------------------------------------------------------------------------
   void ShowPanel(UI_BasePanel* panel);

@@ -49,7 +49,8 @@ struct HomeReports {
   std::function<void(const std::string& moduleName, const std::string& startTime, const std::string& remark,
                      UsageAction action)>
       panelEvent;
-  // The home-page view statistic of the karaoke service; empty until that service is wired.
+  // The home-page view statistic of the karaoke service (the app points it at
+  // DataHeader_NewKTV::HomePageViewContent with the device's identifier).
   std::function<void()> homePageViewContent;
 };
 

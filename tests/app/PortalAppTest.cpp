@@ -7,11 +7,13 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "app/Portal.h"
+#include "controls/ControlHooks.h"
 #include "core/GameManager.h"
 #include "core/HttpUtility.h"
 #include "core/ObjectPool.h"
@@ -21,6 +23,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/SceneDump.h"
+#include "services/PlayerHistory.h"
 #include "shell/UIManager.h"
 #include "shell/UI_BasePanel.h"
 
@@ -60,6 +63,15 @@ class PortalAppTest : public ::testing::Test {
     auto folder = DataFolder::Open(dir_ / "data");
     EXPECT_TRUE(folder) << folder.Error();
     return folder.Value();
+  }
+
+  // A portal that waits for no login, stepped through its boot stage to the main stage.
+  std::unique_ptr<PortalApp> MainStage(Engine& engine) {
+    PortalAppOptions options;
+    options.host.autoLogin = HostAutoLogin::Never;
+    auto app = std::make_unique<PortalApp>(engine, Folder(), options);
+    for (int i = 0; i < 70 && !app->MainStageLoaded(); ++i) engine.Step(1.0f / 60);
+    return app;
   }
 
   std::filesystem::path dir_;
@@ -140,6 +152,30 @@ TEST_F(PortalAppTest, EveryLongLivedObjectIsRegisteredBeforeAnyStartStepRuns) {
   ASSERT_GE(at("registered"), 0);
   EXPECT_LT(at("registered"), at("main stage: start steps"));
   EXPECT_LT(at("main stage: start steps"), at("InitFinish"));
+}
+
+TEST_F(PortalAppTest, ShuttingDownEmptiesTheEventBus) {
+  Engine engine;
+  {
+    std::unique_ptr<PortalApp> app = MainStage(engine);
+    ASSERT_TRUE(app->MainStageLoaded());
+    engine.Bus().AddListener("LeftBehind", [] {});
+    ASSERT_TRUE(engine.Bus().HasListeners("LeftBehind"));
+  }
+  EXPECT_FALSE(engine.Bus().HasListeners("LeftBehind")) << "the bus keeper empties the bus at shut-down";
+}
+
+TEST_F(PortalAppTest, AFictionTileTakesTheReadingPositionKeptOnTheDevice) {
+  Engine engine;
+  std::unique_ptr<PortalApp> app = MainStage(engine);
+  ASSERT_TRUE(app->MainStageLoaded());
+  PlayerHistory::currentRead = {"12", 4};
+  PlayerHistory::SetReadHistory();
+  ASSERT_TRUE(ControlHooks::CurrentRead("12")) << "the hook is wired";
+  EXPECT_EQ(PlayerHistory::currentRead, (std::pair<std::string, int>{"12", 4}));
+  ASSERT_TRUE(ControlHooks::CurrentRead("30"));
+  EXPECT_EQ(PlayerHistory::currentRead, (std::pair<std::string, int>{"30", -1})) << "never read: -1";
+  PlayerHistory::currentRead = {"", -1};
 }
 
 TEST_F(PortalAppTest, InCursorModeTheCursorShowsTwoSecondsAfterTheStartWithItsPicture) {

@@ -204,6 +204,12 @@ TEST_F(Carousel, InFocusModeATapOpensTheShownPosterWhereverTheCursorWasLeft) {
   EXPECT_FALSE(left->ActiveSelf());
   loop->OnPointerClick({0, 0});
   EXPECT_EQ(opened, std::vector<int>{1});
+  // The highlight stays where it was: the tap moves no focus.
+  EXPECT_TRUE(loop->mouseIsEnter);
+  EXPECT_TRUE(frame->ActiveSelf());
+  EXPECT_EQ(loop->imgNameMask->color, GlobalParameter::NAMEMASK_ENTER_COLOR);
+  Run(0.25f);
+  EXPECT_FLOAT_EQ(node->localScale.x, 1.1f) << "still zoomed";
 }
 
 TEST_F(Carousel, HoverZoomsLightsTheFrameAndTintsTheCaptionUntilTheCursorLeaves) {
