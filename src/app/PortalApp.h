@@ -40,6 +40,7 @@ namespace mirel {
 class CurlTransport;
 class DownloadAvatar;
 class NamedPictures;
+class PageLoader;
 class PictureDecoder;
 class SpriteCacheManager;
 class SpriteMgr;
@@ -130,6 +131,7 @@ class PortalApp {
   std::unique_ptr<PictureDecoder> decoder_;
   std::unique_ptr<SpriteCacheManager> images_;
   std::unique_ptr<NamedPictures> pictures_;
+  std::unique_ptr<PageLoader> pages_;
   std::unique_ptr<SpriteMgr> sprites_;
   std::unique_ptr<DownloadAvatar> avatar_;
   NodeHandle boot_, bootPad_, main_, mainPad_;

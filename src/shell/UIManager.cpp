@@ -5,12 +5,13 @@
 #include "core/GameManager.h"
 #include "core/GameManagerHooks.h"
 #include "core/MsgKey.h"
+#include "services/BaseAsset.h"
 #include "input/UI_TouchPad.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
-#include "services/DataHandler_Film.h"
-#include "shell/UI_MainPanel.h"
+#include "shell/ContentRoute.h"
+#include "shell/PageLoader.h"
 #include "shell/UI_ReturnPanel.h"
 
 namespace mirel {
@@ -307,11 +308,53 @@ void UIManager::ShowTouchPad() {
 }
 
 void UIManager::OnAssetTypeButtonClick(int kind) {
-  if (openers.OpenAssetArea) {
-    openers.OpenAssetArea(kind);
+  if (ContentRoute* route = Route(static_cast<AssetType>(kind))) {
+    route->OpenArea();
   } else {
     Log::Error("UIManager: nothing opens the content area of kind {} yet", kind);
   }
+}
+
+void UIManager::ShowAssetContentPanel(const std::shared_ptr<BaseAsset>& asset) {
+  if (!asset) {
+    Log::Error("UIManager: ShowAssetContentPanel without a record");
+    return;
+  }
+  if (ContentRoute* route = Route(asset->type)) {
+    route->OpenContent(asset);
+  } else {
+    Log::Error("UIManager: nothing opens records of kind {} yet ({} not opened)", AssetTypeName(asset->type),
+               asset->contentName);
+  }
+}
+
+void UIManager::SetContentRoute(AssetType kind, ContentRoute* route) {
+  if (route) {
+    routes_[kind] = route;
+  } else {
+    routes_.erase(kind);
+  }
+}
+
+ContentRoute* UIManager::Route(AssetType kind) const {
+  auto it = routes_.find(kind);
+  return it == routes_.end() ? nullptr : it->second;
+}
+
+UI_BasePanel* UIManager::OpenPage(std::string_view id) {
+  if (!pages_) {
+    Log::Error("UIManager: no page table to open \"{}\" from", id);
+    return nullptr;
+  }
+  const PageRow* row = pages_->Find(id);
+  if (!row) {
+    Log::Error("UIManager: no page \"{}\" in the page table", id);
+    return nullptr;
+  }
+  UI_BasePanel* page = row->lifetime == PageLifetime::Kept ? pages_->Loaded(id) : nullptr;
+  if (!page) page = pages_->Load(id, this);
+  if (page) ShowPanel(page);
+  return page;
 }
 
 void UIManager::ShowSearchPanel() {
@@ -323,27 +366,6 @@ void UIManager::ShowSearchPanel() {
 }
 
 void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
-  hooks.requestHomeAssets = [] {
-    // Without a home page there is nothing to show the records on: no request.
-    if (!Instance || !Instance->mainPanel) {
-      Log::Info("UIManager: no home page is loaded; the home recommendations are not requested");
-      return;
-    }
-    DataHandler_Film::GetMainDatas([](const BaseAsset_HomeList& records) {
-      if (!Instance) {
-        Log::Error("UIManager: the home records arrived but there is no panel stack");
-        return;
-      }
-      Instance->ShowMainAssets([&records](UI_BasePanel& home) {
-        if (auto* main = dynamic_cast<UI_MainPanel*>(&home)) {
-          main->Init(records);
-        } else {
-          Log::Error("UIManager: the home panel {} is not a UI_MainPanel; {} records not shown", home.PanelName(),
-                     records.size());
-        }
-      });
-    });
-  };
   hooks.onLoginSuccess = [] {
     if (Instance) {
       Instance->OnLoginSuccess();

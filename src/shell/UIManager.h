@@ -13,20 +13,30 @@
 // "ShowPanel" (content kind Null) 0.1 s later so the focus managers look at the new top, and
 // destroys panels marked AutoDestory. It does not re-show the panel below; the callers do.
 //
+// Pages come from the page table (PageTable.h, loaded by PageLoader): OpenPage pushes a page by
+// its id. Content routing (a kind's area, one record) forwards to the route set for the kind
+// (ContentRoute.h); the routes live in the page folders and are set by src/app/.
+//
 // Each frame the back key returns (at the root page it tells the host instead) and, as an aid
 // for desktop runs, the space bar opens the KTV search page.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string_view>
 #include <vector>
 
+#include "core/AssetType.h"
 #include "platform/scene/BehaviourRegistry.h"
 #include "shell/ShellHost.h"
 #include "shell/UI_BasePanel.h"
 
 namespace mirel {
 
+class BaseAsset;
+class ContentRoute;
 class GameManagerFunctionHooks;
+class PageLoader;
 class UI_ReturnPanel;
 class UI_TouchPad;
 struct UserInfo;
@@ -38,8 +48,6 @@ struct ShellPageOpeners {
   std::function<void(UI_BasePanel& page, const UserInfo& user, std::function<void()> logOut)> InitUserPanel;
   // The history page.
   std::function<void(UI_BasePanel& page)> InitUserRecordPanel;
-  // The content area of a kind (AssetType number) opened by the home page's module buttons.
-  std::function<void(int kind)> OpenAssetArea;
   // The search page.
   std::function<void()> OpenSearchPanel;
 };
@@ -114,18 +122,30 @@ class UIManager : public Behaviour {
   void Show_UIShipindg();
   void ShowTouchPad();
   Node* GetRoot_NormalPanel() const { return Root_NormalPanel.Get(); }
-  // The home page's module buttons: the content area of a kind, and the search page (through
-  // `openers`; an empty opener is logged).
+  // The home page's module buttons: the content area of a kind (through the kind's route), and
+  // the search page (through `openers`). A missing route or opener is logged.
   void OnAssetTypeButtonClick(int kind);
   void ShowSearchPanel();
+  // A record clicked anywhere (the registry slot CallBackMgr::ShowAssetContentPanel is pointed
+  // here): forwarded to the route of the record's kind.
+  void ShowAssetContentPanel(const std::shared_ptr<BaseAsset>& asset);
+
+  // ---- the page table and the content routes (set by src/app/; not owned) ---------------------
+  void SetPages(PageLoader* pages) { pages_ = pages; }
+  PageLoader* Pages() const { return pages_; }
+  // Pushes the table's page `id`: a kept page as it is, a page destroyed on pop loaded afresh.
+  // Null (logged) when there is no such page or it does not load.
+  UI_BasePanel* OpenPage(std::string_view id);
+  // The route of a content kind; null removes it.
+  void SetContentRoute(AssetType kind, ContentRoute* route);
+  ContentRoute* Route(AssetType kind) const;
 
   // True while the login prompt is shown.
   bool LoginPromptShown() const;
 
-  // Points the central object's panel-stack calls (login success, login prompt, the home
-  // request) at the stack instance of the moment; the app calls it when it builds the
-  // GameManager's hooks. The home request's records fill the home panel (mainPanel, a
-  // UI_MainPanel) and push it.
+  // Points the central object's panel-stack calls (login success, login prompt) at the stack
+  // instance of the moment; the app calls it when it builds the GameManager's hooks. The home
+  // request belongs to the home page (src/home).
   static void FillGameManagerHooks(GameManagerFunctionHooks& hooks);
 
   void Awake() override;
@@ -139,6 +159,8 @@ class UIManager : public Behaviour {
   void PushPage(UI_BasePanel* page, const char* what);
 
   std::vector<Weak<UI_BasePanel>> M_PanelStack;
+  std::map<AssetType, ContentRoute*> routes_;
+  PageLoader* pages_ = nullptr;
   LoggingShellHost loggingHost_;
   ShellHost* host_ = &loggingHost_;
 };

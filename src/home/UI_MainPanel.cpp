@@ -1,4 +1,4 @@
-#include "shell/UI_MainPanel.h"
+#include "home/UI_MainPanel.h"
 
 #include "core/GameManager.h"
 #include "focus/TouchMove.h"
@@ -7,7 +7,7 @@
 #include "platform/log/TimeText.h"
 #include "platform/scene/Text.h"
 #include "shell/UIManager.h"
-#include "shell/UI_LoopIcon.h"
+#include "home/UI_LoopIcon.h"
 
 namespace mirel {
 
