@@ -287,5 +287,24 @@ TEST_F(HomePage, SwipesMoveTheFocusOverModulesCarouselAndTheFourRows) {
   EXPECT_EQ(clicks, Names{"KTV"});
 }
 
+// The rows the page's layout names are the rows the recommendation builder of the focus manager
+// made for this page from its children, so every move stays as it was.
+TEST_F(HomePage, TheFocusRowsItsLayoutNamesAreTheOnesTheBuilderMadeFromItsChildren) {
+  Arrive({Record(1, 1, 1)});
+  ASSERT_TRUE(Touch().LayoutGiven());
+  const FocusRows given = Touch().mirel_Button;
+  const FocusPos start = Touch().pos;
+  Touch().OnAssetsLoadSucceed(AssetType::MOVIE);
+  s.Frames(2);
+  ASSERT_TRUE(Touch().isInitSucceed);
+  ASSERT_EQ(given.size(), Touch().mirel_Button.size());
+  for (size_t r = 0; r < given.size(); ++r) {
+    ASSERT_EQ(given[r].size(), Touch().mirel_Button[r].size()) << "row " << r;
+    for (size_t c = 0; c < given[r].size(); ++c)
+      EXPECT_EQ(given[r][c].Get(), Touch().mirel_Button[r][c].Get()) << "row " << r << " column " << c;
+  }
+  EXPECT_EQ(start, (FocusPos{1, 0})) << "the carousel";
+}
+
 }  // namespace
 }  // namespace mirel::testing
