@@ -351,7 +351,9 @@ UI_BasePanel* UIManager::OpenPage(std::string_view id) {
     Log::Error("UIManager: no page \"{}\" in the page table", id);
     return nullptr;
   }
-  UI_BasePanel* page = row->lifetime == PageLifetime::Kept ? pages_->Loaded(id) : nullptr;
+  // The copy loaded last while it lives (a kept page always; a page destroyed on pop until it is
+  // popped), else a fresh one.
+  UI_BasePanel* page = pages_->Loaded(id);
   if (!page) page = pages_->Load(id, this);
   if (page) ShowPanel(page);
   return page;

@@ -133,7 +133,8 @@ class UIManager : public Behaviour {
   // ---- the page table and the content routes (set by src/app/; not owned) ---------------------
   void SetPages(PageLoader* pages) { pages_ = pages; }
   PageLoader* Pages() const { return pages_; }
-  // Pushes the table's page `id`: a kept page as it is, a page destroyed on pop loaded afresh.
+  // Pushes the table's page `id`: a kept page as it is; a page destroyed on pop loaded afresh
+  // unless its copy is still open.
   // Null (logged) when there is no such page or it does not load.
   UI_BasePanel* OpenPage(std::string_view id);
   // The route of a content kind; null removes it.

@@ -136,6 +136,8 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   EXPECT_TRUE(first->IsEnter);
   EXPECT_EQ(manager->M_SettingPanel.Get(), first);
   EXPECT_EQ(manager->Top(), first);
+  EXPECT_EQ(manager->OpenPage("prompt_page"), first) << "an open copy is not loaded twice";
+  EXPECT_EQ(manager->StackCount(), 1);
   Weak<UI_BasePanel> gone(first);
   manager->PopPanel();
   engine.Step(1.0f / 60);
