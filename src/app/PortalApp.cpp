@@ -141,6 +141,8 @@ PortalApp::~PortalApp() {
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
   CallBackMgr::ShowAssetContentPanel = nullptr;
+  CallBackMgr::OnAssetTypeClick = nullptr;
+  CallBackMgr::OnHotMovieActiveTypeClick = nullptr;
   avatar_.reset();
   images_.reset();
   sprites_.reset();
@@ -213,13 +215,20 @@ void PortalApp::CreateLongLivedObjects() {
   parts_.returnMenu = parts_.manager->M_ReturnPanel.Get();
   parts_.loginPrompt = parts_.manager->tipLoginPanel.Get();
   parts_.home = pages_->Loaded("home") ? pages_->Loaded("home")->GetNode().GetComponent<UI_MainPanel>() : nullptr;
-  // Records clicked anywhere go to the stack's content routing.
-  CallBackMgr::ShowAssetContentPanel = [](std::shared_ptr<BaseAsset> asset) {
-    if (UIManager::Instance) {
-      UIManager::Instance->ShowAssetContentPanel(asset);
-    } else {
-      Log::Error("ShowAssetContentPanel: no panel stack");
-    }
+  // Records, category and ordering buttons clicked anywhere go to the stack's content routing
+  // through their registry slots.
+  auto stack = [](const char* slot) {
+    if (!UIManager::Instance) Log::Error("{}: no panel stack; the selection is dropped", slot);
+    return UIManager::Instance;
+  };
+  CallBackMgr::ShowAssetContentPanel = [stack](std::shared_ptr<BaseAsset> asset) {
+    if (UIManager* target = stack("ShowAssetContentPanel")) target->ShowAssetContentPanel(asset);
+  };
+  CallBackMgr::OnAssetTypeClick = [stack](AssetType kind, const std::string& targetId) {
+    if (UIManager* target = stack("OnAssetTypeClick")) target->OnAssetTypeClick(kind, targetId);
+  };
+  CallBackMgr::OnHotMovieActiveTypeClick = [stack](ActiveType ordering, const std::string& targetId) {
+    if (UIManager* target = stack("OnHotMovieActiveTypeClick")) target->OnActiveTypeClick(ordering, targetId);
   };
 
   BehaviourRegistry::Register<DebugTool>();

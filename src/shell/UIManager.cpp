@@ -1,6 +1,7 @@
 #include "shell/UIManager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/GameManager.h"
 #include "core/GameManagerHooks.h"
@@ -320,11 +321,46 @@ void UIManager::ShowAssetContentPanel(const std::shared_ptr<BaseAsset>& asset) {
     Log::Error("UIManager: ShowAssetContentPanel without a record");
     return;
   }
-  if (ContentRoute* route = Route(asset->type)) {
-    route->OpenContent(asset);
+  Log::Info("ShowContentPanel:{} targetID:{} type:{}", AssetTypeName(asset->type), asset->contentId,
+            asset->contentType);
+  if (asset->contentType.empty() || asset->contentType == "1") {
+    if (ContentRoute* route = Route(asset->type)) {
+      route->OpenContent(asset);
+    } else {
+      Log::Error("UIManager: nothing opens records of kind {} yet ({} not opened)", AssetTypeName(asset->type),
+                 asset->contentName);
+    }
+    return;
+  }
+  int ordering = 0;
+  const std::string& text = asset->contentType;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ordering);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    Log::Error("UIManager: the record {} has the content type \"{}\", neither plain nor a list ordering; nothing opens",
+               asset->contentId, text);
+    return;
+  }
+  if (orderingRoute_) {
+    orderingRoute_->OpenOrdering(static_cast<ActiveType>(ordering), asset);
   } else {
-    Log::Error("UIManager: nothing opens records of kind {} yet ({} not opened)", AssetTypeName(asset->type),
-               asset->contentName);
+    Log::Error("UIManager: nothing opens the list ordering {} yet", ActiveTypeName(static_cast<ActiveType>(ordering)));
+  }
+}
+
+void UIManager::OnAssetTypeClick(AssetType kind, const std::string& targetId) {
+  Log::Info("{} {}", AssetTypeName(kind), targetId);
+  if (ContentRoute* route = Route(kind)) {
+    route->OpenCategory(targetId);
+  } else {
+    Log::Error("UIManager: nothing opens the categories of kind {} yet", AssetTypeName(kind));
+  }
+}
+
+void UIManager::OnActiveTypeClick(ActiveType ordering, const std::string& targetId) {
+  if (orderingRoute_) {
+    orderingRoute_->ChangeOrdering(ordering, targetId);
+  } else {
+    Log::Error("UIManager: nothing changes the list ordering {} yet ({})", ActiveTypeName(ordering), targetId);
   }
 }
 

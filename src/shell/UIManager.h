@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -36,6 +37,7 @@ namespace mirel {
 class BaseAsset;
 class ContentRoute;
 class GameManagerFunctionHooks;
+class OrderingRoute;
 class PageLoader;
 class UI_ReturnPanel;
 class UI_TouchPad;
@@ -127,8 +129,13 @@ class UIManager : public Behaviour {
   void OnAssetTypeButtonClick(int kind);
   void ShowSearchPanel();
   // A record clicked anywhere (the registry slot CallBackMgr::ShowAssetContentPanel is pointed
-  // here): forwarded to the route of the record's kind.
+  // here): a plain record (contentType "" or "1") goes to the route of its kind, a record whose
+  // contentType is a list ordering to the ordering route; any other contentType opens nothing.
   void ShowAssetContentPanel(const std::shared_ptr<BaseAsset>& asset);
+  // A category button (registry slot OnAssetTypeClick): to the route of the kind.
+  void OnAssetTypeClick(AssetType kind, const std::string& targetId);
+  // A hot list's ordering button (registry slot OnHotMovieActiveTypeClick): to the ordering route.
+  void OnActiveTypeClick(ActiveType ordering, const std::string& targetId);
 
   // ---- the page table and the content routes (set by src/app/; not owned) ---------------------
   void SetPages(PageLoader* pages) { pages_ = pages; }
@@ -137,9 +144,10 @@ class UIManager : public Behaviour {
   // unless its copy is still open.
   // Null (logged) when there is no such page or it does not load.
   UI_BasePanel* OpenPage(std::string_view id);
-  // The route of a content kind; null removes it.
+  // The route of a content kind, and the route of the list orderings; null removes them.
   void SetContentRoute(AssetType kind, ContentRoute* route);
   ContentRoute* Route(AssetType kind) const;
+  void SetOrderingRoute(OrderingRoute* route) { orderingRoute_ = route; }
 
   // True while the login prompt is shown.
   bool LoginPromptShown() const;
@@ -161,6 +169,7 @@ class UIManager : public Behaviour {
 
   std::vector<Weak<UI_BasePanel>> M_PanelStack;
   std::map<AssetType, ContentRoute*> routes_;
+  OrderingRoute* orderingRoute_ = nullptr;
   PageLoader* pages_ = nullptr;
   LoggingShellHost loggingHost_;
   ShellHost* host_ = &loggingHost_;

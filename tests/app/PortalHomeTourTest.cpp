@@ -53,6 +53,7 @@ TEST_F(PortalHomeTourTest, AfterTheHostsLoginSwipesMoveTheHighlightAndATapClicks
     std::shared_ptr<BaseAsset>* clicked;
     explicit Route(std::shared_ptr<BaseAsset>* c) : clicked(c) {}
     void OpenArea() override {}
+    void OpenCategory(const std::string&) override {}
     void OpenContent(const std::shared_ptr<BaseAsset>& asset) override { *clicked = asset; }
   };
   std::shared_ptr<BaseAsset> clicked;

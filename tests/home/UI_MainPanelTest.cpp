@@ -51,6 +51,7 @@ struct AreaRoute : ContentRoute {
   int kind;
   AreaRoute(std::vector<int>* a, int k) : areas(a), kind(k) {}
   void OpenArea() override { areas->push_back(kind); }
+  void OpenCategory(const std::string&) override {}
   void OpenContent(const std::shared_ptr<BaseAsset>&) override {}
 };
 
