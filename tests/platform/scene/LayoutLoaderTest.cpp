@@ -186,6 +186,37 @@ TEST(LayoutLoaderTest, ANodeUsingATemplateGetsTheTemplateWithItsOverrides) {
   EXPECT_EQ(pb->frames[1].Get(), b);
 }
 
+// Overrides reach any depth by child names, and a child override with its own "use" replaces
+// the child whole.
+TEST(LayoutLoaderTest, OverridesMergeDeepChildrenAndAChildUsingATemplateReplacesIt) {
+  Scene scene;
+  const char* json = R"({
+    "root": {"name": "Page", "children": [
+      {"use": "Tile", "name": "T",
+       "children": [{"name": "Mask", "children": [{"name": "Title", "components": [{"type": "Text", "text": "all"}]}]},
+                    {"use": "Badge", "name": "Icon"}]}
+    ]},
+    "templates": {
+      "Tile": {"children": [
+        {"name": "Icon", "sizeDelta": [10, 10], "components": [{"type": "Image"}]},
+        {"name": "Mask", "children": [{"name": "Title", "components": [{"type": "Text", "text": "t", "fontSize": 32}]}]}]},
+      "Badge": {"sizeDelta": [40, 40], "components": [{"type": "Text", "text": "new"}]}
+    }
+  })";
+  LayoutResult r = LoadLayoutFromString(json, "deep.json", &scene.Root(Canvas::Glasses));
+  ASSERT_TRUE(r.ok) << r.error.Text();
+  Node* title = r.root->FindChild("T/Mask/Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetComponent<Text>()->text, "all");
+  EXPECT_EQ(title->GetComponent<Text>()->fontSize, 32);
+  Node* icon = r.root->FindChild("T/Icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->sizeDelta, Vec2(40, 40));
+  EXPECT_EQ(icon->GetComponent<Image>(), nullptr) << "replaced whole, not merged";
+  EXPECT_EQ(icon->GetComponent<Text>()->text, "new");
+  EXPECT_EQ(icon->GetSiblingIndex(), 0) << "in the replaced child's place";
+}
+
 TEST(LayoutLoaderTest, AUseThatCannotBeMadeIsOneErrorAtItsNode) {
   struct Case {
     const char* json;
