@@ -16,7 +16,8 @@ void FillHomeRequestHook(GameManagerFunctionHooks& hooks) {
       Log::Info("home: no home page is loaded; the home recommendations are not requested");
       return;
     }
-    DataHandler_Film::GetMainDatas([](const BaseAsset_HomeList& records) {
+    // The panel stack asks: the records arrive also while the home page is hidden.
+    DataHandler_Film::GetMainDatas(ui->Owner(), [](const BaseAsset_HomeList& records) {
       if (!UIManager::Instance) {
         Log::Error("home: the home records arrived but there is no panel stack");
         return;

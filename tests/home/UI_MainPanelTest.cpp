@@ -16,6 +16,7 @@
 #include "home/UI_LoopIcon.h"
 #include "ShellStack.h"
 #include "TempPreferences.h"
+#include "platform/time/WallClock.h"
 
 namespace mirel::testing {
 namespace {
@@ -184,7 +185,8 @@ TEST_F(HomePage, TheCarouselTakesThePlateOneLocationOneRecordsAndATileOpensItsRe
 }
 
 TEST_F(HomePage, EnteringLocksReturnAndReportsThePageLeavingUnlocksAndReportsTheSameStart) {
-  UI_BasePanel::Now = [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1700000000)); };
+  const ManualWallClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(1700000000)));
+  const WallClock::Scoped fixedClock(clock);
   s.manager->isClickFilm = false;
   Arrive({Record(1, 1, 1)});
   EXPECT_TRUE(home->IsEnter);
@@ -207,7 +209,6 @@ TEST_F(HomePage, EnteringLocksReturnAndReportsThePageLeavingUnlocksAndReportsThe
   EXPECT_TRUE(home->IsEnter);
   EXPECT_TRUE(home->LockReturn);
   EXPECT_TRUE(home->M_LoopPanel->LoopRunning());
-  UI_BasePanel::Now = [] { return std::chrono::system_clock::now(); };
 }
 
 TEST_F(HomePage, ReturnAtHomeTogglesTheExitConfirmationAndItsButtonsQuitOrHideIt) {
