@@ -44,6 +44,7 @@ class CurlTransport;
 class DownloadAvatar;
 class LoadWebFile;
 class NamedPictures;
+class PageLoader;
 class PictureDecoder;
 class SpriteCacheManager;
 class SpriteMgr;
@@ -148,6 +149,7 @@ class PortalApp {
   std::unique_ptr<MediaDevices> media_;
   std::unique_ptr<SpriteCacheManager> images_;
   std::unique_ptr<NamedPictures> pictures_;
+  std::unique_ptr<PageLoader> pages_;
   std::unique_ptr<SpriteMgr> sprites_;
   std::unique_ptr<DownloadAvatar> avatar_;
   std::unique_ptr<LoadWebFile> files_;  // lyric and chapter downloads

@@ -19,7 +19,7 @@
 #include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "shell/UIManager.h"
-#include "shell/UI_MainPanel.h"
+#include "home/UI_MainPanel.h"
 #include "status/SpriteCacheManager.h"
 #include "status/SpriteMgr.h"
 

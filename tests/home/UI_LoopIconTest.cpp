@@ -1,7 +1,7 @@
 // The home carousel: posters and dots from the records, the loop and its postponement by a
 // manual change, the hover zones and the wrap-around clicks, stepped on a manual clock.
 
-#include "shell/UI_LoopIcon.h"
+#include "home/UI_LoopIcon.h"
 
 #include <gtest/gtest.h>
 

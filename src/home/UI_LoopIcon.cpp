@@ -1,4 +1,4 @@
-#include "shell/UI_LoopIcon.h"
+#include "home/UI_LoopIcon.h"
 
 #include <algorithm>
 
