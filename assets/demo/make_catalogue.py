@@ -307,7 +307,9 @@ for kind, tops in [(1, [v[0] for v in film_cat.values()]), (2, [v[0] for v in re
                    (3, [v[0] for v in ktv_cat.values()]), (4, list(app_cat.values()))]:
     for cid in tops:
         members = [x for x in items_of(kind) if in_category(x, cid)]
-        for n, item in enumerate(members[:6]):
+        # Karaoke keeps six of each; the other kinds fill a banner, a grid and two-row zone lines.
+        per_list = 6 if kind == 3 else 10
+        for n, item in enumerate(members[:per_list]):
             tables["recommends"].append({
                 "id": next_id["recommends"], "kind": kind, "category_id": cid, "content_id": str(item["id"]),
                 "name": item["name"], "img": picture_of(kind, item), "location": 1 if n < 2 else 2,
@@ -318,7 +320,7 @@ for kind, tops in [(1, [v[0] for v in film_cat.values()]), (2, [v[0] for v in re
             next_id["prefectures"] += 1
             tables["prefectures"].append({"id": zid, "kind": kind, "category_id": cid,
                                           "name": zone_name, "sort": z})
-            chosen = members[z::2][:6] if kind != 4 else members
+            chosen = members[z::2][:per_list] if kind != 4 else members
             for n, item in enumerate(chosen):
                 tables["prefecture_contents"].append({
                     "id": next_id["prefecture_contents"], "prefecture_id": zid, "content_id": str(item["id"]),

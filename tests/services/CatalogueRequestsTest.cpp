@@ -87,7 +87,7 @@ const std::vector<Operation>& Operations() {
        [](const std::string& base, std::function<void()> done) {
          DataHandler_Film::GetFilmRecommend("1", [base, done](const MaybeAssets& assets) {
            ASSERT_TRUE(assets);
-           ASSERT_GE(assets->size(), 6u);
+           ASSERT_GE(assets->size(), 10u);
            EXPECT_EQ((*assets)[0]->contentType, "1");
            EXPECT_EQ((*assets)[0]->type, AssetType::MOVIE);
            bool topic = false;
@@ -114,7 +114,7 @@ const std::vector<Operation>& Operations() {
          auto zone = Zone("1");
          DataHandler_Film::GetAreaAsset(zone, [zone, base, done](const Data_AssetKindPtr& got) {
            ASSERT_EQ(got, zone) << "the zone itself comes back";
-           EXPECT_GE(got->M_Assets.size(), 5u);
+           EXPECT_EQ(got->M_Assets.size(), 10u) << "two rows of five";
            ExpectAll(got->M_Assets, AssetType::MOVIE, base);
            done();
          });
