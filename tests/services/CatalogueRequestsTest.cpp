@@ -361,7 +361,7 @@ const std::vector<Operation>& Operations() {
          DataHandler_Special::GetSpecialContentInfo("1", [base, done](const BaseAssetList& topics) {
            EXPECT_EQ(topics.size(), 3u) << "a row of three topics";
            for (const auto& t : topics) EXPECT_EQ(t->contentType, "2");
-           ExpectAll(topics, topics.empty() ? AssetType::Null : topics[0]->type, base);
+           ExpectAll(topics, AssetType::MOVIE, base);  // the first row lists film topics
            done();
          });
        }},
