@@ -2,30 +2,42 @@
 
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
 #include "platform/log/Log.h"
 #include "server/DemoCatalogue.h"
 #include "server/Envelope.h"
+#include "server/LogText.h"
 #include "server/FaultInjector.h"
 #include "server/Routes.h"
 
 namespace mirel {
+namespace {
+
+FrontLimits FrontLimitsOf(const ServerSettings& s, int workers) {
+  FrontLimits limits;
+  limits.workers = workers;
+  limits.idleSeconds = s.keepAliveSeconds;
+  limits.requestSeconds = s.requestReadSeconds;
+  limits.maxBodyBytes = s.maxBodyBytes;
+  limits.maxRequestsPerConnection = static_cast<size_t>(std::max(1, s.keepAliveMaxCount));
+  limits.maxConnections = s.maxConnections;
+  return limits;
+}
+
+}  // namespace
 
 App::App(ServerSettings settings) {
   context_ = std::make_unique<ServerContext>(std::move(settings));
   const ServerSettings& s = context_->Settings();
   DemoCatalogue::LoadIfEmpty(*context_);
 
-  http_ = std::make_unique<httplib::Server>();
-  int threads = s.threads > 0 ? s.threads : 32;
-  http_->new_task_queue = [threads] { return new httplib::ThreadPool(static_cast<size_t>(threads)); };
+  http_ = std::make_unique<FrontServer>(FrontLimitsOf(s, s.threads > 0 ? s.threads : 32));
   http_->set_keep_alive_max_count(static_cast<size_t>(s.keepAliveMaxCount));
   http_->set_keep_alive_timeout(s.keepAliveSeconds);
-  http_->set_read_timeout(10, 0);
-  http_->set_write_timeout(10, 0);
-  http_->set_payload_max_length(1024 * 1024);
+  http_->set_payload_max_length(s.maxBodyBytes);
   // Replies go out at once instead of waiting for the peer's delayed acknowledgement.
   http_->set_tcp_nodelay(true);
   // The library listens with a backlog of 5, so a burst of new connections would see refused
@@ -44,7 +56,7 @@ App::App(ServerSettings settings) {
       what = e.what();
     } catch (...) {
     }
-    Log::Error("server: {} {} failed: {}", req.method, req.path, what);
+    Log::Error("server: {} {} failed: {}", LogText(req.method, 16), LogText(req.path), LogText(what));
     SendJson(res, envelope::PortalRefusal(RefusalCode::ServerError, "internal error"), 500);
   });
   http_->set_error_handler([](const httplib::Request& req, httplib::Response& res) {
@@ -62,7 +74,8 @@ App::App(ServerSettings settings) {
     if (!portal) return;
     bool refused = res.status >= 400 || res.body.rfind("{\"code\":4", 0) == 0 || res.body.rfind("{\"code\":5", 0) == 0 ||
                    res.body.rfind("{\"code\":-1", 0) == 0;
-    if (refused) Log::Info("refused {} {} ({}): {}", req.method, req.path, res.status, res.body.substr(0, 200));
+    if (refused)
+      Log::Info("refused {} {} ({}): {}", LogText(req.method, 16), LogText(req.path), res.status, LogText(res.body, 200));
   });
 
   if (s.testFaults == TestFaults::On) faults_ = std::make_unique<FaultInjector>(*http_);
@@ -132,18 +145,23 @@ uint16_t App::Bind() {
 void App::StartWebPlayer() {
   const int port = context_->Settings().webPlayerPort;
   if (port < 0 || port > 65535 || web_) return;
-  web_ = std::make_unique<httplib::Server>();
-  web_->new_task_queue = [] { return new httplib::ThreadPool(4); };
-  web_->set_keep_alive_timeout(context_->Settings().keepAliveSeconds);
+  const ServerSettings& s = context_->Settings();
+  web_ = std::make_unique<FrontServer>(FrontLimitsOf(s, 4));
+  web_->set_keep_alive_timeout(s.keepAliveSeconds);
   web_->set_tcp_nodelay(true);
+  // The library's default options would share the port with another server already bound to it
+  // (SO_REUSEPORT): the two would split the requests. Only address reuse, as on the main port.
+  web_->set_socket_options([](int sock) {
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+  });
   RegisterWebPlayerRoutes(*context_, *web_);
-  const std::string& host = context_->Settings().listenAddress;
+  const std::string& host = s.listenAddress;
   int bound = port == 0 ? web_->bind_to_any_port(host) : (web_->bind_to_port(host, port) ? port : -1);
   if (bound <= 0) {
-    // The content paths work without it; web-hosted films then have no player page.
-    Log::Error("server: cannot listen for the web player on {}:{}; web-hosted films will not play", host, port);
     web_.reset();
-    return;
+    throw std::runtime_error("cannot listen for the web player on " + host + ":" + std::to_string(port) +
+                             " (is another server using it? --web-port -1 turns the web player off)");
   }
   webPort_ = static_cast<uint16_t>(bound);
   webThread_ = std::thread([this] { web_->listen_after_bind(); });
@@ -169,8 +187,10 @@ void App::Start() {
 void App::Stop() {
   if (http_) http_->stop();
   if (thread_.joinable()) thread_.join();
+  if (http_) http_->StopFront();
   if (web_) web_->stop();
   if (webThread_.joinable()) webThread_.join();
+  if (web_) web_->StopFront();
 }
 
 }  // namespace mirel

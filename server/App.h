@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "server/ConnectionFront.h"
 #include "server/ServerContext.h"
 #include "server/ServerSettings.h"
 
@@ -46,10 +47,10 @@ class App {
   void StartWebPlayer();
 
   std::unique_ptr<ServerContext> context_;
-  std::unique_ptr<httplib::Server> http_;
+  std::unique_ptr<FrontServer> http_;
   std::unique_ptr<FaultInjector> faults_;
   std::thread thread_;
-  std::unique_ptr<httplib::Server> web_;
+  std::unique_ptr<FrontServer> web_;
   std::thread webThread_;
   uint16_t webPort_ = 0;
   bool bound_ = false;

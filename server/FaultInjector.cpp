@@ -5,6 +5,7 @@
 
 #include "platform/log/Log.h"
 #include "server/Envelope.h"
+#include "server/LogText.h"
 
 namespace mirel {
 namespace {
@@ -105,7 +106,7 @@ FaultInjector::FaultInjector(httplib::Server& http) {
         return SendJson(res, refuse("\"times\" must be a positive integer"), 400);
       rule.remaining = b["times"].get<int>();
     }
-    Log::Info("test fault: {} answers {}", rule.path, KindName(rule.kind));
+    Log::Info("test fault: {} answers {}", LogText(rule.path), KindName(rule.kind));
     Add(rule);
     SendJson(res, envelope::PortalOk(nullptr));
   });

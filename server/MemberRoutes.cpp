@@ -7,6 +7,7 @@
 
 #include "platform/log/Log.h"
 #include "server/Envelope.h"
+#include "server/LogText.h"
 #include "server/MemberReplayGuard.h"
 #include "server/Routes.h"
 #include "server/ServerContext.h"
@@ -95,7 +96,7 @@ void HandleSendLoginMsg(ServerContext&, MemberState& state, const httplib::Reque
     Log::Info("sendLoginMsg refused: \"phone\" missing or not a phone number");
     return SendJson(res, envelope::MemberRefusal("请输入正确的手机号!"));
   }
-  auto issued = state.codes.Issue(*phone, NowMs());
+  auto issued = state.codes.Issue(*phone, req.remote_addr, NowMs());
   switch (issued.status) {
     case SmsIssue::Issued:
       // No SMS gateway exists here: the server's log is where the code is delivered.
@@ -103,6 +104,10 @@ void HandleSendLoginMsg(ServerContext&, MemberState& state, const httplib::Reque
       return SendJson(res, envelope::MemberOk(Json::object()));
     case SmsIssue::TooManyRequests:
       Log::Info("sendLoginMsg refused for {}: too many codes this hour", MaskPhone(*phone));
+      return SendJson(res, envelope::MemberRefusal("验证码请求过于频繁，请稍后再试"));
+    case SmsIssue::TooManyFromClient:
+      Log::Info("sendLoginMsg refused for {}: too many codes from {} this hour", MaskPhone(*phone),
+                LogText(req.remote_addr, 64));
       return SendJson(res, envelope::MemberRefusal("验证码请求过于频繁，请稍后再试"));
     case SmsIssue::BookFull:
       Log::Error("sendLoginMsg refused: too many pending codes");
@@ -141,11 +146,14 @@ void HandleLogin(ServerContext& ctx, MemberState& state, const httplib::Request&
   if (!Signature::ConstantTimeEquals(*sign, expected)) {
     return RefuseLogin(res, "signature does not match", "签名校验失败");
   }
-  switch (state.replays.Admit(*sign, stamp, now)) {
+  switch (state.replays.Admit(*sign, stamp, now, req.remote_addr)) {
     case ReplayVerdict::Fresh:
       break;
     case ReplayVerdict::Replayed:
       return RefuseLogin(res, "signature already used (replay)", "重复的请求");
+    case ReplayVerdict::TooManyFromClient:
+      Log::Info("login refused: too many signed logins from {}", LogText(req.remote_addr, 64));
+      return SendJson(res, envelope::LoginRefusal("请求过于频繁，请稍后再试"));
     case ReplayVerdict::Full:
       Log::Error("login refused: replay guard full");
       return SendJson(res, envelope::LoginRefusal("服务繁忙，请稍后再试"));

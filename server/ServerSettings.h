@@ -3,6 +3,7 @@
 // matches the portal's own default, so the demo works out of the box and any deployment can
 // replace them; none of the secrets is ever written to the log.
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -34,6 +35,12 @@ struct ServerSettings {
   // Keep-alive: requests per connection and idle seconds before a connection is closed.
   int keepAliveMaxCount = 100;
   int keepAliveSeconds = 3;
+  // A request must arrive whole (headers and body) within this many seconds of its first byte.
+  int requestReadSeconds = 10;
+  // The largest request body, however it is framed (Content-Length or chunked).
+  size_t maxBodyBytes = 1024 * 1024;
+  // Connections open at once; further ones are closed at once.
+  size_t maxConnections = 4096;
 
   // Member service secrets (same defaults as the portal's settings).
   std::string clientId = "mirel-portal";

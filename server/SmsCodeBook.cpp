@@ -18,8 +18,21 @@ void DropOlderThan(std::vector<int64_t>& times, int64_t limit) {
 
 SmsCodeBook::SmsCodeBook(SmsLimits limits) : limits_(limits) {}
 
-SmsCodeBook::Issued SmsCodeBook::Issue(std::string_view phone, int64_t nowMs) {
+SmsCodeBook::Issued SmsCodeBook::Issue(std::string_view phone, std::string_view client, int64_t nowMs) {
   std::lock_guard lock(mutex_);
+  std::vector<int64_t>* clientTimes = nullptr;
+  if (!client.empty()) {
+    auto c = clients_.find(client);
+    if (c == clients_.end()) {
+      if (clients_.size() >= limits_.maxClients) Sweep(nowMs);
+      if (clients_.size() >= limits_.maxClients) return {SmsIssue::BookFull, {}};
+      c = clients_.emplace(std::string(client), std::vector<int64_t>{}).first;
+    }
+    clientTimes = &c->second;
+    DropOlderThan(*clientTimes, nowMs - kHourMs);
+    if (static_cast<int>(clientTimes->size()) >= limits_.maxIssuesPerClientPerHour)
+      return {SmsIssue::TooManyFromClient, {}};
+  }
   auto it = entries_.find(phone);
   if (it == entries_.end()) {
     if (entries_.size() >= limits_.maxPhones) Sweep(nowMs);
@@ -36,6 +49,7 @@ SmsCodeBook::Issued SmsCodeBook::Issue(std::string_view phone, int64_t nowMs) {
   entry.expiresMs = nowMs + limits_.lifetimeMs;
   entry.triesLeft = limits_.maxTries;
   entry.issuedMs.push_back(nowMs);
+  if (clientTimes) clientTimes->push_back(nowMs);
   return {SmsIssue::Issued, std::move(code)};
 }
 
@@ -66,6 +80,10 @@ void SmsCodeBook::Sweep(int64_t nowMs) {
     DropOlderThan(entry.issuedMs, nowMs - kHourMs);
     const bool live = !entry.code.empty() && nowMs < entry.expiresMs;
     it = (!live && entry.issuedMs.empty()) ? entries_.erase(it) : std::next(it);
+  }
+  for (auto it = clients_.begin(); it != clients_.end();) {
+    DropOlderThan(it->second, nowMs - kHourMs);
+    it = it->second.empty() ? clients_.erase(it) : std::next(it);
   }
 }
 

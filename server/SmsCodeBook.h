@@ -5,7 +5,9 @@
 //
 // Rules: a code has six digits and lives five minutes; a new code for the same number replaces
 // the old one; a correct code is used up by the login it opens; after five wrong tries the code
-// is void and a new one must be requested; a number may ask for at most ten codes an hour.
+// is void and a new one must be requested; a number may ask for at most ten codes an hour, and
+// one client address for at most thirty (for any numbers), so that one client cannot fill the
+// book and leave every other number "busy". What a client asked for is forgotten after an hour.
 // Times are passed in (milliseconds since 1970) so the rules are tested without waiting.
 
 #include <cstdint>
@@ -17,7 +19,7 @@
 
 namespace mirel {
 
-enum class SmsIssue { Issued, TooManyRequests, BookFull };
+enum class SmsIssue { Issued, TooManyRequests, TooManyFromClient, BookFull };
 enum class SmsCheck { Accepted, NoCode, Expired, Wrong, TooManyTries };
 
 struct SmsLimits {
@@ -26,6 +28,9 @@ struct SmsLimits {
   int maxIssuesPerHour = 10;
   // Phone numbers remembered at once; the book sweeps out stale ones before refusing.
   size_t maxPhones = 10000;
+  int maxIssuesPerClientPerHour = 30;
+  // Client addresses remembered at once (swept like the numbers).
+  size_t maxClients = 10000;
 };
 
 class SmsCodeBook {
@@ -37,7 +42,10 @@ class SmsCodeBook {
 
   explicit SmsCodeBook(SmsLimits limits = {});
 
-  Issued Issue(std::string_view phone, int64_t nowMs);
+  // A code for `phone` asked for by the client at address `client`.
+  Issued Issue(std::string_view phone, std::string_view client, int64_t nowMs);
+  // The same without a client limit (the server's own tools and tests).
+  Issued Issue(std::string_view phone, int64_t nowMs) { return Issue(phone, {}, nowMs); }
   // Checks a typed code; Accepted uses the code up.
   SmsCheck Check(std::string_view phone, std::string_view code, int64_t nowMs);
 
@@ -54,6 +62,7 @@ class SmsCodeBook {
   SmsLimits limits_;
   std::mutex mutex_;
   std::map<std::string, Entry, std::less<>> entries_;
+  std::map<std::string, std::vector<int64_t>, std::less<>> clients_;  // address -> issue times in the last hour
 };
 
 }  // namespace mirel

@@ -32,95 +32,168 @@ std::string StoreRow::Text(size_t i) const {
 
 namespace {
 
-class Statement {
- public:
-  Statement(sqlite3* db, std::string_view sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &stmt_, nullptr) != SQLITE_OK)
-      throw StoreError(fmt::format("prepare failed: {}: {}", sqlite3_errmsg(db), sql));
+void Bind(sqlite3* db, sqlite3_stmt* stmt, const std::vector<StoreValue>& params) {
+  for (size_t i = 0; i < params.size(); ++i) {
+    int index = static_cast<int>(i + 1);
+    int rc = std::visit(
+        [&](const auto& value) -> int {
+          using T = std::decay_t<decltype(value)>;
+          if constexpr (std::is_same_v<T, std::nullptr_t>) return sqlite3_bind_null(stmt, index);
+          else if constexpr (std::is_same_v<T, int64_t>) return sqlite3_bind_int64(stmt, index, value);
+          else if constexpr (std::is_same_v<T, double>) return sqlite3_bind_double(stmt, index, value);
+          else
+            return sqlite3_bind_text(stmt, index, value.data(), static_cast<int>(value.size()), SQLITE_TRANSIENT);
+        },
+        params[i]);
+    if (rc != SQLITE_OK) throw StoreError(fmt::format("bind {} failed: {}", index, sqlite3_errmsg(db)));
   }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+}
 
-  void Bind(const std::vector<StoreValue>& params) {
-    for (size_t i = 0; i < params.size(); ++i) {
-      int index = static_cast<int>(i + 1);
-      int rc = std::visit(
-          [&](const auto& value) -> int {
-            using T = std::decay_t<decltype(value)>;
-            if constexpr (std::is_same_v<T, std::nullptr_t>) return sqlite3_bind_null(stmt_, index);
-            else if constexpr (std::is_same_v<T, int64_t>) return sqlite3_bind_int64(stmt_, index, value);
-            else if constexpr (std::is_same_v<T, double>) return sqlite3_bind_double(stmt_, index, value);
-            else
-              return sqlite3_bind_text(stmt_, index, value.data(), static_cast<int>(value.size()),
-                                       SQLITE_TRANSIENT);
-          },
-          params[i]);
-      if (rc != SQLITE_OK) throw StoreError(fmt::format("bind {} failed: {}", index, sqlite3_errmsg(db_)));
-    }
-  }
-
-  // Steps once; true while a row is available.
-  bool Step(std::string_view sql) {
-    int rc = sqlite3_step(stmt_);
-    if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
-    throw StoreError(fmt::format("statement failed: {}: {}", sqlite3_errmsg(db_), sql));
-  }
-
-  StoreRow Row() const {
-    int n = sqlite3_column_count(stmt_);
-    std::vector<StoreValue> values;
-    values.reserve(static_cast<size_t>(n));
-    for (int c = 0; c < n; ++c) {
-      switch (sqlite3_column_type(stmt_, c)) {
-        case SQLITE_NULL: values.emplace_back(nullptr); break;
-        case SQLITE_INTEGER: values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt_, c))); break;
-        case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(stmt_, c)); break;
-        default: {
-          auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, c));
-          values.emplace_back(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt_, c))));
-        }
+StoreRow Row(sqlite3_stmt* stmt) {
+  int n = sqlite3_column_count(stmt);
+  std::vector<StoreValue> values;
+  values.reserve(static_cast<size_t>(n));
+  for (int c = 0; c < n; ++c) {
+    switch (sqlite3_column_type(stmt, c)) {
+      case SQLITE_NULL: values.emplace_back(nullptr); break;
+      case SQLITE_INTEGER: values.emplace_back(static_cast<int64_t>(sqlite3_column_int64(stmt, c))); break;
+      case SQLITE_FLOAT: values.emplace_back(sqlite3_column_double(stmt, c)); break;
+      default: {
+        auto text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, c));
+        values.emplace_back(std::string(text ? text : "", static_cast<size_t>(sqlite3_column_bytes(stmt, c))));
       }
     }
-    return StoreRow(std::move(values));
   }
+  return StoreRow(std::move(values));
+}
 
- private:
-  sqlite3* db_;
-  sqlite3_stmt* stmt_ = nullptr;
+// Leaves a kept statement ready for its next use, however its run ended.
+struct ResetOnExit {
+  sqlite3_stmt* stmt;
+  ~ResetOnExit() {
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+  }
 };
+
+sqlite3* Open(const std::filesystem::path& file, int flags) {
+  // SQLite counts its memory under one process-wide mutex by default, which every allocation of
+  // every connection would take: parallel readers would queue there. The count is not used.
+  static const bool configured = [] {
+    sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);  // refused (harmlessly) when SQLite runs already
+    return true;
+  }();
+  (void)configured;
+  sqlite3* db = nullptr;
+  if (sqlite3_open_v2(file.string().c_str(), &db, flags | SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+      SQLITE_OK) {
+    std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+    sqlite3_close(db);
+    throw StoreError(fmt::format("cannot open store {}: {}", file.string(), message));
+  }
+  sqlite3_busy_timeout(db, 5000);
+  // Kept statements keep their plan: without this SQLite compiles a statement again whenever a
+  // value bound to a LIKE changes, i.e. on nearly every run of a filtered page.
+  sqlite3_db_config(db, SQLITE_DBCONFIG_ENABLE_QPSG, 1, nullptr);
+  // Sorts and temporary tables stay in memory instead of temporary files.
+  sqlite3_exec(db, "PRAGMA temp_store=MEMORY", nullptr, nullptr, nullptr);
+  return db;
+}
 
 }  // namespace
 
-Store::Store(const std::filesystem::path& file) {
-  if (sqlite3_open_v2(file.string().c_str(), &db_,
-                      SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_FULLMUTEX, nullptr) != SQLITE_OK) {
-    std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
-    sqlite3_close(db_);
-    db_ = nullptr;
-    throw StoreError(fmt::format("cannot open store {}: {}", file.string(), message));
+struct Store::Connection {
+  explicit Connection(sqlite3* handle) : db(handle) {}
+  ~Connection() {
+    for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+    sqlite3_close(db);
   }
-  sqlite3_busy_timeout(db_, 5000);
+  Connection(const Connection&) = delete;
+  Connection& operator=(const Connection&) = delete;
+
+  // The kept statement of this text, prepared on first use.
+  sqlite3_stmt* Prepare(std::string_view sql) {
+    std::string key(sql);
+    if (auto it = statements.find(key); it != statements.end()) return it->second;
+    // Texts are a fixed set in practice; a bound keeps a caller that builds many from growing this.
+    if (statements.size() >= kMaxKept) {
+      for (auto& [text, stmt] : statements) sqlite3_finalize(stmt);
+      statements.clear();
+    }
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v3(db, sql.data(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK) {
+      sqlite3_finalize(stmt);
+      throw StoreError(fmt::format("prepare failed: {}: {}", sqlite3_errmsg(db), sql));
+    }
+    if (!stmt) throw StoreError(fmt::format("prepare failed: no statement in: {}", sql));
+    statements.emplace(std::move(key), stmt);
+    return stmt;
+  }
+
+  static constexpr size_t kMaxKept = 512;
+  sqlite3* db;
+  std::unordered_map<std::string, sqlite3_stmt*> statements;
+};
+
+Store::Store(const std::filesystem::path& file) : file_(file) {
+  writer_ = std::make_unique<Connection>(Open(file, SQLITE_OPEN_FULLMUTEX));
   ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  // An in-memory store exists only on its one connection; it has no read connections.
+  const std::string name = file.string();
+  readers_ = !name.empty() && name != ":memory:";
 }
 
-Store::~Store() { sqlite3_close(db_); }
+Store::~Store() = default;
+
+std::vector<StoreRow> Store::Run(Connection& conn, std::string_view sql, const std::vector<StoreValue>& params,
+                                 bool collect) {
+  sqlite3_stmt* stmt = conn.Prepare(sql);
+  ResetOnExit reset{stmt};
+  Bind(conn.db, stmt, params);
+  std::vector<StoreRow> rows;
+  for (;;) {
+    int rc = sqlite3_step(stmt);
+    if (rc == SQLITE_ROW) {
+      if (collect) rows.push_back(Row(stmt));
+      continue;
+    }
+    if (rc == SQLITE_DONE) break;
+    throw StoreError(fmt::format("statement failed: {}: {}", sqlite3_errmsg(conn.db), sql));
+  }
+  return rows;
+}
+
+std::unique_ptr<Store::Connection> Store::TakeReader() {
+  {
+    std::lock_guard lock(readersMutex_);
+    if (!freeReaders_.empty()) {
+      auto reader = std::move(freeReaders_.back());
+      freeReaders_.pop_back();
+      return reader;
+    }
+  }
+  return std::make_unique<Connection>(Open(file_, SQLITE_OPEN_NOMUTEX));
+}
+
+void Store::GiveBack(std::unique_ptr<Connection> reader) {
+  std::lock_guard lock(readersMutex_);
+  freeReaders_.push_back(std::move(reader));
+}
+
+bool Store::InTransactionOnThisThread() const { return transactionThread_.load() == std::this_thread::get_id(); }
 
 int Store::Exec(std::string_view sql, const std::vector<StoreValue>& params) {
   std::lock_guard lock(mutex_);
-  Statement statement(db_, sql);
-  statement.Bind(params);
-  while (statement.Step(sql)) {
-  }
-  return sqlite3_changes(db_);
+  Run(*writer_, sql, params, false);
+  return sqlite3_changes(writer_->db);
 }
 
 void Store::ExecScript(std::string_view sql) {
   std::lock_guard lock(mutex_);
   std::string text(sql);
   char* error = nullptr;
-  if (sqlite3_exec(db_, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
+  if (sqlite3_exec(writer_->db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error ? error : "unknown error";
     sqlite3_free(error);
     throw StoreError(fmt::format("script failed: {}", message));
@@ -128,12 +201,19 @@ void Store::ExecScript(std::string_view sql) {
 }
 
 std::vector<StoreRow> Store::Query(std::string_view sql, const std::vector<StoreValue>& params) {
+  // Inside a transaction a read must see the transaction's own writes: it stays on the writer.
+  if (readers_ && !InTransactionOnThisThread()) {
+    std::unique_ptr<Connection> reader = TakeReader();
+    struct Return {
+      Store& store;
+      std::unique_ptr<Connection>& reader;
+      ~Return() { store.GiveBack(std::move(reader)); }
+    } giveBack{*this, reader};
+    // A query that writes (INSERT … RETURNING, say) belongs on the writer.
+    if (sqlite3_stmt_readonly(reader->Prepare(sql))) return Run(*reader, sql, params, true);
+  }
   std::lock_guard lock(mutex_);
-  Statement statement(db_, sql);
-  statement.Bind(params);
-  std::vector<StoreRow> rows;
-  while (statement.Step(sql)) rows.push_back(statement.Row());
-  return rows;
+  return Run(*writer_, sql, params, true);
 }
 
 StoreValue Store::Scalar(std::string_view sql, const std::vector<StoreValue>& params) {
@@ -144,7 +224,7 @@ StoreValue Store::Scalar(std::string_view sql, const std::vector<StoreValue>& pa
 
 int64_t Store::LastInsertId() {
   std::lock_guard lock(mutex_);
-  return sqlite3_last_insert_rowid(db_);
+  return sqlite3_last_insert_rowid(writer_->db);
 }
 
 void Store::Transaction(const std::function<void()>& work) {
@@ -155,12 +235,19 @@ void Store::Transaction(const std::function<void()>& work) {
   const std::string savepoint = "nested_" + std::to_string(transactionDepth_);
   ExecScript(nested ? "SAVEPOINT " + savepoint : std::string("BEGIN IMMEDIATE"));
   ++transactionDepth_;
+  transactionThread_ = std::this_thread::get_id();
+  bool left = false;
+  auto leave = [&] {
+    if (left) return;
+    left = true;
+    if (--transactionDepth_ == 0) transactionThread_ = std::thread::id{};
+  };
   try {
     work();
-    --transactionDepth_;
+    leave();
     ExecScript(nested ? "RELEASE " + savepoint : std::string("COMMIT"));
   } catch (...) {
-    --transactionDepth_;
+    leave();
     try {
       ExecScript(nested ? "ROLLBACK TO " + savepoint + "; RELEASE " + savepoint : std::string("ROLLBACK"));
     } catch (const StoreError& e) {

@@ -1,6 +1,10 @@
 #pragma once
-// The server's SQLite store: one connection in WAL mode, shared by the worker threads under a
-// mutex. Every statement takes its values as bound parameters; SQL text never contains data.
+// The server's SQLite store in WAL mode. Reads run in parallel: each runs on a read connection
+// of its own, taken from a pool that grows to the number of threads reading at once, so readers
+// never wait for each other nor for a writer. Writes (and everything inside a Transaction) go
+// through the one write connection under a mutex. Every connection keeps its prepared
+// statements, so a query's text is compiled once per connection. Every statement takes its
+// values as bound parameters; SQL text never contains data.
 //
 //   store.Exec("INSERT INTO likes(user_id, song_id) VALUES(?, ?)", {user, songId});
 //   for (const auto& row : store.Query("SELECT id, name FROM films WHERE category = ?", {cat}))
@@ -8,15 +12,20 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace mirel {
 
@@ -62,10 +71,25 @@ class Store {
   // Called inside another transaction of the same thread it runs as a savepoint.
   void Transaction(const std::function<void()>& work);
 
+ // A connection and the statements prepared on it (by SQL text).
+  struct Connection;
+
  private:
-  sqlite3* db_ = nullptr;
+  std::vector<StoreRow> Run(Connection& conn, std::string_view sql, const std::vector<StoreValue>& params,
+                            bool collect);
+  // A read connection from the pool (opened when none is free), or null for an in-memory store.
+  std::unique_ptr<Connection> TakeReader();
+  void GiveBack(std::unique_ptr<Connection> reader);
+  bool InTransactionOnThisThread() const;
+
+  std::filesystem::path file_;
+  std::unique_ptr<Connection> writer_;
   std::recursive_mutex mutex_;
   int transactionDepth_ = 0;
+  std::atomic<std::thread::id> transactionThread_{};
+  bool readers_ = false;
+  std::mutex readersMutex_;
+  std::vector<std::unique_ptr<Connection>> freeReaders_;
 };
 
 }  // namespace mirel

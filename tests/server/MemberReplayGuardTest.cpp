@@ -35,3 +35,24 @@ TEST(MemberReplayGuardTest, AFullGuardRefusesRatherThanForgettingLiveSignatures)
 
 }  // namespace
 }  // namespace mirel
+
+namespace mirel {
+namespace {
+
+TEST(MemberReplayGuardTest, AFloodFromOneClientRefusesOnlyThatClientUntilItsSignaturesExpire) {
+  MemberReplayGuard guard(kWindow, 1500, 1000);
+  int fresh = 0;
+  for (int i = 0; i < 5000; ++i) {
+    ReplayVerdict v = guard.Admit("FLOOD" + std::to_string(i), kT0, kT0 + 1, "10.0.0.9");
+    if (v == ReplayVerdict::Fresh) ++fresh;
+    else EXPECT_EQ(v, ReplayVerdict::TooManyFromClient) << i;
+  }
+  EXPECT_EQ(fresh, 1000);
+  EXPECT_EQ(guard.Admit("OTHER", kT0, kT0 + 2, "10.0.0.10"), ReplayVerdict::Fresh);
+  EXPECT_EQ(guard.Admit("FLOOD1", kT0, kT0 + 3, "10.0.0.10"), ReplayVerdict::Replayed);
+  // Expired signatures are forgotten without the guard having to fill up first.
+  EXPECT_EQ(guard.Admit("LATER", kT0 + kWindow, kT0 + kWindow + 1, "10.0.0.9"), ReplayVerdict::Fresh);
+}
+
+}  // namespace
+}  // namespace mirel

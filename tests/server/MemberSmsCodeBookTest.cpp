@@ -81,3 +81,27 @@ TEST(MemberSmsCodeBookTest, AFullBookForgetsStaleNumbersBeforeRefusingNewOnes) {
 
 }  // namespace
 }  // namespace mirel
+
+namespace mirel {
+namespace {
+
+TEST(MemberSmsCodeBookTest, OneClientCannotFillTheBookAndItsShareComesBackAfterAnHour) {
+  SmsLimits limits;
+  limits.maxPhones = 100;
+  SmsCodeBook book(limits);
+  int issued = 0;
+  for (int i = 0; i < 1000; ++i) {
+    auto result = book.Issue("1380000" + std::to_string(1000 + i), "10.0.0.9", kT0 + i);
+    if (result.status == SmsIssue::Issued) ++issued;
+    else EXPECT_EQ(result.status, SmsIssue::TooManyFromClient) << i;
+  }
+  EXPECT_EQ(issued, limits.maxIssuesPerClientPerHour);
+  // Everyone else still gets codes, for new numbers too.
+  EXPECT_EQ(book.Issue(kPhone, "10.0.0.10", kT0 + 2000).status, SmsIssue::Issued);
+  EXPECT_EQ(book.Issue("13900000001", "10.0.0.11", kT0 + 2000).status, SmsIssue::Issued);
+  // The flooding client's share is forgotten after an hour.
+  EXPECT_EQ(book.Issue("13900000002", "10.0.0.9", kT0 + 61 * kMinute).status, SmsIssue::Issued);
+}
+
+}  // namespace
+}  // namespace mirel

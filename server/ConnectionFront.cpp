@@ -1,0 +1,573 @@
+#include "server/ConnectionFront.h"
+
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/epoll.h>
+#include <sys/eventfd.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+#include "platform/log/Log.h"
+#include "server/Envelope.h"
+#include "server/LogText.h"
+
+namespace mirel {
+
+using Clock = std::chrono::steady_clock;
+
+struct FrontServer::Connection {
+  enum class State { Idle, Reading, Busy };
+  enum class Framing { None, Length, Chunked };
+  enum class Chunk { Size, Data, Trailer };
+
+  int fd = -1;
+  bool closed = false;
+  bool owned = false;  // a worker is reading or serving it (guarded by the front's mutex)
+  State state = State::Idle;
+  Clock::time_point deadline;
+  size_t served = 0;
+  bool peerDone = false;  // the peer sent FIN; serve what is whole, then close
+  std::string remoteIp, localIp;
+  int remotePort = 0, localPort = 0;
+
+  std::string buffer;   // bytes received and not yet served
+  std::string request;  // the whole request handed to the routes, re-framed when needed
+
+  // Parse state of the request at the front of `buffer`.
+  size_t scanFrom = 0;   // where to look for the end of the headers next
+  size_t headerEnd = 0;  // 0 until the blank line has arrived; else the offset after it
+  Framing framing = Framing::None;
+  size_t bodyLength = 0;
+  bool expectContinue = false;
+  std::string head;  // request line and headers to pass on (without the blank line)
+  Chunk chunk = Chunk::Size;
+  size_t chunkPos = 0;   // offset in `buffer` of the next chunk element
+  size_t chunkNeed = 0;  // bytes of the current chunk's data
+  std::string chunkBody;
+
+  void ResetParse() {
+    scanFrom = headerEnd = bodyLength = chunkPos = chunkNeed = 0;
+    framing = Framing::None;
+    expectContinue = false;
+    head.clear();
+    chunk = Chunk::Size;
+    chunkBody.clear();
+  }
+};
+
+namespace {
+
+// The library's own task queue only hands each accepted socket to the front: that is quick, so
+// it runs on the accept thread itself.
+class InlineQueue : public httplib::TaskQueue {
+ public:
+  void enqueue(std::function<void()> fn) override { fn(); }
+  void shutdown() override {}
+};
+
+const char* StatusText(int status) {
+  switch (status) {
+    case 400: return "Bad Request";
+    case 408: return "Request Timeout";
+    case 413: return "Payload Too Large";
+    case 431: return "Request Header Fields Too Large";
+    case 501: return "Not Implemented";
+    default: return "Error";
+  }
+}
+
+std::string LowerTrimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  std::string out(text);
+  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return out;
+}
+
+bool AllDigits(std::string_view text) {
+  return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) { return c >= '0' && c <= '9'; });
+}
+
+void Address(const sockaddr_storage& addr, std::string& ip, int& port) {
+  char text[INET6_ADDRSTRLEN] = {};
+  if (addr.ss_family == AF_INET) {
+    auto* a = reinterpret_cast<const sockaddr_in*>(&addr);
+    inet_ntop(AF_INET, &a->sin_addr, text, sizeof(text));
+    port = ntohs(a->sin_port);
+  } else if (addr.ss_family == AF_INET6) {
+    auto* a = reinterpret_cast<const sockaddr_in6*>(&addr);
+    inet_ntop(AF_INET6, &a->sin6_addr, text, sizeof(text));
+    port = ntohs(a->sin6_port);
+  }
+  ip = text;
+}
+
+// Sends all of `data`, waiting for room up to `timeoutMs` each time the socket is full.
+bool SendAll(int fd, const char* data, size_t size, int timeoutMs) {
+  while (size > 0) {
+    ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL);
+    if (n > 0) {
+      data += n;
+      size -= static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd p{fd, POLLOUT, 0};
+      int ready = ::poll(&p, 1, timeoutMs);
+      if (ready > 0 && !(p.revents & (POLLERR | POLLHUP | POLLNVAL))) continue;
+      if (ready < 0 && errno == EINTR) continue;
+    }
+    return false;
+  }
+  return true;
+}
+
+// One request as the library's routing sees it: reads come from the request the front has
+// gathered, writes go to the client's socket.
+class FrontStream : public httplib::Stream {
+ public:
+  FrontStream(const FrontServer::Connection& conn, const std::string& request, int writeTimeoutMs)
+      : conn_(conn), request_(request), writeTimeoutMs_(writeTimeoutMs) {}
+
+  bool is_readable() const override { return pos_ < request_.size(); }
+  bool is_writable() const override { return !failed_; }
+  ssize_t read(char* ptr, size_t size) override {
+    size_t n = std::min(size, request_.size() - pos_);
+    std::memcpy(ptr, request_.data() + pos_, n);
+    pos_ += n;
+    return static_cast<ssize_t>(n);
+  }
+  ssize_t write(const char* ptr, size_t size) override {
+    if (failed_ || !SendAll(conn_.fd, ptr, size, writeTimeoutMs_)) {
+      failed_ = true;
+      return -1;
+    }
+    return static_cast<ssize_t>(size);
+  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override {
+    ip = conn_.remoteIp;
+    port = conn_.remotePort;
+  }
+  void get_local_ip_and_port(std::string& ip, int& port) const override {
+    ip = conn_.localIp;
+    port = conn_.localPort;
+  }
+  socket_t socket() const override { return conn_.fd; }
+  bool Failed() const { return failed_; }
+
+ private:
+  const FrontServer::Connection& conn_;
+  const std::string& request_;
+  int writeTimeoutMs_;
+  size_t pos_ = 0;
+  bool failed_ = false;
+};
+
+struct ParseResult {
+  enum Kind { Incomplete, Complete, Refused } kind = Incomplete;
+  int status = 0;
+  const char* reason = "";
+};
+
+ParseResult Refusal(int status, const char* reason) { return {ParseResult::Refused, status, reason}; }
+
+// Reads the headers once the blank line has arrived: the framing of the body and whether the
+// client waits for "100 Continue".
+ParseResult ParseHead(FrontServer::Connection& c, const FrontLimits& limits) {
+  std::string_view block(c.buffer.data(), c.headerEnd - 2);  // up to and with the last header's CRLF
+  bool haveLength = false;
+  bool chunked = false;
+  std::string kept;
+  kept.reserve(block.size());
+  size_t lineStart = 0;
+  bool first = true;
+  bool rewrite = false;
+  while (lineStart < block.size()) {
+    size_t lineEnd = block.find("\r\n", lineStart);
+    if (lineEnd == std::string_view::npos) lineEnd = block.size();
+    std::string_view line = block.substr(lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 2;
+    if (first) {
+      first = false;
+      kept.append(line).append("\r\n");
+      continue;
+    }
+    size_t colon = line.find(':');
+    if (colon == std::string_view::npos || colon == 0) return Refusal(400, "malformed header line");
+    std::string_view name = line.substr(0, colon);
+    if (name.back() == ' ' || name.back() == '\t') return Refusal(400, "space before a header's colon");
+    std::string lowerName = LowerTrimmed(name);
+    std::string value = LowerTrimmed(line.substr(colon + 1));
+    if (lowerName == "content-length") {
+      if (!AllDigits(value) || value.size() > 18) return Refusal(400, "invalid Content-Length");
+      size_t length = std::stoull(value);
+      if (haveLength && length != c.bodyLength) return Refusal(400, "conflicting Content-Length headers");
+      haveLength = true;
+      c.bodyLength = length;
+    } else if (lowerName == "transfer-encoding") {
+      if (value != "chunked" || chunked) return Refusal(501, "unsupported transfer coding");
+      chunked = true;
+      rewrite = true;
+      continue;  // the body is passed on with a Content-Length instead
+    } else if (lowerName == "expect") {
+      if (value != "100-continue") return Refusal(400, "unsupported expectation");
+      c.expectContinue = true;
+      rewrite = true;
+      continue;  // answered here, once the body may come
+    }
+    kept.append(line).append("\r\n");
+  }
+  if (chunked && haveLength) return Refusal(400, "both chunked framing and Content-Length");
+  if (haveLength && c.bodyLength > limits.maxBodyBytes) return Refusal(413, "request body too large");
+  c.framing = chunked ? FrontServer::Connection::Framing::Chunked
+                      : haveLength ? FrontServer::Connection::Framing::Length : FrontServer::Connection::Framing::None;
+  c.chunkPos = c.headerEnd;
+  if (rewrite) c.head = std::move(kept);
+  return {};
+}
+
+// Advances the chunked body as far as the received bytes allow.
+ParseResult ParseChunks(FrontServer::Connection& c, const FrontLimits& limits) {
+  using Chunk = FrontServer::Connection::Chunk;
+  constexpr size_t kMaxChunkLine = 1024;
+  for (;;) {
+    if (c.chunk == Chunk::Size || c.chunk == Chunk::Trailer) {
+      size_t end = c.buffer.find("\r\n", c.chunkPos);
+      if (end == std::string::npos) {
+        if (c.buffer.size() - c.chunkPos > kMaxChunkLine) return Refusal(400, "chunk line too long");
+        return {};
+      }
+      std::string_view line(c.buffer.data() + c.chunkPos, end - c.chunkPos);
+      c.chunkPos = end + 2;
+      if (c.chunk == Chunk::Trailer) {
+        if (line.empty()) return {ParseResult::Complete};
+        if (c.chunkPos - c.headerEnd > c.chunkBody.size() + limits.maxHeaderBytes + 64 * kMaxChunkLine)
+          return Refusal(431, "trailers too long");
+        continue;  // trailers are dropped
+      }
+      line = line.substr(0, line.find(';'));  // chunk extensions are ignored
+      while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.remove_suffix(1);
+      if (line.empty() || line.size() > 8) return Refusal(400, "invalid chunk size");
+      size_t size = 0;
+      for (char ch : line) {
+        int digit = ch >= '0' && ch <= '9' ? ch - '0' : ch >= 'a' && ch <= 'f' ? ch - 'a' + 10
+                  : ch >= 'A' && ch <= 'F' ? ch - 'A' + 10 : -1;
+        if (digit < 0) return Refusal(400, "invalid chunk size");
+        size = size * 16 + static_cast<size_t>(digit);
+      }
+      if (size == 0) {
+        c.chunk = Chunk::Trailer;
+        continue;
+      }
+      if (c.chunkBody.size() + size > limits.maxBodyBytes) return Refusal(413, "request body too large");
+      c.chunkNeed = size;
+      c.chunk = Chunk::Data;
+    }
+    if (c.buffer.size() - c.chunkPos < c.chunkNeed + 2) return {};
+    if (c.buffer.compare(c.chunkPos + c.chunkNeed, 2, "\r\n") != 0) return Refusal(400, "chunk not followed by CRLF");
+    c.chunkBody.append(c.buffer, c.chunkPos, c.chunkNeed);
+    c.chunkPos += c.chunkNeed + 2;
+    c.chunk = Chunk::Size;
+  }
+}
+
+// Whether the buffer holds a whole request; when it does, moves it into `c.request`.
+ParseResult TryComplete(FrontServer::Connection& c, const FrontLimits& limits) {
+  using Framing = FrontServer::Connection::Framing;
+  if (c.headerEnd == 0) {
+    // Blank lines before a request line are allowed and skipped.
+    size_t skip = 0;
+    while (skip + 1 < c.buffer.size() && c.buffer[skip] == '\r' && c.buffer[skip + 1] == '\n') skip += 2;
+    if (skip > 0) c.buffer.erase(0, skip);
+    size_t end = c.buffer.find("\r\n\r\n", c.scanFrom);
+    if (end == std::string::npos) {
+      if (c.buffer.size() > limits.maxHeaderBytes) return Refusal(431, "request headers too large");
+      c.scanFrom = c.buffer.size() > 3 ? c.buffer.size() - 3 : 0;
+      return {};
+    }
+    if (end + 4 > limits.maxHeaderBytes) return Refusal(431, "request headers too large");
+    c.headerEnd = end + 4;
+    ParseResult head = ParseHead(c, limits);
+    if (head.kind == ParseResult::Refused) return head;
+  }
+  size_t consumed = 0;
+  if (c.framing == Framing::Chunked) {
+    ParseResult body = ParseChunks(c, limits);
+    if (body.kind != ParseResult::Complete) return body;
+    consumed = c.chunkPos;
+    c.request = c.head;
+    c.request.append("Content-Length: ").append(std::to_string(c.chunkBody.size())).append("\r\n\r\n");
+    c.request.append(c.chunkBody);
+  } else {
+    size_t length = c.framing == Framing::Length ? c.bodyLength : 0;
+    if (c.buffer.size() - c.headerEnd < length) return {};
+    consumed = c.headerEnd + length;
+    if (c.head.empty()) {
+      c.request.assign(c.buffer, 0, consumed);
+    } else {
+      c.request = c.head;
+      c.request.append("\r\n").append(c.buffer, c.headerEnd, length);
+    }
+  }
+  c.buffer.erase(0, consumed);
+  c.ResetParse();
+  return {ParseResult::Complete};
+}
+
+}  // namespace
+
+FrontServer::FrontServer(FrontLimits limits) : limits_(limits) {
+  new_task_queue = [] { return new InlineQueue; };
+}
+
+FrontServer::~FrontServer() { StopFront(); }
+
+void FrontServer::EnsureStarted() {
+  std::call_once(started_, [this] {
+    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+    wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.fd = wake_;
+    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
+    for (int i = 0; i < std::max(1, limits_.workers); ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    deadlines_ = std::thread([this] { DeadlineLoop(); });
+  });
+}
+
+bool FrontServer::process_and_close_socket(socket_t sock) {
+  EnsureStarted();
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_ || connections_.size() >= limits_.maxConnections) {
+      ::close(sock);
+      return false;
+    }
+  }
+  int flags = ::fcntl(sock, F_GETFL, 0);
+  ::fcntl(sock, F_SETFL, flags | O_NONBLOCK);
+  int yes = 1;
+  ::setsockopt(sock, IPPROTO_TCP, TCP_NODELAY, &yes, sizeof(yes));
+  auto conn = std::make_shared<Connection>();
+  conn->fd = sock;
+  sockaddr_storage addr{};
+  socklen_t len = sizeof(addr);
+  if (::getpeername(sock, reinterpret_cast<sockaddr*>(&addr), &len) == 0) Address(addr, conn->remoteIp, conn->remotePort);
+  len = sizeof(addr);
+  if (::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len) == 0) Address(addr, conn->localIp, conn->localPort);
+  conn->deadline = Clock::now() + std::chrono::seconds(limits_.idleSeconds);
+  std::lock_guard lock(mutex_);
+  connections_[sock] = conn;
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+  ev.data.fd = sock;
+  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &ev);
+  return true;
+}
+
+void FrontServer::WorkerLoop() {
+  epoll_event event{};
+  while (!stopping_) {
+    int n = ::epoll_wait(epoll_, &event, 1, 1000);
+    if (n <= 0 || stopping_) continue;
+    // The wake-up descriptor stays readable once Stop wrote to it, so every worker sees it.
+    if (event.data.fd == wake_) continue;
+    std::shared_ptr<Connection> conn;
+    {
+      std::lock_guard lock(mutex_);
+      auto it = connections_.find(event.data.fd);
+      if (it == connections_.end() || it->second->closed) continue;
+      conn = it->second;
+      conn->owned = true;
+    }
+    OnReadable(conn);
+  }
+}
+
+void FrontServer::DeadlineLoop() {
+  std::unique_lock lock(mutex_);
+  while (!stopping_) {
+    stopped_.wait_for(lock, std::chrono::milliseconds(100));
+    if (stopping_) break;
+    lock.unlock();
+    SweepDeadlines();
+    lock.lock();
+  }
+}
+
+void FrontServer::OnReadable(const std::shared_ptr<Connection>& conn) {
+  // Never hold more than a request may be, plus the chunk framing around it.
+  const size_t cap = limits_.maxHeaderBytes + 2 * limits_.maxBodyBytes + 65536;
+  char chunk[65536];
+  for (;;) {
+    ssize_t n = ::recv(conn->fd, chunk, sizeof(chunk), 0);
+    if (n > 0) {
+      if (conn->state == Connection::State::Idle) {
+        conn->state = Connection::State::Reading;
+        conn->deadline = Clock::now() + std::chrono::seconds(limits_.requestSeconds);
+      }
+      conn->buffer.append(chunk, static_cast<size_t>(n));
+      if (conn->buffer.size() > cap) break;
+      continue;
+    }
+    if (n == 0) {
+      conn->peerDone = true;
+      break;
+    }
+    if (errno == EINTR) continue;
+    if (errno == EAGAIN || errno == EWOULDBLOCK) break;
+    return Close(conn);
+  }
+  const bool expectedContinue = conn->expectContinue;
+  ParseResult parsed = TryComplete(*conn, limits_);
+  if (parsed.kind == ParseResult::Refused) return Refuse(conn, parsed.status, parsed.reason);
+  if (parsed.kind == ParseResult::Complete) {
+    conn->state = Connection::State::Busy;
+    return Serve(conn);
+  }
+  if (conn->peerDone) return Close(conn);
+  // Only a body of tiny chunks with long extensions gets here: its framing alone is too large.
+  if (conn->buffer.size() > cap) return Refuse(conn, 413, "request body too large");
+  if (conn->expectContinue && !expectedContinue) {
+    static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+    SendAll(conn->fd, kContinue, sizeof(kContinue) - 1, 1000);
+  }
+  Rearm(conn);
+}
+
+void FrontServer::Serve(std::shared_ptr<Connection> conn) {
+  const int workers = std::max(1, limits_.workers);
+  const int perClient = std::max(1, workers - std::max(1, workers / 8));
+  while (conn) {
+    {
+      std::lock_guard lock(mutex_);
+      Share& share = shares_[conn->remoteIp];
+      if (share.busy >= perClient) {
+        share.waiting.push_back(std::move(conn));  // stays owned: no deadline, no other worker
+        return;
+      }
+      ++share.busy;
+    }
+    ServeHeld(conn);
+    const std::string address = conn->remoteIp;
+    conn.reset();
+    std::lock_guard lock(mutex_);
+    auto it = shares_.find(address);
+    --it->second.busy;
+    if (!it->second.waiting.empty()) {
+      conn = std::move(it->second.waiting.front());
+      it->second.waiting.erase(it->second.waiting.begin());
+    } else if (it->second.busy == 0) {
+      shares_.erase(it);
+    }
+  }
+}
+
+void FrontServer::ServeHeld(const std::shared_ptr<Connection>& conn) {
+  const int writeMs = limits_.writeSeconds * 1000;
+  for (;;) {
+    const bool closeAfter = stopping_ || conn->peerDone || ++conn->served >= limits_.maxRequestsPerConnection;
+    bool closedByRequest = false;
+    bool ok = false;
+    FrontStream stream(*conn, conn->request, writeMs);
+    try {
+      ok = process_request(stream, closeAfter, closedByRequest, nullptr);
+    } catch (const std::exception& e) {
+      Log::Error("server: request failed outside its route: {}", e.what());
+    }
+    conn->request.clear();
+    if (!ok || closedByRequest || closeAfter || stream.Failed()) return Close(conn);
+    // A pipelined request may be here already.
+    ParseResult parsed = TryComplete(*conn, limits_);
+    if (parsed.kind == ParseResult::Refused) return Refuse(conn, parsed.status, parsed.reason);
+    if (parsed.kind == ParseResult::Complete) continue;
+    const bool partial = !conn->buffer.empty();
+    conn->state = partial ? Connection::State::Reading : Connection::State::Idle;
+    conn->deadline = Clock::now() + std::chrono::seconds(partial ? limits_.requestSeconds : limits_.idleSeconds);
+    return Rearm(conn);
+  }
+}
+
+void FrontServer::Rearm(const std::shared_ptr<Connection>& conn) {
+  std::lock_guard lock(mutex_);
+  conn->owned = false;
+  if (conn->closed) return;
+  epoll_event ev{};
+  ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
+  ev.data.fd = conn->fd;
+  ::epoll_ctl(epoll_, EPOLL_CTL_MOD, conn->fd, &ev);
+}
+
+void FrontServer::Close(const std::shared_ptr<Connection>& conn) {
+  std::lock_guard lock(mutex_);
+  if (conn->closed) return;
+  conn->closed = true;
+  auto it = connections_.find(conn->fd);
+  if (it != connections_.end() && it->second == conn) connections_.erase(it);
+  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, conn->fd, nullptr);
+  ::shutdown(conn->fd, SHUT_RDWR);
+  ::close(conn->fd);
+}
+
+void FrontServer::Refuse(const std::shared_ptr<Connection>& conn, int status, const char* reason) {
+  Log::Info("refused a request from {} ({}): {}", LogText(conn->remoteIp), status, reason);
+  const std::string body = envelope::PortalRefusal(RefusalCode::BadRequest, reason).dump();
+  const std::string reply = "HTTP/1.1 " + std::to_string(status) + " " + StatusText(status) +
+                            "\r\nContent-Type: application/json\r\nContent-Length: " + std::to_string(body.size()) +
+                            "\r\nConnection: close\r\n\r\n" + body;
+  SendAll(conn->fd, reply.data(), reply.size(), 1000);
+  Close(conn);
+}
+
+void FrontServer::SweepDeadlines() {
+  const auto now = Clock::now();
+  std::vector<std::shared_ptr<Connection>> idle, late;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [fd, conn] : connections_) {
+      if (conn->owned || now < conn->deadline) continue;
+      conn->owned = true;  // the sweep answers and closes it; no worker takes it meanwhile
+      (conn->state == Connection::State::Reading ? late : idle).push_back(conn);
+    }
+  }
+  for (auto& conn : idle) Close(conn);
+  for (auto& conn : late) Refuse(conn, 408, "request not received in time");
+}
+
+void FrontServer::StopFront() {
+  if (epoll_ < 0 || stopping_.exchange(true)) return;
+  {
+    std::lock_guard lock(mutex_);
+    stopped_.notify_all();
+  }
+  uint64_t one = 1;
+  [[maybe_unused]] ssize_t ignored = ::write(wake_, &one, sizeof(one));
+  for (auto& worker : workers_) worker.join();
+  if (deadlines_.joinable()) deadlines_.join();
+  std::vector<std::shared_ptr<Connection>> rest;
+  {
+    std::lock_guard lock(mutex_);
+    for (auto& [fd, conn] : connections_) rest.push_back(conn);
+  }
+  for (auto& conn : rest) Close(conn);
+  ::close(wake_);
+  ::close(epoll_);
+}
+
+size_t FrontServer::OpenConnections() {
+  std::lock_guard lock(mutex_);
+  return connections_.size();
+}
+
+}  // namespace mirel

@@ -1,0 +1,96 @@
+#pragma once
+// The HTTP server with a front that multiplexes connections. The library serves one connection
+// per worker thread for the whole life of the connection, so idle keep-alive connections and
+// clients that send slowly would each hold a worker. Here the workers share one epoll set of
+// every connection: a worker takes a connection only when bytes have arrived, reads what is there
+// without blocking and gives the connection back at once unless a whole request (headers and
+// body) is there; then it runs the library's routing on it, writes the reply and gives the
+// connection back. A further thread enforces the deadlines. So:
+//   - an idle keep-alive connection costs a file descriptor, not a worker, and is closed after
+//     `idleSeconds` of silence;
+//   - a request must arrive whole within `requestSeconds` of its first byte (else 408 and close);
+//   - every body, whether framed by Content-Length or chunked, is limited to `maxBodyBytes`
+//     (413 and close before more is read); a chunked body reaches the routes re-framed with a
+//     Content-Length;
+//   - requests that carry both framings, or several lengths, are refused (400) rather than
+//     guessed at;
+//   - one client address is served by at most all workers but a reserve (an eighth, at least
+//     one), so clients that read their replies slowly cannot hold every worker; its further
+//     whole requests wait until one of its own ends.
+// Routes are registered exactly as on httplib::Server (Get, Post, ...).
+
+#include <httplib.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <unordered_map>
+#include <vector>
+
+namespace mirel {
+
+struct FrontLimits {
+  int workers = 32;
+  int idleSeconds = 3;
+  int requestSeconds = 10;
+  int writeSeconds = 10;
+  size_t maxBodyBytes = 1024 * 1024;
+  size_t maxHeaderBytes = 32 * 1024;
+  size_t maxRequestsPerConnection = 100;
+  size_t maxConnections = 4096;
+};
+
+class FrontServer : public httplib::Server {
+ public:
+  explicit FrontServer(FrontLimits limits);
+  ~FrontServer() override;
+
+  // Stops the front: closes every connection after the requests being served have been answered.
+  // Call after stop() once the listening loop has returned (App::Stop does).
+  void StopFront();
+
+  // Connections open right now (for tests and benchmarks).
+  size_t OpenConnections();
+
+  struct Connection;
+
+ private:
+  // Called by the library's accept loop for each new connection: the front takes it over.
+  bool process_and_close_socket(socket_t sock) override;
+
+  void EnsureStarted();
+  void WorkerLoop();
+  void DeadlineLoop();
+  void OnReadable(const std::shared_ptr<Connection>& conn);
+  // Serves the connection's whole request within its address's share of the workers.
+  void Serve(std::shared_ptr<Connection> conn);
+  void ServeHeld(const std::shared_ptr<Connection>& conn);
+  void Rearm(const std::shared_ptr<Connection>& conn);
+  void Close(const std::shared_ptr<Connection>& conn);
+  void SweepDeadlines();
+  // Answers a request the front refuses by itself, then closes the connection.
+  void Refuse(const std::shared_ptr<Connection>& conn, int status, const char* reason);
+
+  FrontLimits limits_;
+  std::once_flag started_;
+  std::atomic<bool> stopping_{false};
+  int epoll_ = -1;
+  int wake_ = -1;
+  std::vector<std::thread> workers_;
+  std::thread deadlines_;
+  std::mutex mutex_;
+  std::condition_variable stopped_;
+  std::unordered_map<int, std::shared_ptr<Connection>> connections_;
+  struct Share {
+    int busy = 0;
+    std::vector<std::shared_ptr<Connection>> waiting;  // whole requests, in arrival order
+  };
+  std::unordered_map<std::string, Share> shares_;  // by client address
+};
+
+}  // namespace mirel
