@@ -1,6 +1,7 @@
 #pragma once
 // The reference server with test faults on, the portal's HTTP client pointed at it, and a record
-// of every request the server received (method, path, body), for the catalogue clients' tests.
+// of every request the server received (method, path, body, content type), for the catalogue
+// clients' tests.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +19,7 @@ namespace mirel {
 class CatalogueServerFixture : public LoginServerFixture {
  protected:
   struct Seen {
-    std::string method, path, body;
+    std::string method, path, body, contentType;
   };
 
   void Configure(ServerSettings& settings) override { settings.testFaults = TestFaults::On; }
@@ -28,7 +29,7 @@ class CatalogueServerFixture : public LoginServerFixture {
     Application().Http().set_logger([this](const httplib::Request& req, const httplib::Response&) {
       if (req.path.rfind("/test/", 0) == 0) return;
       std::lock_guard lock(seenMutex_);
-      seen_.push_back({req.method, req.path, req.body});
+      seen_.push_back({req.method, req.path, req.body, req.get_header_value("Content-Type")});
     });
   }
 
