@@ -133,6 +133,16 @@ void DemoCatalogue::LoadIfEmpty(ServerContext& ctx) {
     } catch (const std::exception& e) {
       Log::Error("demo catalogue not loaded: {}", e.what());
     }
+    // The karaoke singers and songs beyond the main catalogue, in their own file.
+    std::filesystem::path karaoke = ctx.Settings().demoDir / "ktv_catalogue.json";
+    if (std::filesystem::exists(karaoke)) {
+      try {
+        Load(store, karaoke);
+        Log::Info("demo karaoke catalogue loaded from {}", karaoke.string());
+      } catch (const std::exception& e) {
+        Log::Error("demo karaoke catalogue not loaded: {}", e.what());
+      }
+    }
   }
   int written = WriteTexts(store, ctx.MediaDir());
   if (written > 0) Log::Info("demo catalogue: wrote {} chapter and lyric files", written);

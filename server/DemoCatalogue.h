@@ -1,6 +1,7 @@
 #pragma once
-// The demo catalogue: assets/demo/catalogue.json loaded into the store on the first start (when
-// the catalogue tables are empty). Each member of the file names a table and holds its rows as
+// The demo catalogue: assets/demo/catalogue.json, then the karaoke additions of
+// assets/demo/ktv_catalogue.json, loaded into the store on the first start (when the catalogue
+// tables are empty). Each member of the file names a table and holds its rows as
 // objects whose members are the table's columns. Chapter and lyric texts stored with the rows are
 // written as files under <data>/media/ (chapters/…, lrc/…) whenever one is missing.
 

@@ -29,6 +29,8 @@
 #include "platform/time/TimerService.h"
 #include "services/AvatarHandler.h"
 #include "services/DownloadAvatar.h"
+#include "services/LoadWebFile.h"
+#include "ktv/KtvBehaviours.h"
 #include "services/LoginHandler.h"
 #include "services/SignHandler.h"
 #include "shell/BridgeShellHost.h"
@@ -180,6 +182,7 @@ void PortalApp::CreateLongLivedObjects() {
   RegisterInputBehaviours();
   RegisterControlBehaviours();
   RegisterFocusBehaviours();
+  RegisterKtvBehaviours();
   pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
   ControlHooks::PlaySound = options_.playSound;
   Node* main = Fill(&scene.Root(Canvas::Glasses), "Main");
@@ -296,8 +299,9 @@ void PortalApp::CreateLongLivedObjects() {
   if (!sprites_->Load(*pictures_)) Log::Error("main stage: the highlight pictures under assets/ui did not all load");
   avatar_ = std::make_unique<DownloadAvatar>(*transport_, folder_.Root());
   avatar_->SetSceneRoot(avatarRoot);
+  files_ = std::make_unique<LoadWebFile>(*transport_, folder_.Root());
   Log::Info("main stage: GameManager, UIManager, HttpUtility, SDKManager, ObjectPool, SpriteCacheManager, "
-            "SpriteMgr, DownloadAvatar, MirelRaycaster and TouchCtrl registered");
+            "SpriteMgr, DownloadAvatar, LoadWebFile, MirelRaycaster and TouchCtrl registered");
 }
 
 void PortalApp::RunStartSteps() {

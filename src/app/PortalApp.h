@@ -39,6 +39,7 @@ namespace mirel {
 
 class CurlTransport;
 class DownloadAvatar;
+class LoadWebFile;
 class NamedPictures;
 class PictureDecoder;
 class SpriteCacheManager;
@@ -132,6 +133,7 @@ class PortalApp {
   std::unique_ptr<NamedPictures> pictures_;
   std::unique_ptr<SpriteMgr> sprites_;
   std::unique_ptr<DownloadAvatar> avatar_;
+  std::unique_ptr<LoadWebFile> files_;  // lyric and chapter downloads
   NodeHandle boot_, bootPad_, main_, mainPad_;
   MainStageParts parts_;
 };

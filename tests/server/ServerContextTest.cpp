@@ -80,7 +80,7 @@ TEST_F(ServerContextTest, HealthPathSaysTheServerIsUpAndWhatItHolds) {
   EXPECT_EQ(health["code"], 0);
   EXPECT_EQ(health["data"]["publicBase"], Context().PublicBase());
   EXPECT_EQ(health["data"]["catalogue"]["films"], 96);
-  EXPECT_EQ(health["data"]["catalogue"]["songs"], 50);
+  EXPECT_EQ(health["data"]["catalogue"]["songs"], 74);  // 50 of the main catalogue, 24 karaoke additions
 }
 
 TEST(Sha256HexTest, MatchesTheKnownDigestOfAbc) {

@@ -1,0 +1,60 @@
+#pragma once
+// The lyric bubble: a line of text on a bubble whose mask shows the part of the line still to be
+// sung. It is created at scale 0.
+//
+// Two ways to drive it:
+//   SetString(str, duration, leadTime)  on its own timers: shows `str`, grows to full size in
+//        0.5 s with the mask full, after `leadTime` s empties the mask linearly over `duration`
+//        s, and `duration` + `leadTime` s after the call shrinks away (Hide). An empty `str`
+//        does nothing.
+//   ShowLine(str) + SetRemaining(part) + Hide()  with the timing left to the caller (the lyric
+//        wheel times its lines from the player's position, so a pause holds the wipe).
+// When the bubble is hidden (the behaviour disabled) its pending steps are cancelled and its
+// scale is set to 0.
+
+#include <string>
+
+#include "platform/scene/Behaviour.h"
+#include "platform/scene/BehaviourRegistry.h"
+#include "platform/scene/Image.h"
+#include "platform/scene/Text.h"
+#include "platform/time/TimerService.h"
+#include "platform/tween/Tween.h"
+
+namespace mirel {
+
+class QipaoItem : public Behaviour {
+  MIREL_BEHAVIOUR(QipaoItem)
+
+ public:
+  Ref<Text> m_tex;  // the lyric text
+  Ref<Image> mask;  // its fill shows the part still to be sung
+
+  static constexpr float kGrowSeconds = 0.5f;
+  static constexpr float kShrinkSeconds = 1.0f;
+
+  static void DeclareFields(Fields<QipaoItem> f) { f.Field("m_tex", &QipaoItem::m_tex).Field("mask", &QipaoItem::mask); }
+
+  void SetString(const std::string& str, float duration, float leadTime);
+  void ShowLine(const std::string& str);
+  // `part` (0..1) of the line still to be sung: the mask's fill.
+  void SetRemaining(float part);
+  // Shrinks the bubble to scale 0 in 1 s; pending steps are cancelled.
+  void Hide();
+
+  // The line shown, "" when the bubble is hidden or shrinking.
+  const std::string& Line() const { return line_; }
+  bool Showing() const { return !line_.empty(); }
+
+  void Awake() override;
+  void OnDisable() override;
+
+ private:
+  void CancelPending();
+
+  std::string line_;
+  TimerHandle wipeTimer_, hideTimer_;
+  Tween scaleTween_, wipeTween_;
+};
+
+}  // namespace mirel
