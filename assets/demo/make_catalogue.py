@@ -20,11 +20,34 @@ tables = {k: [] for k in [
 media = []
 
 
-def add_media(path, kind, title, seconds=None):
+def add_media(path, kind, title, seconds=None, source=None):
     entry = {"file": path, "kind": kind, "title": title}
     if seconds is not None:
         entry["seconds"] = seconds
+    if source is not None:
+        entry["source"] = source
     media.append(entry)
+
+
+# ---- watchable clips --------------------------------------------------------------------------
+# A handful of real 1280 x 720 clips, each with its title, a running clock and a tone, shared by
+# every demo episode (and free for any other demo record to reuse through demo_clip_for). The
+# last two are HLS playlists with 4-second segments.
+DEMO_CLIPS = [
+    ("watch/demo_1.mp4", "演示影片一 · 星河", 30),
+    ("watch/demo_2.mp4", "演示影片二 · 长风", 32),
+    ("hls/demo_3/index.m3u8", "演示影片三 · 流媒体", 30),
+    ("hls/demo_4/index.m3u8", "演示影片四 · 夜雨", 36),
+]
+for clip_file, clip_title, clip_seconds in DEMO_CLIPS:
+    add_media(clip_file, "watch", clip_title, clip_seconds)
+
+
+def demo_clip_for(media_id, hls=False):
+    """The watchable clip that a demo record (film episode, song, ...) of `media_id` plays: the
+    same id always gives the same clip; `hls` picks among the playlists, else among the files."""
+    pool = [c[0] for c in DEMO_CLIPS if c[0].endswith(".m3u8") == hls]
+    return pool[media_id % len(pool)]
 
 
 next_category = [1]
@@ -134,8 +157,14 @@ for i, (name, spell, top, sub) in enumerate(FILMS, start=1):
         "show_content_name": "1" if top == "纪录片" else "0", "channel_type": channel,
         "play_amount": (i * 7919) % 10000, "created_at": 1700000000 + i * 86400})
     for e in range(1, episodes + 1):
+        # Every episode has its file under clips/ (the web player plays it for web-hosted films);
+        # every third film streams its episodes as HLS playlists instead.
+        title = "%s 第%d集" % (name, e) if episodes > 1 else name
         clip = "clips/%s_%02d.mp4" % (code, e)
-        add_media(clip, "clip", "%s 第%d集" % (name, e) if episodes > 1 else name, 3)
+        add_media(clip, "episode", title, source=demo_clip_for(i + e))
+        if i % 3 == 0 and channel not in ("3", "4"):
+            clip = "clips/%s_%02d.m3u8" % (code, e)
+            add_media(clip, "episode", title, source=demo_clip_for(i + e, hls=True))
         # Web-hosted media: "3" carries the code the portal appends to its web player address,
         # "4" the web player address itself (made absolute by the server).
         if channel == "3":

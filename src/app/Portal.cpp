@@ -162,6 +162,7 @@ int Portal::Run(Settings s) {
     options.imageCache.memoryBudgetBytes = size_t(s.imageMemoryMb) << 20;
     options.imageCache.diskBudgetBytes = uintmax_t(s.imageDiskMb) << 20;
     options.playSound = [&sounds](std::string_view clip, float volume) { sounds.Play(clip, volume); };
+    options.videoSound = s.sound && !s.headless;
     app = std::make_unique<PortalApp>(engine, folder.Value(), std::move(options));
   }
 

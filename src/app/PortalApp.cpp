@@ -116,10 +116,13 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   transport_ = std::make_unique<CurlTransport>();
   decoder_ = std::make_unique<PictureDecoder>();
   // Network replies and decoded pictures are delivered in the engine's completions phase.
-  pumpHook_ = engine_.AddHook(HookKind::Completion, [t = transport_.get(), d = decoder_.get()](float) {
-    t->Pump();
-    d->Pump();
-  });
+  media_ = std::make_unique<MediaDevices>(MediaDevicesOptions{.audio = options_.videoSound});
+  pumpHook_ = engine_.AddHook(HookKind::Completion,
+                              [t = transport_.get(), d = decoder_.get(), m = media_.get()](float) {
+                                t->Pump();
+                                d->Pump();
+                                m->Pump();  // the player's events and new frames, the web view's pages
+                              });
 
   PreferenceOpenResult opened = PreferenceStore::Open(folder_.Root() / PreferenceStore::kFileName);
   if (opened.status != PreferenceOpenStatus::Opened && !opened.message.empty())

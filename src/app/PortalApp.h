@@ -28,6 +28,7 @@
 
 #include "core/LoginResult.h"
 #include "core/ProjectConfig.h"
+#include "platform/media/MediaDevices.h"
 #include "platform/engine/Engine.h"
 #include "platform/engine/ScriptPlayer.h"
 #include "platform/files/DataFolder.h"
@@ -73,6 +74,8 @@ struct PortalAppOptions {
   ImageCacheSettings imageCache;
   // Plays a short clip by name at a volume (the controls' focus sound); empty: silent.
   std::function<void(std::string_view clip, float volume)> playSound;
+  // The video player's sound through an audio device (false in headless runs and tests).
+  bool videoSound = true;
 };
 
 // What the main stage built, for the run loop and the tests (null before it loads).
@@ -99,6 +102,8 @@ class PortalApp {
   bool MainStageLoaded() const { return parts_.manager != nullptr; }
   const MainStageParts& Parts() const { return parts_; }
   DesktopHost& Host() { return *host_; }
+  // The one video player (shared by the film preview and the movie screen) and the web view.
+  MediaDevices& Media() { return *media_; }
   // The user chose to end the portal (the home page's exit confirmation): the run loop stops.
   bool QuitRequested() const;
   // The hook for ScriptPlayer's `host` lines.
@@ -129,6 +134,7 @@ class PortalApp {
   std::unique_ptr<SDKManager> bridge_;
   std::unique_ptr<ObjectPool> pool_;
   std::unique_ptr<PictureDecoder> decoder_;
+  std::unique_ptr<MediaDevices> media_;
   std::unique_ptr<SpriteCacheManager> images_;
   std::unique_ptr<NamedPictures> pictures_;
   std::unique_ptr<SpriteMgr> sprites_;

@@ -48,6 +48,7 @@ class PortalServerFixture : public ServerFixture {
   // Options pointing the portal at this server, with the clips it plays recorded in sounds_.
   PortalAppOptions Options() {
     PortalAppOptions options;
+    options.videoSound = false;  // no audio device in tests
     options.config.server = Base();
     options.playSound = [this](std::string_view clip, float) { sounds_.emplace_back(clip); };
     return options;

@@ -145,7 +145,7 @@ TEST_F(CatalogueQueryTest, EpisodeAddressesFollowTheMediaKind) {
   const Case cases[] = {{"TP0001", base + "/files/clips/film_001_01.mp4"},
                         {"TP0005", "film_005_01"},
                         {"TP0009", base + "/index?video=film_009_01"},
-                        {"TP0006", "clips/film_006_01.mp4"}};
+                        {"TP0006", "clips/film_006_01.m3u8"}};  // streamed as HLS
   for (const Case& c : cases) {
     Json episodes = PostJson("/api/open/portal/v1/filmsContent/getFilmsContentVoPaged",
                              std::string(R"({"condition":{"teleplayCode":")") + c.teleplayCode + R"("},"pageNo":1,"pageSize":1000})");

@@ -74,7 +74,8 @@ TEST_F(DemoCatalogueTest, EveryPictureAndClipOfTheCatalogueIsInTheMediaManifest)
       "UNION SELECT cover FROM specials UNION SELECT background FROM specials UNION SELECT img FROM home_recommends "
       "UNION SELECT img FROM recommends UNION SELECT img FROM prefecture_contents UNION SELECT img FROM special_contents "
       "UNION SELECT printf('clips/film_%03d_%02d.mp4', f.id, e.sort) FROM episodes e "
-      "JOIN films f ON f.teleplay_code = e.teleplay_code";
+      "JOIN films f ON f.teleplay_code = e.teleplay_code "
+      "UNION SELECT positive_url FROM episodes WHERE positive_url LIKE 'clips/%'";
   for (const StoreRow& row : Context().Data().Query(sql)) EXPECT_TRUE(files.count(row.Text(0))) << row.Text(0);
 }
 

@@ -33,8 +33,43 @@ TEST_F(WebPlayerTest, PagePlaysTheClipOfItsCodeAndRefusesOthers) {
     ASSERT_TRUE(res) << c.query;
     EXPECT_EQ(res->status, c.status) << c.query;
     EXPECT_NE(res->body.find(c.contains), std::string::npos) << c.query << ": " << res->body;
-    EXPECT_EQ(res->body.find("<script"), std::string::npos);
+    // Only the page that plays has a script, and it is our own: nothing of the query is in it.
+    EXPECT_EQ(res->body.find("<script") != std::string::npos, c.status == 200) << c.query;
+    EXPECT_EQ(res->body.find("%3C"), std::string::npos);
   }
+}
+
+TEST_F(WebPlayerTest, ThePageReportsAreKeptAndOnlyWellFormedOnesCount) {
+  struct Case {
+    const char* body;
+    int status;
+  };
+  const Case cases[] = {
+      {R"({"kind":"click","x":12.5,"y":7,"w":1920,"h":1080,"ua":"Agent/1","video":"film_005_01"})", 204},
+      {R"({"kind":"leave","ua":"Agent/1"})", 204},
+      {R"({"kind":"explode"})", 400},
+      {R"({"x":1})", 400},
+      {"not json", 400},
+      {R"({"kind":"down","x":"12"})", 204},  // a number given as text reads as 0
+  };
+  for (const Case& c : cases) {
+    auto res = Client().Post("/index/report", c.body, "text/plain");
+    ASSERT_TRUE(res) << c.body;
+    EXPECT_EQ(res->status, c.status) << c.body;
+  }
+  auto list = Get("/index/reports");
+  ASSERT_TRUE(list.is_array());
+  ASSERT_EQ(list.size(), 3u);
+  EXPECT_EQ(list[0]["kind"], "click");
+  EXPECT_EQ(list[0]["x"], 12.5);
+  EXPECT_EQ(list[0]["ua"], "Agent/1");
+  EXPECT_EQ(list[0]["video"], "film_005_01");
+  EXPECT_EQ(list[1]["kind"], "leave");
+  EXPECT_EQ(list[2]["x"], 0.0);
+  EXPECT_FALSE(list[0].contains("secret"));
+
+  for (int i = 0; i < 210; ++i) Client().Post("/index/report", R"({"kind":"open"})", "text/plain");
+  EXPECT_EQ(Get("/index/reports").size(), 200u) << "only the last 200 are kept";
 }
 
 }  // namespace

@@ -1,0 +1,54 @@
+#pragma once
+// The portal's one video player and one web view, made on first use and pumped once per frame.
+// The film detail page's preview and the movie screen share the same player (a page shows it
+// through a VideoSurface on its own Image); web-page films share the web view, whose browser
+// starts only when a page first asks for it and ends with the portal.
+//
+//   MediaDevices media({.audio = !headless});
+//   engine.AddHook(HookKind::Completion, [&](float) { media.Pump(); });
+//   media.Player().OpenMedia(url);
+
+#include <memory>
+
+#include "platform/media/VideoPlayer.h"
+#include "platform/media/WebView.h"
+
+namespace mirel {
+
+struct MediaDevicesOptions {
+  bool audio = true;  // false: the player uses no audio device (headless runs, tests)
+  WebViewOptions web;
+};
+
+class MediaDevices {
+ public:
+  explicit MediaDevices(MediaDevicesOptions options = {}) : options_(std::move(options)) {}
+
+  VideoPlayer& Player() {
+    if (!player_) player_ = std::make_unique<VideoPlayer>(VideoPlayerOptions{.audio = options_.audio});
+    return *player_;
+  }
+  // The web view, its browser started (check ErrorText() for a missing or failing browser).
+  WebView& Web() {
+    if (!web_) {
+      web_ = std::make_unique<WebView>(options_.web);
+      web_->Start();
+    }
+    return *web_;
+  }
+  bool HasPlayer() const { return player_ != nullptr; }
+  bool HasWeb() const { return web_ != nullptr; }
+
+  // Once per frame on the main thread (the engine's completions phase).
+  void Pump() {
+    if (player_) player_->Pump();
+    if (web_) web_->Pump();
+  }
+
+ private:
+  MediaDevicesOptions options_;
+  std::unique_ptr<VideoPlayer> player_;
+  std::unique_ptr<WebView> web_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,422 @@
+#include "platform/media/VideoPlayer.h"
+
+#include <mpv/client.h>
+#include <mpv/render.h>
+
+#include <algorithm>
+#include <clocale>
+#include <cmath>
+#include <cstring>
+
+#include "platform/log/Log.h"
+
+namespace mirel {
+namespace {
+
+// Properties watched through libmpv's change events (the reply id names which).
+enum Watched : uint64_t {
+  kTimePos = 1,
+  kDuration,
+  kPause,
+  kSpeed,
+  kEofReached,
+  kWidth,
+  kHeight,
+  kSeekable,
+  kCacheState,
+  kDecoderDrops,
+  kOutputDrops,
+};
+
+bool PlayableScheme(const std::string& url) {
+  const size_t colon = url.find("://");
+  if (colon == std::string::npos) return url.find('\0') == std::string::npos;  // a file path
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  return scheme == "http" || scheme == "https" || scheme == "file";
+}
+
+double NodeDouble(const mpv_node& node) {
+  if (node.format == MPV_FORMAT_DOUBLE) return node.u.double_;
+  if (node.format == MPV_FORMAT_INT64) return static_cast<double>(node.u.int64);
+  return 0;
+}
+
+const mpv_node* MapMember(const mpv_node& node, const char* key) {
+  if (node.format != MPV_FORMAT_NODE_MAP || !node.u.list) return nullptr;
+  for (int i = 0; i < node.u.list->num; ++i) {
+    if (std::strcmp(node.u.list->keys[i], key) == 0) return &node.u.list->values[i];
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+VideoPlayer::VideoPlayer(VideoPlayerOptions options) : options_(options) {
+  // libmpv refuses to start unless numbers are read and written the C way.
+  std::setlocale(LC_NUMERIC, "C");
+  mpv_ = mpv_create();
+  if (!mpv_) {
+    error_ = "libmpv could not be created";
+    Log::Error("video player: {}", error_);
+    return;
+  }
+  auto option = [this](const char* name, const char* value) {
+    if (mpv_set_option_string(mpv_, name, value) < 0) Log::Error("video player: option {}={} refused", name, value);
+  };
+  option("config", "no");
+  option("terminal", "no");
+  option("load-scripts", "no");
+  option("input-default-bindings", "no");
+  option("vo", "libmpv");
+  option("hwdec", "no");
+  option("ytdl", "no");
+  option("idle", "yes");
+  // At the end the media stays open, paused on its last frame, so it can be rewound.
+  option("keep-open", "yes");
+  option("audio-display", "no");
+  option("ao", options_.audio ? "pulse,alsa,null" : "null");
+  option("network-timeout", "10");
+  // Starts playback without waiting out a frame or two of display timing: the first picture of
+  // a local file comes about 150 ms sooner.
+  option("video-latency-hacks", "yes");
+  if (mpv_initialize(mpv_) < 0) {
+    error_ = "libmpv could not be initialised";
+    Log::Error("video player: {}", error_);
+    mpv_terminate_destroy(mpv_);
+    mpv_ = nullptr;
+    return;
+  }
+  mpv_request_log_messages(mpv_, "warn");
+
+  mpv_render_param params[] = {
+      {MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  if (mpv_render_context_create(&render_, mpv_, params) < 0) {
+    error_ = "libmpv's software renderer could not be set up";
+    Log::Error("video player: {}", error_);
+    render_ = nullptr;
+    mpv_terminate_destroy(mpv_);
+    mpv_ = nullptr;
+    return;
+  }
+  // Called on one of libmpv's threads: only a flag is set; the main thread draws in Pump().
+  mpv_render_context_set_update_callback(
+      render_, [](void* self) { static_cast<VideoPlayer*>(self)->frameReady_.store(true); }, this);
+
+  mpv_observe_property(mpv_, kTimePos, "time-pos", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(mpv_, kDuration, "duration", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(mpv_, kPause, "pause", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpv_, kSpeed, "speed", MPV_FORMAT_DOUBLE);
+  mpv_observe_property(mpv_, kEofReached, "eof-reached", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpv_, kWidth, "dwidth", MPV_FORMAT_INT64);
+  mpv_observe_property(mpv_, kHeight, "dheight", MPV_FORMAT_INT64);
+  mpv_observe_property(mpv_, kSeekable, "seekable", MPV_FORMAT_FLAG);
+  mpv_observe_property(mpv_, kCacheState, "demuxer-cache-state", MPV_FORMAT_NODE);
+  mpv_observe_property(mpv_, kDecoderDrops, "decoder-frame-drop-count", MPV_FORMAT_INT64);
+  mpv_observe_property(mpv_, kOutputDrops, "frame-drop-count", MPV_FORMAT_INT64);
+}
+
+VideoPlayer::~VideoPlayer() {
+  // The render context goes first, while the core still runs.
+  if (render_) mpv_render_context_free(render_);
+  if (mpv_) mpv_terminate_destroy(mpv_);
+}
+
+bool VideoPlayer::Refuse(const char* what) const {
+  if (Ready()) return false;
+  if (!refusedLogged_) {
+    Log::Error("video player: cannot {}: {}", what, error_);
+    refusedLogged_ = true;
+  }
+  return true;
+}
+
+void VideoPlayer::Command(std::initializer_list<const char*> args) {
+  std::vector<const char*> argv(args);
+  argv.push_back(nullptr);
+  mpv_command_async(mpv_, 0, argv.data());
+}
+
+void VideoPlayer::SetFlag(const char* name, bool value) {
+  int flag = value ? 1 : 0;
+  mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag);
+}
+
+void VideoPlayer::ResetMediaState() {
+  time_ = 0;
+  duration_ = 0;
+  loaded_ = false;
+  finished_ = false;
+  seekable_ = false;
+  cacheRanges_.clear();
+  videoWidth_ = 0;
+  videoHeight_ = 0;
+}
+
+bool VideoPlayer::OpenMedia(const std::string& url, bool autoPlay) {
+  if (Refuse("open a media")) return false;
+  if (url.empty() || !PlayableScheme(url)) {
+    Log::Error("video player: refused to open {:?}: not a file or an http(s) address", url);
+    return false;
+  }
+  path_ = url;
+  error_.clear();
+  ResetMediaState();
+  paused_ = !autoPlay;
+  SetFlag("pause", !autoPlay);
+  Command({"loadfile", url.c_str(), "replace"});
+  return true;
+}
+
+void VideoPlayer::Play() {
+  if (Refuse("play") || path_.empty()) return;
+  if (finished_) {
+    // Playing a finished media starts it again from the start.
+    finished_ = false;
+    Command({"seek", "0", "absolute"});
+    time_ = 0;
+  }
+  paused_ = false;
+  SetFlag("pause", false);
+}
+
+void VideoPlayer::Pause() {
+  if (Refuse("pause") || path_.empty()) return;
+  paused_ = true;
+  SetFlag("pause", true);
+}
+
+void VideoPlayer::Stop() { Pause(); }
+
+void VideoPlayer::CloseMedia() {
+  if (Refuse("close a media")) return;
+  const bool wasOpen = !path_.empty();
+  Command({"stop"});
+  path_.clear();
+  ResetMediaState();
+  frame_.reset();
+  ++frameSerial_;
+  if (wasOpen) Emit(MediaPlayerEvent::Closed);
+}
+
+void VideoPlayer::Rewind() { Seek(0); }
+
+void VideoPlayer::Seek(double seconds) {
+  if (Refuse("seek") || path_.empty()) return;
+  if (!std::isfinite(seconds)) return;
+  seconds = std::max(0.0, seconds);
+  if (duration_ > 0) seconds = std::min(seconds, duration_);
+  const std::string target = fmt::format("{:.3f}", seconds);
+  Command({"seek", target.c_str(), "absolute", "exact"});
+  time_ = seconds;
+  finished_ = false;
+}
+
+void VideoPlayer::SetPlaybackRate(float rate) {
+  if (Refuse("set the rate")) return;
+  if (!std::isfinite(rate) || rate <= 0) {
+    Log::Error("video player: refused playback rate {}", rate);
+    return;
+  }
+  rate_ = rate;
+  double value = rate;
+  mpv_set_property_async(mpv_, 0, "speed", MPV_FORMAT_DOUBLE, &value);
+}
+
+std::vector<MediaTimeRange> VideoPlayer::SeekableRanges() const {
+  if (path_.empty() || !loaded_) return {};
+  if (duration_ > 0) return {{0, duration_}};
+  return cacheRanges_;
+}
+
+VideoPlayer::ListenerId VideoPlayer::AddListener(Listener listener) {
+  const ListenerId id = nextListener_++;
+  listeners_.push_back({id, std::make_shared<Listener>(std::move(listener))});
+  return id;
+}
+
+void VideoPlayer::RemoveListener(ListenerId id) {
+  std::erase_if(listeners_, [id](const Entry& e) { return e.id == id; });
+}
+
+void VideoPlayer::Emit(MediaPlayerEvent event, int code) {
+  // A listener may add or remove listeners: call a copy, skipping those removed meanwhile.
+  const auto snapshot = listeners_;
+  for (const auto& entry : snapshot) {
+    const bool present =
+        std::any_of(listeners_.begin(), listeners_.end(), [&](const Entry& e) { return e.id == entry.id; });
+    if (present) (*entry.fn)(event, code);
+  }
+}
+
+void VideoPlayer::Pump() {
+  if (!Ready()) return;
+  for (;;) {
+    mpv_event* event = mpv_wait_event(mpv_, 0);
+    if (!event || event->event_id == MPV_EVENT_NONE) break;
+    HandleEvent(*event);
+  }
+  if (frameReady_.exchange(false)) {
+    if (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) framePending_ = true;
+  }
+  // The first frame of a media can be ready before its size has been reported: it is drawn
+  // as soon as the size is known.
+  if (framePending_ && videoWidth_ > 0 && videoHeight_ > 0) {
+    framePending_ = false;
+    DrawFrame();
+  }
+}
+
+void VideoPlayer::HandleEvent(const mpv_event& event) {
+  switch (event.event_id) {
+    case MPV_EVENT_LOG_MESSAGE: {
+      const auto* message = static_cast<const mpv_event_log_message*>(event.data);
+      std::string text = message->text ? message->text : "";
+      while (!text.empty() && text.back() == '\n') text.pop_back();
+      Log::Info("video player: [{}] {}", message->prefix ? message->prefix : "", text);
+      break;
+    }
+    case MPV_EVENT_FILE_LOADED:
+      if (path_.empty()) break;  // closed meanwhile
+      loaded_ = true;
+      reportedPause_ = paused_;
+      Emit(MediaPlayerEvent::Opened);
+      Emit(paused_ ? MediaPlayerEvent::Paused : MediaPlayerEvent::Started);
+      break;
+    case MPV_EVENT_END_FILE: {
+      const auto* end = static_cast<const mpv_event_end_file*>(event.data);
+      if (end->reason == MPV_END_FILE_REASON_ERROR && !path_.empty()) {
+        error_ = mpv_error_string(end->error);
+        Log::Error("video player: cannot play {:?}: {}", path_, error_);
+        path_.clear();
+        ResetMediaState();
+        frame_.reset();
+        ++frameSerial_;
+        Emit(MediaPlayerEvent::Error, end->error);
+      }
+      break;
+    }
+    case MPV_EVENT_PROPERTY_CHANGE: {
+      const auto* property = static_cast<const mpv_event_property*>(event.data);
+      const bool has = property->format != MPV_FORMAT_NONE && property->data;
+      switch (event.reply_userdata) {
+        case kTimePos:
+          if (has && !path_.empty()) time_ = *static_cast<double*>(property->data);
+          break;
+        case kDuration:
+          duration_ = has ? *static_cast<double*>(property->data) : 0;
+          break;
+        case kPause: {
+          if (!has) break;
+          paused_ = *static_cast<int*>(property->data) != 0;
+          if (loaded_ && !finished_ && !path_.empty() && paused_ != reportedPause_) {
+            reportedPause_ = paused_;
+            Emit(paused_ ? MediaPlayerEvent::Paused : MediaPlayerEvent::Started);
+          }
+          break;
+        }
+        case kSpeed:
+          if (has) rate_ = static_cast<float>(*static_cast<double*>(property->data));
+          break;
+        case kEofReached: {
+          const bool eof = has && *static_cast<int*>(property->data) != 0;
+          if (eof && !finished_ && loaded_ && !path_.empty()) {
+            finished_ = true;
+            if (duration_ > 0) time_ = duration_;
+            Emit(MediaPlayerEvent::FinishedPlaying);
+          } else if (!eof) {
+            finished_ = false;
+          }
+          break;
+        }
+        case kWidth:
+          videoWidth_ = has ? static_cast<int>(*static_cast<int64_t*>(property->data)) : 0;
+          break;
+        case kHeight:
+          videoHeight_ = has ? static_cast<int>(*static_cast<int64_t*>(property->data)) : 0;
+          break;
+        case kSeekable:
+          seekable_ = has && *static_cast<int*>(property->data) != 0;
+          break;
+        case kCacheState: {
+          cacheRanges_.clear();
+          if (!has) break;
+          const auto& node = *static_cast<mpv_node*>(property->data);
+          const mpv_node* ranges = MapMember(node, "seekable-ranges");
+          if (!ranges || ranges->format != MPV_FORMAT_NODE_ARRAY || !ranges->u.list) break;
+          for (int i = 0; i < ranges->u.list->num; ++i) {
+            const mpv_node* start = MapMember(ranges->u.list->values[i], "start");
+            const mpv_node* finish = MapMember(ranges->u.list->values[i], "end");
+            if (!start || !finish) continue;
+            const double a = NodeDouble(*start);
+            const double b = NodeDouble(*finish);
+            if (b > a) cacheRanges_.push_back({a, b - a});
+          }
+          break;
+        }
+        case kDecoderDrops:
+          decoderDropped_ = has ? *static_cast<int64_t*>(property->data) : 0;
+          dropped_ = decoderDropped_ + outputDropped_;
+          break;
+        case kOutputDrops:
+          outputDropped_ = has ? *static_cast<int64_t*>(property->data) : 0;
+          dropped_ = decoderDropped_ + outputDropped_;
+          break;
+        default:
+          break;
+      }
+      break;
+    }
+    default:
+      break;
+  }
+}
+
+void VideoPlayer::FitSize(int width, int height, int maxWidth, int maxHeight, int& outWidth, int& outHeight) {
+  outWidth = 0;
+  outHeight = 0;
+  if (width <= 0 || height <= 0 || maxWidth <= 0 || maxHeight <= 0) return;
+  const double scale = std::min({1.0, static_cast<double>(maxWidth) / width, static_cast<double>(maxHeight) / height});
+  outWidth = std::max(2, static_cast<int>(std::lround(width * scale)) & ~1);
+  outHeight = std::max(2, static_cast<int>(std::lround(height * scale)) & ~1);
+}
+
+void VideoPlayer::OpaqueRgb0(uint8_t* pixels, size_t count) {
+  // Written over whole 32-bit pixels so the compiler turns it into wide vector ors.
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t p;
+    std::memcpy(&p, pixels + i * 4, 4);
+    p |= 0xff000000u;  // little-endian: the fourth byte is the top one
+    std::memcpy(pixels + i * 4, &p, 4);
+  }
+}
+
+void VideoPlayer::DrawFrame() {
+  if (path_.empty()) return;
+  int width = 0;
+  int height = 0;
+  FitSize(videoWidth_, videoHeight_, options_.maxWidth, options_.maxHeight, width, height);
+  if (width == 0) return;
+  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
+  int size[2] = {width, height};
+  size_t stride = static_cast<size_t>(width) * 4;
+  int block = 0;  // never wait for the frame's display time on the main thread
+  mpv_render_param params[] = {
+      {MPV_RENDER_PARAM_SW_SIZE, size},
+      {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+      {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+      {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
+      {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+      {MPV_RENDER_PARAM_INVALID, nullptr},
+  };
+  if (mpv_render_context_render(render_, params) < 0) return;
+  OpaqueRgb0(pixels.data(), static_cast<size_t>(width) * height);
+  frame_ = Picture::Make(width, height, std::move(pixels), path_);
+  ++frameSerial_;
+  ++framesDrawn_;
+}
+
+}  // namespace mirel

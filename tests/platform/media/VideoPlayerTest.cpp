@@ -1,0 +1,231 @@
+// The video player decoding real clips from the reference server on loopback, with no audio
+// device: it opens, plays in real time, seeks, changes rate, reports the end, plays HLS and says
+// when an address cannot be played. Waits are bounded in real seconds.
+
+#include "platform/media/VideoPlayer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "MediaServer.h"
+#include "platform/log/Log.h"
+
+namespace mirel {
+namespace {
+
+class VideoPlayerTest : public MediaServerSuite {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server_->Ready()) << "the test clips could not be made";
+    ASSERT_TRUE(player_.Ready()) << player_.ErrorText();
+    player_.AddListener([this](MediaPlayerEvent e, int code) {
+      events_.push_back(e);
+      if (e == MediaPlayerEvent::Error) errorCode_ = code;
+    });
+  }
+
+  bool Until(const std::function<bool()>& done, double seconds = 20) {
+    return PumpUntil([this] { player_.Pump(); }, done, seconds);
+  }
+  // Pumps for `seconds` of real time.
+  void PumpFor(double seconds) {
+    Until([] { return false; }, seconds);
+  }
+  bool Saw(MediaPlayerEvent e) const { return std::find(events_.begin(), events_.end(), e) != events_.end(); }
+  bool OpenAndShow(const std::string& url, bool autoPlay = true) {
+    if (!player_.OpenMedia(url, autoPlay)) return false;
+    return Until([&] { return player_.HasMediaInfo() && player_.Frame() != nullptr; });
+  }
+
+  VideoPlayer player_{VideoPlayerOptions{.audio = false}};
+  std::vector<MediaPlayerEvent> events_;
+  int errorCode_ = 0;
+};
+
+TEST_F(VideoPlayerTest, OpensAFileAndPlaysItInRealTime) {
+  const std::string url = server_->Url("watch/test.mp4");
+  ASSERT_TRUE(OpenAndShow(url));
+  EXPECT_TRUE(Saw(MediaPlayerEvent::Opened));
+  EXPECT_TRUE(Saw(MediaPlayerEvent::Started));
+  EXPECT_EQ(player_.MediaPath(), url);
+  EXPECT_NEAR(player_.DurationSeconds(), 6.0, 0.2);
+  ASSERT_EQ(player_.SeekableRanges().size(), 1u);
+  EXPECT_NEAR(player_.SeekableRanges()[0].duration, 6.0, 0.2);
+  EXPECT_TRUE(player_.IsPlaying());
+  EXPECT_EQ(player_.Frame()->Width(), 1280);
+  EXPECT_EQ(player_.Frame()->Height(), 720);
+  EXPECT_EQ(player_.Frame()->PixelAt(640, 360) & 0xff, 0xffu) << "frames are opaque";
+
+  // The position follows the wall clock: a second of real time moves it by about a second.
+  ASSERT_TRUE(Until([&] { return player_.CurrentTimeSeconds() > 0.2; }));
+  const double t0 = player_.CurrentTimeSeconds();
+  const auto w0 = std::chrono::steady_clock::now();
+  const uint64_t serial0 = player_.FrameSerial();
+  PumpFor(1.0);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+  const double moved = player_.CurrentTimeSeconds() - t0;
+  EXPECT_GT(moved, 0.5 * wall);
+  EXPECT_LT(moved, 1.5 * wall + 0.3);
+  EXPECT_GT(player_.FrameSerial(), serial0 + 5) << "new frames arrive while playing";
+
+  // Paused, no new frame is drawn or converted.
+  player_.Pause();
+  ASSERT_TRUE(Until([&] { return player_.IsPaused(); }));
+  PumpFor(0.3);
+  const uint64_t pausedSerial = player_.FrameSerial();
+  const double pausedAt = player_.CurrentTimeSeconds();
+  PumpFor(0.5);
+  EXPECT_EQ(player_.FrameSerial(), pausedSerial);
+  EXPECT_DOUBLE_EQ(player_.CurrentTimeSeconds(), pausedAt);
+  EXPECT_TRUE(Saw(MediaPlayerEvent::Paused));
+
+  player_.CloseMedia();
+  EXPECT_EQ(player_.MediaPath(), "");
+  EXPECT_EQ(player_.Frame(), nullptr);
+  EXPECT_TRUE(player_.SeekableRanges().empty());
+  EXPECT_TRUE(Saw(MediaPlayerEvent::Closed));
+}
+
+TEST_F(VideoPlayerTest, SeeksAndPlaysFasterAtRateTwo) {
+  ASSERT_TRUE(OpenAndShow(server_->Url("watch/test.mp4"), /*autoPlay=*/false));
+  EXPECT_TRUE(player_.IsPaused());
+  EXPECT_TRUE(Saw(MediaPlayerEvent::Paused));
+  player_.Seek(3.0);
+  EXPECT_DOUBLE_EQ(player_.CurrentTimeSeconds(), 3.0) << "the new position reads at once";
+  PumpFor(0.5);
+  EXPECT_NEAR(player_.CurrentTimeSeconds(), 3.0, 0.1) << "and libmpv lands there";
+  player_.Seek(-4);
+  EXPECT_DOUBLE_EQ(player_.CurrentTimeSeconds(), 0.0) << "clamped to the start";
+
+  player_.SetPlaybackRate(2.0f);
+  EXPECT_FLOAT_EQ(player_.PlaybackRate(), 2.0f);
+  player_.Play();
+  ASSERT_TRUE(Until([&] { return player_.CurrentTimeSeconds() > 0.2; }));
+  const double t0 = player_.CurrentTimeSeconds();
+  const auto w0 = std::chrono::steady_clock::now();
+  PumpFor(1.0);
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - w0).count();
+  EXPECT_GT(player_.CurrentTimeSeconds() - t0, 1.3 * wall) << "twice as fast as the clock";
+  player_.SetPlaybackRate(0.0f);
+  EXPECT_FLOAT_EQ(player_.PlaybackRate(), 2.0f) << "a rate of zero is refused";
+}
+
+TEST_F(VideoPlayerTest, ReportsTheEndOnceAndRewindsToPlayAgain) {
+  ASSERT_TRUE(OpenAndShow(server_->Url("watch/test.mp4")));
+  player_.Seek(player_.DurationSeconds() - 0.6);
+  ASSERT_TRUE(Until([&] { return Saw(MediaPlayerEvent::FinishedPlaying); }));
+  EXPECT_EQ(std::count(events_.begin(), events_.end(), MediaPlayerEvent::FinishedPlaying), 1);
+  EXPECT_TRUE(player_.IsFinished());
+  EXPECT_FALSE(player_.IsPlaying());
+  EXPECT_NEAR(player_.CurrentTimeSeconds(), player_.DurationSeconds(), 0.1);
+  EXPECT_FALSE(player_.MediaPath().empty()) << "the media stays open at its end";
+
+  player_.Rewind();
+  player_.Play();
+  ASSERT_TRUE(Until([&] { return player_.IsPlaying() && player_.CurrentTimeSeconds() > 0.1; }));
+  EXPECT_LT(player_.CurrentTimeSeconds(), 3.0);
+  EXPECT_FALSE(player_.IsFinished());
+}
+
+TEST_F(VideoPlayerTest, PlaysAnHlsPlaylistWhoseSegmentsLieInAnotherFolder) {
+  ASSERT_TRUE(OpenAndShow(server_->Url("clips/episode.m3u8")));
+  EXPECT_NEAR(player_.DurationSeconds(), 6.0, 0.3);
+  EXPECT_EQ(player_.Frame()->Width(), 1280);
+  ASSERT_TRUE(Until([&] { return player_.CurrentTimeSeconds() > 0.5; }));
+  player_.Seek(4.5);  // into the second segment
+  PumpFor(0.5);
+  EXPECT_GT(player_.CurrentTimeSeconds(), 4.3);
+  EXPECT_TRUE(player_.ErrorText().empty()) << player_.ErrorText();
+}
+
+TEST_F(VideoPlayerTest, AnAddressThatCannotBePlayedGivesAnError) {
+  struct Case {
+    std::string url;
+    bool accepted;  // OpenMedia takes it (and the error comes from libmpv)
+  };
+  const Case cases[] = {
+      {server_->Url("watch/missing.mp4"), true},
+      {server_->Url("notes.txt"), true},
+      {"http://127.0.0.1:1/nothing.mp4", true},
+      {"", false},
+      {"ftp://127.0.0.1/a.mp4", false},
+  };
+  for (const Case& c : cases) {
+    events_.clear();
+    errorCode_ = 0;
+    LogCapture log;
+    EXPECT_EQ(player_.OpenMedia(c.url), c.accepted) << c.url;
+    if (!c.accepted) {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "refused")) << c.url;
+      continue;
+    }
+    EXPECT_TRUE(Until([&] { return Saw(MediaPlayerEvent::Error); })) << c.url;
+    EXPECT_LT(errorCode_, 0) << c.url;
+    EXPECT_FALSE(player_.ErrorText().empty()) << c.url;
+    EXPECT_EQ(player_.MediaPath(), "") << c.url;
+    EXPECT_FALSE(Saw(MediaPlayerEvent::Opened)) << c.url;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "cannot play")) << c.url;
+  }
+  // The player still plays what comes next.
+  ASSERT_TRUE(OpenAndShow(server_->Url("watch/test.mp4")));
+  EXPECT_TRUE(player_.ErrorText().empty());
+}
+
+TEST(VideoPlayerSizeTest, PicturesFitTheBoxWithTheirAspectAndEvenSizes) {
+  struct Case {
+    int w, h, maxW, maxH, outW, outH;
+  };
+  const Case cases[] = {
+      {1280, 720, 1920, 1080, 1280, 720},   // smaller: as it is
+      {3840, 2160, 1920, 1080, 1920, 1080}, // 4K: scaled down
+      {1080, 1920, 1920, 1080, 608, 1080},  // portrait
+      {641, 361, 1920, 1080, 640, 360},     // odd sizes made even
+      {0, 720, 1920, 1080, 0, 0},           // no video
+  };
+  for (const Case& c : cases) {
+    int w = -1;
+    int h = -1;
+    VideoPlayer::FitSize(c.w, c.h, c.maxW, c.maxH, w, h);
+    EXPECT_EQ(w, c.outW) << c.w << "x" << c.h;
+    EXPECT_EQ(h, c.outH) << c.w << "x" << c.h;
+  }
+}
+
+}  // namespace
+}  // namespace mirel
+
+namespace mirel {
+namespace {
+
+// The clips as the server hands them out: the type each player expects, and byte ranges.
+TEST_F(VideoPlayerTest, ClipsAreServedWithTheirTypesAndByteRanges) {
+  httplib::Client client("127.0.0.1", server_->Application().Port());
+  struct Case {
+    const char* file;
+    const char* type;
+  };
+  const Case cases[] = {
+      {"watch/test.mp4", "video/mp4"},
+      {"hls/test/index.m3u8", "application/vnd.apple.mpegurl"},
+      {"hls/test/seg_000.ts", "video/mp2t"},
+      {"clips/film_web_01.mp4", "video/mp4"},
+  };
+  for (const Case& c : cases) {
+    auto whole = client.Get((std::string("/files/") + c.file).c_str());
+    ASSERT_TRUE(whole) << c.file;
+    EXPECT_EQ(whole->status, 200) << c.file;
+    EXPECT_EQ(whole->get_header_value("Content-Type"), c.type) << c.file;
+    ASSERT_GT(whole->body.size(), 100u) << c.file;
+    auto part = client.Get((std::string("/files/") + c.file).c_str(), {{"Range", "bytes=10-19"}});
+    ASSERT_TRUE(part) << c.file;
+    EXPECT_EQ(part->status, 206) << c.file;
+    EXPECT_EQ(part->body, whole->body.substr(10, 10)) << c.file;
+  }
+}
+
+}  // namespace
+}  // namespace mirel
