@@ -46,7 +46,7 @@ CommandOutcome CommandLine::Parse(int argc, const char* const* argv) {
   app.add_option("--preview", preview, "show one layout file alone on the glasses; with --headless, write its PNG to "
                                        "the screenshots folder and exit")
       ->check(CLI::ExistingFile);
-  app.add_option("--renderer", renderer, "auto (GL when available), software or accelerated");
+  app.add_option("--renderer", renderer, "auto (GL on a GPU, else the software renderer), software or accelerated");
   app.add_flag("--no-sound", noSound, "play no sounds");
   app.add_option("--log-level", logLevel, "debug, info or error");
 

@@ -16,6 +16,7 @@
 #include "platform/input/GestureScript.h"
 #include "platform/log/Log.h"
 #include "platform/render/CanvasRenderer.h"
+#include "platform/render/DisplayPainter.h"
 #include "platform/render/Displays.h"
 #include "platform/render/SdlTextMeasurer.h"
 #include "platform/scene/LayoutLoader.h"
@@ -25,7 +26,9 @@ namespace mirel {
 
 namespace {
 
-// Keeps a desktop run at the frame rate; headless runs never wait.
+// Keeps a run at the frame rate. Headless runs are paced too: a still frame costs next to
+// nothing now that unchanged displays are not drawn, so an unpaced run would race through its
+// script's waits before the server's replies could arrive.
 class Pacer {
  public:
   Pacer(bool realTime, int fps) : realTime_(realTime), frame_(1.0 / fps), next_(std::chrono::steady_clock::now()) {}
@@ -127,13 +130,9 @@ int Portal::Run(Settings s) {
 
   PictureDecoder decoder(2);
   engine.AddHook(HookKind::Completion, [&decoder](float) { decoder.Pump(); });
-  engine.AddHook(HookKind::Render, [&](float) {
-    displays.Glasses().Clear(Color::Black());
-    renderer.Draw(scene.Root(Canvas::Glasses), displays.Glasses());
-    displays.Phone().Clear(Color::Black());
-    renderer.Draw(scene.Root(Canvas::Phone), displays.Phone());
-    displays.Present();
-  });
+  // Only a display whose picture changed is drawn and presented again.
+  DisplayPainter painter(scene, renderer, displays);
+  engine.AddHook(HookKind::Render, [&painter](float) { painter.Paint(); });
 
   int code = 0;
   std::string shotName = "portal";
@@ -189,7 +188,7 @@ int Portal::Run(Settings s) {
     // run (two frames for a preview, so its layout has settled).
     int frames = s.frames;
     if (s.headless && frames == 0 && !playing) frames = s.preview.empty() ? kHeadlessDefaultFrames : 2;
-    Pacer pacer(!s.headless, s.fps);
+    Pacer pacer(true, s.fps);
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
       if (!displays.Poll()) break;
       if (app && app->QuitRequested()) break;

@@ -10,6 +10,7 @@ namespace mirel {
 namespace {
 std::atomic<size_t> gTotalBytes{0};
 std::atomic<size_t> gLiveCount{0};
+std::atomic<uint64_t> gNextSerial{0};
 
 bool SizeMatches(int width, int height, size_t bytes) {
   if (width < 0 || height < 0) return false;
@@ -38,7 +39,7 @@ std::shared_ptr<Picture> Picture::Filled(int width, int height, uint32_t rgba, s
 }
 
 Picture::Picture(int width, int height, std::vector<uint8_t> rgba, std::string source)
-    : source_(std::move(source)) {
+    : source_(std::move(source)), serial_(++gNextSerial) {
   if (SizeMatches(width, height, rgba.size())) {
     width_ = width;
     height_ = height;

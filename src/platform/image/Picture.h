@@ -37,6 +37,9 @@ class Picture {
   int Height() const { return height_; }
   bool Empty() const { return width_ == 0 || height_ == 0; }
   const std::string& Source() const { return source_; }
+  // Unique per picture ever made in the process (an address may be reused, a serial never is):
+  // what the scene compares to know that an image shows a new picture.
+  uint64_t Serial() const { return serial_; }
   // Row-major RGBA8, 4 * Width() bytes per row, first row at the top.
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
   // The pixel at (x, y) from the top-left as 0xRRGGBBAA; 0 outside the picture.
@@ -69,6 +72,7 @@ class Picture {
   int height_ = 0;
   std::vector<uint8_t> pixels_;
   std::string source_;
+  uint64_t serial_ = 0;
   mutable std::mutex slotsMutex_;
   mutable std::vector<TextureSlot> slots_;
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "platform/log/Log.h"
 #include "platform/render/TextLayout.h"
@@ -9,6 +10,7 @@
 #include "platform/scene/OpacityGroup.h"
 #include "platform/scene/RectMask.h"
 #include "platform/scene/RichText.h"
+#include "platform/scene/SceneFingerprint.h"
 #include "platform/scene/Text.h"
 
 namespace mirel {
@@ -31,21 +33,216 @@ bool IsPlainTranslation(const Affine2& m) {
 CanvasRenderer::CanvasRenderer(FontLibrary& fonts, TextRasterizer& rasterizer)
     : fonts_(fonts), rasterizer_(rasterizer) {}
 
-void CanvasRenderer::Draw(const Node& root, DrawSurface& surface) {
+CanvasRenderer::~CanvasRenderer() { DropScaled(true); }
+
+void CanvasRenderer::DropScaled(bool all) {
+  const uint64_t unusedFor = 120;  // frames: two seconds at 60 a second
+  auto drop = [&](const Scaled& e) {
+    if (!all && e.lastFrame + unusedFor >= frame_) return false;
+    if (e.texture) {
+      if (!e.life.expired()) SDL_DestroyTexture(e.texture);
+      scaledBytes_ -= size_t(e.w) * e.h * 4;
+    }
+    return true;
+  };
+  scaled_.erase(std::remove_if(scaled_.begin(), scaled_.end(), drop), scaled_.end());
+}
+
+SDL_Texture* CanvasRenderer::ScaledCopy(uint64_t serial, SDL_Texture* source, int w, int h) {
+  const uint64_t surface = surface_->Id();
+  auto it = std::find_if(scaled_.begin(), scaled_.end(), [&](const Scaled& e) {
+    return e.serial == serial && e.surface == surface && e.w == w && e.h == h;
+  });
+  if (it == scaled_.end()) {
+    scaled_.push_back({surface, serial, w, h, nullptr, surface_->Life(), frame_});
+    return nullptr;
+  }
+  it->lastFrame = frame_;
+  if (it->texture || it->life.expired()) return it->life.expired() ? nullptr : it->texture;
+  // One kept size per picture: a picture that settles at a new size (a tile grown by its focus
+  // tween) gives up the copy of its old one.
+  for (Scaled& other : scaled_) {
+    if (&other == &*it || other.serial != serial || other.surface != surface || !other.texture) continue;
+    if (!other.life.expired()) SDL_DestroyTexture(other.texture);
+    scaledBytes_ -= size_t(other.w) * other.h * 4;
+    other.texture = nullptr;
+  }
+  const size_t bytes = size_t(w) * h * 4;
+  if (scaledBytes_ + bytes > kScaledBudget) return nullptr;
+  SDL_Renderer* renderer = surface_->Renderer();
+  SDL_Texture* out = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!out) return nullptr;
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer);
+  SDL_SetRenderTarget(renderer, out);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 0);
+  SDL_RenderClear(renderer);
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(source, &mode);
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);  // the pixels as they are, alpha too
+  SDL_RenderCopy(renderer, source, nullptr, nullptr);
+  SDL_SetTextureBlendMode(source, mode);
+  SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer, previous);
+  clipApplied_ = false;  // the target switch reset the clip
+  SDL_SetTextureBlendMode(out, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureUserData(out, SDL_GetTextureUserData(source));
+  it->texture = out;
+  scaledBytes_ += bytes;
+  return out;
+}
+
+void CanvasRenderer::Draw(const Node& root, DrawSurface& surface) { Render(root, surface, std::nullopt); }
+
+void CanvasRenderer::DrawFrame(const Node& root, DrawSurface& surface, Color background) {
+  Render(root, surface, background);
+}
+
+void CanvasRenderer::Render(const Node& root, DrawSurface& surface, std::optional<Color> background) {
   surface_ = &surface;
   height_ = surface.LogicalSize().y;
   software_ = surface.RendererName() == "software";
   stats_ = {};
+  items_.clear();
+  if (++frame_ % 60 == 0) DropScaled(false);
+  clip_.reset();
+  Collect(root, 1.0f, std::nullopt);
+  bool covered = Occlude();
+  std::optional<SDL_Rect> damage = background ? Damage(*background) : std::nullopt;
+  SDL_Renderer* renderer = surface.Renderer();
+  if (damage) {
+    stats_.partial = true;
+    stats_.damage = *damage;
+    surface.Begin();
+    if (damage->w > 0 && damage->h > 0) {
+      auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
+      SDL_RenderSetClipRect(renderer, &*damage);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+      SDL_SetRenderDrawColor(renderer, byte(background->r), byte(background->g), byte(background->b), byte(background->a));
+      SDL_RenderFillRect(renderer, &*damage);
+      SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    }
+  } else if (background && !covered) {
+    surface.Clear(*background);
+    stats_.cleared = true;
+  } else {
+    surface.Begin();
+  }
+  if (background) Remember(*background);
   clip_.reset();
   appliedClip_.reset();
   clipApplied_ = false;
-  SDL_RenderSetClipRect(surface.Renderer(), nullptr);
-  DrawNode(root, 1.0f, std::nullopt);
-  SDL_RenderSetClipRect(surface.Renderer(), nullptr);
+  SDL_RenderSetClipRect(renderer, nullptr);
+  for (size_t i = 0; i < items_.size(); ++i) {
+    if (hidden_[i]) continue;
+    const Item& item = items_[i];
+    clip_ = item.clip;
+    if (damage) {
+      // Only what lies in the changed rect, clipped to it.
+      if (damage->w <= 0 || damage->h <= 0) break;
+      if (item.covers.w > 0 && item.covers.h > 0 && !SDL_HasIntersection(&item.covers, &*damage)) continue;
+      SDL_Rect both{0, 0, 0, 0};
+      if (item.clip && !SDL_IntersectRect(&*item.clip, &*damage, &both)) continue;
+      clip_ = item.clip ? both : *damage;
+    }
+    if (item.image) DrawImage(*item.node, *item.image, item.alpha, item.opaque);
+    else DrawText(*item.node, *item.text, item.alpha);
+  }
+  SDL_RenderSetClipRect(renderer, nullptr);
+  items_.clear();
   surface_ = nullptr;
 }
 
-void CanvasRenderer::DrawNode(const Node& node, float alpha, std::optional<SDL_Rect> clip) {
+std::optional<SDL_Rect> CanvasRenderer::Damage(Color background) {
+  auto last = std::find_if(last_.begin(), last_.end(), [&](const LastFrame& f) { return f.surface == surface_->Id(); });
+  if (last == last_.end() || last->frameStarts != surface_->FrameStarts() || !(last->background == background))
+    return std::nullopt;  // the target does not hold this renderer's previous frame
+  const auto& before = last->items;
+  // The same graphics at the start and at the end of the draw order are unchanged; whatever lies
+  // between, in the previous frame or in this one, is redrawn.
+  size_t head = 0;
+  while (head < before.size() && head < items_.size() && before[head].first == items_[head].key) ++head;
+  size_t tail = 0;
+  while (tail < before.size() - head && tail < items_.size() - head &&
+         before[before.size() - 1 - tail].first == items_[items_.size() - 1 - tail].key)
+    ++tail;
+  SDL_Rect damage{0, 0, 0, 0};
+  bool any = false;
+  auto add = [&](const SDL_Rect& r) {
+    if (r.w <= 0 || r.h <= 0) return false;  // an unknown extent: draw it all
+    if (!any) damage = r;
+    else SDL_UnionRect(&damage, &r, &damage);
+    any = true;
+    return true;
+  };
+  for (size_t i = head; i < before.size() - tail; ++i)
+    if (!add(before[i].second)) return std::nullopt;
+  for (size_t i = head; i < items_.size() - tail; ++i)
+    if (!add(items_[i].covers)) return std::nullopt;
+  SDL_Rect all{0, 0, surface_->Width(), surface_->Height()};
+  if (any && !SDL_IntersectRect(&damage, &all, &damage)) damage = {0, 0, 0, 0};
+  // A change over most of the display is drawn whole: cheaper than clipping every graphic.
+  if (int64_t{damage.w} * damage.h * 4 > int64_t{all.w} * all.h * 3) return std::nullopt;
+  return damage;
+}
+
+void CanvasRenderer::Forget(const DrawSurface& surface) {
+  last_.erase(std::remove_if(last_.begin(), last_.end(), [&](const LastFrame& f) { return f.surface == surface.Id(); }),
+              last_.end());
+}
+
+void CanvasRenderer::Remember(Color background) {
+  auto last = std::find_if(last_.begin(), last_.end(), [&](const LastFrame& f) { return f.surface == surface_->Id(); });
+  if (last == last_.end()) last = last_.insert(last_.end(), LastFrame{});
+  last->surface = surface_->Id();
+  last->frameStarts = surface_->FrameStarts();
+  last->background = background;
+  last->items.clear();
+  for (const Item& item : items_) last->items.emplace_back(item.key, item.covers);
+}
+
+namespace {
+SDL_Rect Intersection(const SDL_Rect& a, const std::optional<SDL_Rect>& clip) {
+  if (!clip) return a;
+  SDL_Rect both{0, 0, 0, 0};
+  if (!SDL_IntersectRect(&a, &*clip, &both)) return {0, 0, 0, 0};
+  return both;
+}
+
+bool Contains(const SDL_Rect& outer, const SDL_Rect& inner) {
+  return inner.x >= outer.x && inner.y >= outer.y && inner.x + inner.w <= outer.x + outer.w &&
+         inner.y + inner.h <= outer.y + outer.h;
+}
+
+// Where and how a graphic draws: node, world matrix, rect, opacity, clip and its own fields.
+uint64_t KeyOf(const Node& node, uint64_t graphic, float alpha, const std::optional<SDL_Rect>& clip) {
+  uint64_t h = graphic ^ (reinterpret_cast<uintptr_t>(&node) * 0x9e3779b97f4a7c15ULL);
+  auto mix = [&h](uint64_t v) {
+    h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdULL;
+  };
+  auto bits = [](float f) {
+    uint32_t b = 0;
+    std::memcpy(&b, &f, sizeof b);
+    return uint64_t{b};
+  };
+  Affine2 w = node.WorldMatrix();
+  Rect r = node.LocalRect();
+  for (float f : {w.a, w.b, w.c, w.d, w.tx, w.ty, r.x, r.y, r.width, r.height, alpha}) mix(bits(f));
+  if (clip) mix(uint64_t(uint32_t(clip->x)) << 32 | uint32_t(clip->y)), mix(uint64_t(uint32_t(clip->w)) << 32 | uint32_t(clip->h));
+  return h;
+}
+
+// A picture every pixel of which is opaque: drawn without blending and hides what lies under it.
+bool PictureOpaque(const Picture& picture) {
+  const auto& px = picture.Pixels();
+  for (size_t i = 3; i < px.size(); i += 4)
+    if (px[i] != 255) return false;
+  return true;
+}
+}  // namespace
+
+void CanvasRenderer::Collect(const Node& node, float alpha, std::optional<SDL_Rect> clip) {
   if (!node.ActiveSelf() || node.IsDestroyed()) return;
   ++stats_.nodes;
   for (auto* group : node.GetComponents<OpacityGroup>())
@@ -55,11 +252,31 @@ void CanvasRenderer::DrawNode(const Node& node, float alpha, std::optional<SDL_R
   clip_ = clip;
   uint32_t kinds = node.ComponentKinds();
   if (kinds & kKindImage)
-    for (auto* image : node.GetComponents<Image>())
-      if (image->Enabled()) DrawImage(node, *image, alpha);
+    for (auto* image : node.GetComponents<Image>()) {
+      if (!image->Enabled()) continue;
+      if (!Visible(node)) {
+        ++stats_.skipped;
+        continue;
+      }
+      Item item{&node, image, nullptr, alpha, clip, Intersection(ClipOf(node), clip), {0, 0, 0, 0}, false, 0};
+      item.opaque = OpaqueArea(node, *image, alpha, clip, item.hides);
+      item.key = KeyOf(node, GraphicFingerprint(*image), alpha, clip);
+      items_.push_back(item);
+    }
   if (kinds & kKindText)
-    for (auto* text : node.GetComponents<Text>())
-      if (text->Enabled()) DrawText(node, *text, alpha);
+    for (auto* text : node.GetComponents<Text>()) {
+      if (!text->Enabled() || text->text.empty()) continue;
+      // Overflowing text may show outside its rect, so only contained texts are culled by it.
+      bool contained =
+          text->horizontalOverflow == HorizontalWrap::Wrap && text->verticalOverflow == VerticalWrap::Truncate;
+      if (contained && !Visible(node)) {
+        ++stats_.skipped;
+        continue;
+      }
+      SDL_Rect covers = contained ? Intersection(ClipOf(node), clip) : clip ? *clip : SDL_Rect{0, 0, 0, 0};
+      items_.push_back({&node, nullptr, text, alpha, clip, covers, {0, 0, 0, 0}, false,
+                        KeyOf(node, GraphicFingerprint(*text), alpha, clip)});
+    }
 
   std::optional<SDL_Rect> childClip = clip;
   if (kinds & kKindRectMask) {
@@ -77,7 +294,70 @@ void CanvasRenderer::DrawNode(const Node& node, float alpha, std::optional<SDL_R
       if (childClip->w <= 0 || childClip->h <= 0) return;
     }
   }
-  for (int i = 0; i < node.ChildCount(); ++i) DrawNode(*node.Child(i), alpha, childClip);
+  for (int i = 0; i < node.ChildCount(); ++i) Collect(*node.Child(i), alpha, childClip);
+}
+
+bool CanvasRenderer::OpaqueArea(const Node& node, const Image& image, float alpha,
+                                const std::optional<SDL_Rect>& clip, SDL_Rect& hides) {
+  hides = {0, 0, 0, 0};
+  if (Byte(image.color.a * alpha) != 255) return false;
+  if (image.type == ImageType::Filled && image.fillAmount < 1.0f) return false;
+  const Picture* picture = image.sprite.get();
+  if (picture && !picture->Empty()) {
+    if (image.preserveAspect) return false;
+    SDL_Texture* texture = TextureOf(*picture);
+    if (texture && !SDL_GetTextureUserData(texture)) return false;  // has see-through pixels
+  }
+  Affine2 world = node.WorldMatrix();
+  if (std::fabs(world.b) > 1e-5f || std::fabs(world.c) > 1e-5f || world.a <= 0 || world.d <= 0) return false;
+  // Whole display pixels inside the graphic. An edge that falls between pixels gives up one more
+  // pixel: the renderers round fractional edges their own way.
+  Rect r = node.WorldRect();
+  auto inward = [](float edge, int direction) {
+    float whole = std::round(edge);
+    if (std::fabs(edge - whole) < 1e-3f) return static_cast<int>(whole);
+    return static_cast<int>(direction > 0 ? std::ceil(edge) : std::floor(edge)) + direction;
+  };
+  int left = inward(r.x, 1);
+  int right = inward(r.XMax(), -1);
+  int top = inward(height_ - r.YMax(), 1);
+  int bottom = inward(height_ - r.y, -1);
+  if (right > left && bottom > top) hides = Intersection({left, top, right - left, bottom - top}, clip);
+  return true;
+}
+
+bool CanvasRenderer::Occlude() {
+  hidden_.assign(items_.size(), 0);
+  // The opaque areas met so far walking down from the top-most graphic; a few large ones do the
+  // work (a page's background, a panel), so the list stays short.
+  constexpr size_t kMaxOccluders = 16;
+  SDL_Rect occluders[kMaxOccluders];
+  size_t count = 0;
+  for (size_t i = items_.size(); i-- > 0;) {
+    const Item& item = items_[i];
+    if (item.covers.w > 0 && item.covers.h > 0) {
+      bool under = false;
+      for (size_t k = 0; k < count && !under; ++k) under = Contains(occluders[k], item.covers);
+      if (under) {
+        hidden_[i] = 1;
+        ++stats_.occluded;
+        continue;
+      }
+    }
+    if (item.hides.w <= 0 || item.hides.h <= 0) continue;
+    if (count < kMaxOccluders) {
+      occluders[count++] = item.hides;
+    } else {
+      size_t smallest = 0;
+      for (size_t k = 1; k < count; ++k)
+        if (occluders[k].w * occluders[k].h < occluders[smallest].w * occluders[smallest].h) smallest = k;
+      if (item.hides.w * item.hides.h > occluders[smallest].w * occluders[smallest].h) occluders[smallest] = item.hides;
+    }
+  }
+  SDL_Rect all{0, 0, surface_->Width(), surface_->Height()};
+  for (size_t k = 0; k < count; ++k)
+    if (Contains(occluders[k], all)) return true;
+  return false;
 }
 
 SDL_Rect CanvasRenderer::ClipOf(const Node& node) const {
@@ -119,6 +399,9 @@ SDL_Texture* CanvasRenderer::TextureOf(const Picture& picture) {
   SDL_UpdateTexture(texture, nullptr, picture.Pixels().data(), picture.Width() * 4);
   SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  // Any non-null user data marks a texture with no see-through pixel.
+  static char opaqueMark = 0;
+  SDL_SetTextureUserData(texture, PictureOpaque(picture) ? &opaqueMark : nullptr);
   std::weak_ptr<const void> life = surface_->Life();
   // Destroying the renderer frees its textures; a slot that outlives it must not free again.
   std::shared_ptr<void> handle(texture, [life](void* t) {
@@ -129,10 +412,16 @@ SDL_Texture* CanvasRenderer::TextureOf(const Picture& picture) {
   return texture;
 }
 
-void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color) {
+void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color,
+                            bool opaque, uint64_t serial) {
   if (mesh.indices.empty()) return;
   SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
   if (c.a == 0) return;
+  if (opaque) {
+    // Nothing to blend: a plain copy (the software renderer fills or blits instead of blending).
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_NONE);
+    else SDL_SetRenderDrawBlendMode(surface_->Renderer(), SDL_BLENDMODE_NONE);
+  }
   vertices_.clear();
   for (const FillVertex& v : mesh.vertices) {
     Vec2 p = world.Apply(v.position);
@@ -140,7 +429,7 @@ void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Text
   }
   ApplyClip();
   SDL_Renderer* renderer = surface_->Renderer();
-  if (software_ && texture && CopyAxisAligned(mesh, world, texture, c)) {
+  if (software_ && texture && CopyAxisAligned(mesh, world, texture, c, serial)) {
     // done: an unturned picture is a plain (scaled) blit in the software renderer
   } else if (software_ && texture) {
     // SDL's software renderer reads pairs of textured triangles that look like an axis-aligned
@@ -153,11 +442,15 @@ void CanvasRenderer::Submit(const FillMesh& mesh, const Affine2& world, SDL_Text
     SDL_RenderGeometry(renderer, texture, vertices_.data(), static_cast<int>(vertices_.size()),
                        mesh.indices.data(), static_cast<int>(mesh.indices.size()));
   }
+  if (opaque) {
+    if (texture) SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    else SDL_SetRenderDrawBlendMode(surface_->Renderer(), SDL_BLENDMODE_BLEND);
+  }
   ++stats_.batches;
 }
 
 bool CanvasRenderer::CopyAxisAligned(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture,
-                                     SDL_Color color) {
+                                     SDL_Color color, uint64_t serial) {
   if (mesh.vertices.size() != 4 || mesh.indices.size() != 6) return false;
   if (std::fabs(world.b) > 1e-5f || std::fabs(world.c) > 1e-5f || world.a <= 0 || world.d <= 0) return false;
   int tw = 0, th = 0;
@@ -174,6 +467,20 @@ bool CanvasRenderer::CopyAxisAligned(const FillMesh& mesh, const Affine2& world,
   src.h = static_cast<int>(std::lround(v1 * th)) - src.y;
   if (src.w <= 0 || src.h <= 0) return true;  // nothing of the picture shows
   SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
+  const int dw = static_cast<int>(std::lround(dst.w)), dh = static_cast<int>(std::lround(dst.h));
+  if (serial != 0 && src.x == 0 && src.y == 0 && src.w == tw && src.h == th && dw > 0 && dh > 0 &&
+      (dw != tw || dh != th)) {
+    if (SDL_Texture* scaled = ScaledCopy(serial, texture, dw, dh)) {
+      SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+      SDL_GetTextureBlendMode(texture, &mode);
+      SDL_SetTextureBlendMode(scaled, mode);
+      texture = scaled;
+      src = {0, 0, dw, dh};
+      dst.w = static_cast<float>(dw);
+      dst.h = static_cast<float>(dh);
+      ++stats_.scaled;
+    }
+  }
   SDL_SetTextureColorMod(texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(texture, color.a);
   SDL_RenderCopyF(surface_->Renderer(), texture, &src, &dst);
@@ -182,11 +489,7 @@ bool CanvasRenderer::CopyAxisAligned(const FillMesh& mesh, const Affine2& world,
   return true;
 }
 
-void CanvasRenderer::DrawImage(const Node& node, const Image& image, float alpha) {
-  if (!Visible(node)) {
-    ++stats_.skipped;
-    return;
-  }
+void CanvasRenderer::DrawImage(const Node& node, const Image& image, float alpha, bool opaque) {
   Rect rect = node.LocalRect();
   const Picture* picture = image.sprite.get();
   if (picture && image.preserveAspect)
@@ -195,18 +498,13 @@ void CanvasRenderer::DrawImage(const Node& node, const Image& image, float alpha
   SDL_Texture* texture = picture ? TextureOf(*picture) : nullptr;
   Color color = image.color;
   color.a *= alpha;
-  Submit(FillGeometry::Build(rect, FillGeometry::FromImage(image)), node.WorldMatrix(), texture, color);
+  Submit(FillGeometry::Build(rect, FillGeometry::FromImage(image)), node.WorldMatrix(), texture, color, opaque,
+         texture ? picture->Serial() : 0);
   ++stats_.images;
 }
 
 void CanvasRenderer::DrawText(const Node& node, const Text& text, float alpha) {
   if (text.text.empty() || !fonts_.Ready()) return;
-  // Overflowing text may show outside its rect, so only contained texts are culled by it.
-  bool contained = text.horizontalOverflow == HorizontalWrap::Wrap && text.verticalOverflow == VerticalWrap::Truncate;
-  if (contained && !Visible(node)) {
-    ++stats_.skipped;
-    return;
-  }
   Rect rect = node.LocalRect();
   float wrap = text.horizontalOverflow == HorizontalWrap::Wrap ? rect.width : 0.0f;
   const TextBlock& block = layouts_.Get(fonts_, text, wrap);
@@ -250,7 +548,7 @@ void CanvasRenderer::DrawText(const Node& node, const Text& text, float alpha) {
       FillMesh quad = FillGeometry::Build({x, y - h, w, h}, {});
       Color color = piece.color;
       color.a *= alpha;
-      Submit(quad, world, texture, color);
+      Submit(quad, world, texture, color, false, raster->Serial());
     }
     top -= line.height;
   }

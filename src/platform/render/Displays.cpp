@@ -4,14 +4,16 @@
 #include <cstdlib>
 
 #include "platform/log/Log.h"
+#include "platform/render/RendererProbe.h"
 
 namespace mirel {
 
 namespace {
-// Headless with the renderer left to us: the GL renderer on an offscreen context when the
-// machine has one (SDL's offscreen video driver over EGL), else the software renderer.
+// Headless with the renderer left to us: the GL renderer on an offscreen context (SDL's offscreen
+// video driver over EGL) when the machine has a GPU for it, else the software renderer.
 bool TryAcceleratedHeadless(const DisplayOptions& options) {
-  return options.mode == DisplayMode::Headless && options.renderer == RendererChoice::Auto;
+  return options.mode == DisplayMode::Headless && options.renderer == RendererChoice::Auto &&
+         RendererProbe::GpuLikely();
 }
 
 // The phone on the left at most 85 % of the screen's height, the glasses to its right as large as
@@ -38,8 +40,13 @@ DisplaysResult Displays::Open(const DisplayOptions& options) {
     DisplayOptions gl = options;
     gl.renderer = RendererChoice::Accelerated;
     DisplaysResult result = OpenWith(gl);
-    if (result) return result;
-    Log::Info("no accelerated offscreen renderer ({}); drawing with the software renderer", result.error);
+    if (result && !RendererProbe::IsSoftwareRasteriser(result.displays->Glasses().GlRenderer())) return result;
+    if (result)
+      Log::Info("GL draws on the CPU here ({}); drawing with the software renderer, which is faster",
+                result.displays->Glasses().GlRenderer());
+    else
+      Log::Info("no accelerated offscreen renderer ({}); drawing with the software renderer", result.error);
+    result.displays.reset();
     DisplayOptions software = options;
     software.renderer = RendererChoice::Software;
     return OpenWith(software);
@@ -100,14 +107,23 @@ bool Displays::Poll() {
   while (SDL_PollEvent(&e)) {
     if (e.type == SDL_QUIT) quit_ = true;
     if (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE) quit_ = true;
+    if (e.type == SDL_WINDOWEVENT &&
+        (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+         e.window.event == SDL_WINDOWEVENT_SHOWN || e.window.event == SDL_WINDOWEVENT_RESTORED)) {
+      glassesExposed_ = glassesExposed_ || e.window.windowID == glasses_->WindowId();
+      phoneExposed_ = phoneExposed_ || e.window.windowID == phone_->WindowId();
+    }
     pointer_->HandleEvent(e);
   }
   return !quit_;
 }
 
-void Displays::Present() {
-  glasses_->Present();
-  phone_->Present();
+void Displays::Present() { Present(true, true); }
+
+void Displays::Present(bool glassesDrawn, bool phoneDrawn) {
+  if (glassesDrawn || glassesExposed_) glasses_->Present();
+  if (phoneDrawn || phoneExposed_) phone_->Present();
+  glassesExposed_ = phoneExposed_ = false;
 }
 
 bool Displays::Screenshot(const std::filesystem::path& dir, const std::string& name) {

@@ -52,7 +52,11 @@ class Displays {
   bool Poll();
   bool QuitRequested() const { return quit_; }
   void RequestQuit() { quit_ = true; }
+  // Shows both frames in their windows.
   void Present();
+  // Shows the frames drawn this step, and again any frame whose window the system asked to
+  // repaint (uncovered, resized); a window that needs neither is left as it is.
+  void Present(bool glassesDrawn, bool phoneDrawn);
 
   // Writes DIR/NAME-glasses.png and DIR/NAME-phone.png; false (logged) when either fails or
   // NAME is not a plain file name (letters, digits, '-', '_', '.').
@@ -67,6 +71,8 @@ class Displays {
   std::unique_ptr<PhonePointer> pointer_;
   DisplayMode mode_ = DisplayMode::Headless;
   bool quit_ = false;
+  bool glassesExposed_ = false;
+  bool phoneExposed_ = false;
 };
 
 }  // namespace mirel

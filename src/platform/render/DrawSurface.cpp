@@ -7,6 +7,7 @@
 
 #include "platform/image/PictureCodec.h"
 #include "platform/log/Log.h"
+#include "platform/render/RendererProbe.h"
 
 namespace mirel {
 
@@ -37,8 +38,9 @@ bool DrawSurface::Init(const SurfaceOptions& options, std::string& error) {
   life_ = std::make_shared<int>(0);
   rendererName_ = NameOf(renderer_);
   SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  Log::Info("{}: {} x {} {} with the {} renderer", options.title, Width(), Height(),
-            options.kind == SurfaceKind::Window ? "window" : "offscreen target", rendererName_);
+  Log::Info("{}: {} x {} {} with the {} renderer{}{}", options.title, Width(), Height(),
+            options.kind == SurfaceKind::Window ? "window" : "offscreen target", rendererName_,
+            glRenderer_.empty() ? "" : " on ", glRenderer_);
   return true;
 }
 
@@ -58,10 +60,22 @@ bool DrawSurface::InitWindow(const SurfaceOptions& options, std::string& error) 
     error = options.title + ": cannot open a window: " + SDL_GetError();
     return false;
   }
-  if (options.renderer != RendererChoice::Software) {
+  bool tryGl = options.renderer == RendererChoice::Accelerated ||
+               (options.renderer == RendererChoice::Auto && RendererProbe::GpuLikely());
+  if (options.renderer == RendererChoice::Auto && !tryGl)
+    Log::Info("{}: no GPU on this machine; using the software renderer", options.title);
+  if (tryGl) {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
     accelerated_ = renderer_ != nullptr;
     if (!renderer_) Log::Info("{}: no accelerated renderer ({}); using software", options.title, SDL_GetError());
+    if (renderer_) glRenderer_ = RendererProbe::GlRendererName();
+    if (renderer_ && options.renderer == RendererChoice::Auto && RendererProbe::IsSoftwareRasteriser(glRenderer_)) {
+      Log::Info("{}: GL draws on the CPU here ({}); the software renderer is faster", options.title, glRenderer_);
+      SDL_DestroyRenderer(renderer_);
+      renderer_ = nullptr;
+      accelerated_ = false;
+      glRenderer_.clear();
+    }
   }
   if (!renderer_) {
     if (options.renderer == RendererChoice::Accelerated) {
@@ -92,8 +106,10 @@ bool DrawSurface::InitOffscreen(const SurfaceOptions& options, std::string& erro
     window_ = SDL_CreateWindow(options.title.c_str(), 0, 0, 16, 16, SDL_WINDOW_HIDDEN | SDL_WINDOW_OPENGL);
     if (window_)
       renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_TARGETTEXTURE);
-    if (renderer_)
+    if (renderer_) {
+      glRenderer_ = RendererProbe::GlRendererName();
       frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, Width(), Height());
+    }
     if (!frame_) {
       error = options.title + ": no accelerated offscreen renderer: " + SDL_GetError();
       return false;
@@ -126,9 +142,14 @@ void DrawSurface::TargetFrame() const {
   if (frame_ && SDL_GetRenderTarget(renderer_) != frame_) SDL_SetRenderTarget(renderer_, frame_);
 }
 
-void DrawSurface::Clear(Color c) {
+void DrawSurface::Begin() {
+  ++frameStarts_;
   TargetFrame();
   SDL_RenderSetClipRect(renderer_, nullptr);
+}
+
+void DrawSurface::Clear(Color c) {
+  Begin();
   auto byte = [](float v) { return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); };
   SDL_SetRenderDrawColor(renderer_, byte(c.r), byte(c.g), byte(c.b), byte(c.a));
   SDL_RenderClear(renderer_);
@@ -136,7 +157,15 @@ void DrawSurface::Clear(Color c) {
 
 void DrawSurface::Present() {
   if (!window_ || !frame_ || software_) return;
-  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) return;  // hidden GL helper window
+  if (!(SDL_GetWindowFlags(window_) & SDL_WINDOW_SHOWN)) {
+    // The hidden window that owns an offscreen GL context: nothing to show, but the frame's
+    // commands must run and the context must finish the frame, or SDL's queue and the driver's
+    // keep every frame ever drawn. Presenting the tiny window does both.
+    SDL_SetRenderTarget(renderer_, nullptr);
+    SDL_RenderPresent(renderer_);
+    SDL_SetRenderTarget(renderer_, frame_);
+    return;
+  }
   SDL_SetRenderTarget(renderer_, nullptr);
   SDL_RenderSetClipRect(renderer_, nullptr);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);

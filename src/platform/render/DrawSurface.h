@@ -9,9 +9,10 @@
 //   glasses.surface->Clear(Color::Black()); ... draw ...; glasses.surface->Present();
 //   glasses.surface->SaveScreenshot("shots/boot-glasses.png");
 //
-// Renderers: Auto picks the GL (accelerated) renderer for windows when the machine has one and
-// the software renderer otherwise; offscreen targets use the software renderer unless
-// Accelerated is asked for. The choice is logged.
+// Renderers: Auto picks the GL (accelerated) renderer for windows when the machine has a GPU for
+// it, and the software renderer otherwise, also when GL turns out to be Mesa's CPU rasteriser
+// (slower than SDL's own software renderer, see RendererProbe); offscreen targets use the
+// software renderer unless Accelerated is asked for. The choice is logged.
 
 #include <SDL.h>
 
@@ -63,6 +64,8 @@ class DrawSurface {
   // The SDL name of the renderer ("software", "opengl", ...).
   const std::string& RendererName() const { return rendererName_; }
   bool Accelerated() const { return accelerated_; }
+  // GL_RENDERER of an accelerated surface ("llvmpipe (...)", a GPU's name); empty otherwise.
+  const std::string& GlRenderer() const { return glRenderer_; }
 
   // Unique per surface ever made: textures uploaded for this surface are kept under it.
   uint64_t Id() const { return id_; }
@@ -71,6 +74,11 @@ class DrawSurface {
 
   // Starts a frame: the logical-size target, cleared to `color`, no clip.
   void Clear(Color color);
+  // Starts a frame that will be painted over wholly: the logical-size target, no clip.
+  void Begin();
+  // Counts Clear and Begin calls: a drawer that finds it moved since its own last frame knows
+  // somebody else drew on the target.
+  uint64_t FrameStarts() const { return frameStarts_; }
   // Shows the frame in the window (a no-op offscreen).
   void Present();
   // The pixels of the current frame (before or after Present).
@@ -96,8 +104,10 @@ class DrawSurface {
   SDL_Texture* frame_ = nullptr;     // the logical-size target (windows, accelerated offscreen)
   Vec2 size_;
   std::string rendererName_;
+  std::string glRenderer_;
   bool accelerated_ = false;
   uint64_t id_ = 0;
+  uint64_t frameStarts_ = 0;
   std::shared_ptr<const void> life_;
 };
 

@@ -4,6 +4,7 @@
 
 #include "platform/log/Log.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/scene/SceneFingerprint.h"
 
 namespace mirel {
 
@@ -25,8 +26,10 @@ void CollectAll(Node& node, std::vector<Behaviour*>& out) {
 }  // namespace
 
 Scene::Scene(SceneSettings settings) : settings_(settings) {
-  glasses_ = {MakeRoot("Glasses", settings.glassesSize, this), settings.glassesSize};
-  phone_ = {MakeRoot("Phone", settings.phoneSize, this), settings.phoneSize};
+  glasses_.root = MakeRoot("Glasses", settings.glassesSize, this);
+  glasses_.size = settings.glassesSize;
+  phone_.root = MakeRoot("Phone", settings.phoneSize, this);
+  phone_.size = settings.phoneSize;
 }
 
 Scene::~Scene() {
@@ -47,6 +50,23 @@ std::optional<CanvasId> Scene::NodeCanvas(const Node& node) const {
   if (root == glasses_.root.get()) return Canvas::Glasses;
   if (root == phone_.root.get()) return Canvas::Phone;
   return std::nullopt;
+}
+
+bool Scene::TakeVisibleChange(CanvasId canvas, bool* announced) {
+  CanvasState& state = StateOf(canvas);
+  uint64_t now = VisibleFingerprint(*state.root);
+  bool changed = state.marked || now != state.shown;
+  if (announced) *announced = state.marked;
+  state.shown = now;
+  state.marked = false;
+  return changed;
+}
+
+void Scene::MarkChanged(CanvasId canvas) { StateOf(canvas).marked = true; }
+
+void Scene::MarkChanged() {
+  glasses_.marked = true;
+  phone_.marked = true;
 }
 
 Node* Scene::CreateNode(std::string name, Node* parent) {

@@ -59,6 +59,19 @@ class Scene {
   void Layout();
   void FlushDestroyed();
 
+  // ---- what the displays show ---------------------------------------------------------------
+  // True when the canvas shows something else than at the previous call (see VisibleFingerprint),
+  // or MarkChanged was called since; always true the first time. Whoever draws the canvas asks
+  // once per frame and draws (and presents) it only then: a still page costs no drawing.
+  // `announced` (when given) tells whether MarkChanged was among the reasons: then pixels may have
+  // changed where no graphic did, and the whole canvas is to be drawn.
+  bool TakeVisibleChange(CanvasId canvas, bool* announced = nullptr);
+  // Announces a change the scene cannot see, such as pixels written straight into a texture that
+  // an image shows: the canvas counts as changed at the next TakeVisibleChange.
+  void MarkChanged(CanvasId canvas);
+  // Both canvases (a screenshot asked for, a display shown anew).
+  void MarkChanged();
+
   // Frames run so far (counts Update calls).
   uint64_t FrameCount() const { return frame_; }
 
@@ -77,7 +90,10 @@ class Scene {
   struct CanvasState {
     std::shared_ptr<Node> root;
     Vec2 size;
+    uint64_t shown = 0;   // fingerprint of what was last reported
+    bool marked = true;   // changed whatever the fingerprint says (true until first reported)
   };
+  CanvasState& StateOf(CanvasId canvas) { return canvas == Canvas::Glasses ? glasses_ : phone_; }
   void CollectLive(Node& node, std::vector<Behaviour*>& out);
   void DestroyTree(Node& node);
 

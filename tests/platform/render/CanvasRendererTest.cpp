@@ -1,8 +1,12 @@
 #include "platform/render/CanvasRenderer.h"
 
+#include <cstdlib>
+#include <functional>
+
 #include "RenderFixture.h"
 #include "platform/scene/OpacityGroup.h"
 #include "platform/scene/RectMask.h"
+#include "platform/scene/Text.h"
 
 namespace mirel {
 namespace {
@@ -254,6 +258,173 @@ TEST_P(CanvasRendererTest, ARecreatedSurfaceUploadsThePictureAgain) {
   Render();
   EXPECT_EQ(renderer_->Stats().uploads, 1);
   EXPECT_EQ(At(25, 25), 0x00ff00ffu);
+}
+
+TEST_P(CanvasRendererTest, OpaqueGraphicsHideWhatLiesWhollyUnderThemAndNothingElse) {
+  constexpr uint32_t kBlue = 0x0000ffffu;
+  auto blue = [this](float x, float w, Node* parent = nullptr) { return Paint(Place(parent, x, 0, w, 100), Color(0, 0, 1)); };
+  struct Case {
+    const char* what;
+    std::function<void()> build;  // a red fill at 20..60 x 20..60 is already there
+    int occluded;
+    int x, y;
+    uint32_t pixel;  // 0: the red fill shows there
+  };
+  const Case cases[] = {
+      {"an opaque fill over it", [&] { blue(0, 100); }, 1, 40, 40, kBlue},
+      {"an opaque picture over it",
+       [&] {
+         Image* picture = blue(0, 100);
+         picture->color = Color::White();
+         picture->sprite = Picture::Filled(4, 4, 0x00ff00ffu, "g");
+       },
+       1, 40, 40, 0x00ff00ffu},
+      {"a translucent fill over it", [&] { blue(0, 100)->color.a = 0.5f; }, 0, 40, 40, 0},
+      {"a picture with a clear pixel over it",
+       [&] {
+         std::vector<uint8_t> px(4 * 4 * 4, 255);
+         px[3] = 0;  // the top-left pixel is clear
+         Paint(Place(nullptr, 20, 20, 40, 40), Color::White())->sprite = Picture::Make(4, 4, std::move(px), "clear");
+       },
+       0, 25, 55, 0},
+      {"an opaque fill in a faded group over it",
+       [&] {
+         Node* group = Place(nullptr, 0, 0, 200, 100);
+         group->AddComponent<OpacityGroup>()->alpha = 0.5f;
+         blue(0, 100, group);
+       },
+       0, 40, 40, 0},
+      {"a turned opaque fill over it", [&] { blue(0, 100)->GetNode().localRotation.z = 5; }, 0, 40, 40, kBlue},
+      {"an opaque fill over half of it", [&] { blue(0, 40); }, 0, 50, 40, 0},
+      {"an opaque fill clipped off it",
+       [&] {
+         Node* mask = Place(nullptr, 0, 0, 30, 100);
+         mask->AddComponent<RectMask>();
+         blue(0, 100, mask);
+       },
+       0, 50, 40, 0},
+      {"an opaque fill drawn before it", [&] { blue(0, 100)->GetNode().SetSiblingIndex(0); }, 0, 40, 40, 0},
+  };
+  for (const Case& c : cases) {
+    TearDown();
+    SetUp();
+    Paint(Place(nullptr, 20, 20, 40, 40), Color(1, 0, 0));
+    c.build();
+    Render();
+    EXPECT_EQ(renderer_->Stats().occluded, c.occluded) << c.what;
+    if (c.pixel != 0) EXPECT_EQ(At(c.x, c.y), c.pixel) << c.what;
+    else EXPECT_GT(Red(At(c.x, c.y)), 0) << c.what << ": the red fill shows through";
+  }
+}
+
+TEST_P(CanvasRendererTest, AWholeFrameIsClearedUnlessAnOpaqueGraphicCoversItAll) {
+  Paint(Place(nullptr, 0, 0, 200, 100), Color(1, 0, 0));
+  Render();  // the target now holds red everywhere
+  Root().Child(0)->sizeDelta = {100, 100};
+  renderer_->DrawFrame(Root(), *surface_, Color::Black());
+  frame_ = surface_->Capture();
+  EXPECT_TRUE(renderer_->Stats().cleared);
+  EXPECT_EQ(At(150, 50), kBlack) << "nothing of the last frame is left where nothing is drawn";
+
+  Root().Child(0)->sizeDelta = {200, 100};
+  Paint(Place(nullptr, 10, 10, 20, 20), Color(0, 0, 1, 0.5f));
+  renderer_->DrawFrame(Root(), *surface_, Color::Black());
+  frame_ = surface_->Capture();
+  EXPECT_FALSE(renderer_->Stats().cleared) << "the background covers the whole display";
+  EXPECT_EQ(At(150, 50), kRed);
+  EXPECT_NEAR(Red(At(20, 20)), 128, 4) << "the translucent fill blends over the background";
+}
+
+TEST_P(CanvasRendererTest, APictureDrawnScaledAgainLooksAsItDidAndANewPictureIsNotTakenForIt) {
+  // 4 x 4: a red left half, a half-clear blue right half, drawn at 60 x 40.
+  auto halves = [](uint32_t left) {
+    std::vector<uint8_t> px(4 * 4 * 4);
+    for (int i = 0; i < 16; ++i) {
+      uint32_t c = (i % 4) < 2 ? left : 0x0000ff80u;
+      for (int k = 0; k < 4; ++k) px[size_t(i) * 4 + size_t(k)] = static_cast<uint8_t>(c >> (24 - 8 * k));
+    }
+    return Picture::Make(4, 4, std::move(px), "halves");
+  };
+  Image* image = Paint(Place(nullptr, 20, 20, 60, 40), Color::White());
+  image->sprite = halves(0xff0000ffu);
+  Render();
+  const uint32_t left = At(30, 40), right = At(70, 40);
+  EXPECT_EQ(Red(left), 255);
+  EXPECT_NEAR(Blue(right), 128, 4);
+  for (int frame = 0; frame < 2; ++frame) {
+    Render();
+    EXPECT_EQ(At(30, 40), left) << frame;
+    EXPECT_EQ(At(70, 40), right) << frame;
+  }
+  if (surface_->RendererName() == "software") {
+    EXPECT_EQ(renderer_->Stats().scaled, 1) << "the software renderer kept the picture at its drawn size";
+  }
+  image->sprite = halves(0x00ff00ffu);  // the next video frame, say
+  Render();
+  EXPECT_EQ(At(30, 40), 0x00ff00ffu);
+  image->color = Color(1, 1, 1, 0.5f);
+  Render();
+  EXPECT_NEAR(Green(At(30, 40)), 128, 4) << "the kept copy still fades";
+}
+
+TEST_P(CanvasRendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrameDrawnAnew) {
+  // A small page: a background, a panel with tiles (a picture, a translucent frame and a text
+  // each), an overflowing caption.
+  Paint(Place(nullptr, 0, 0, 200, 100), Color(0.05f, 0.05f, 0.1f));
+  Node* panel = Place(nullptr, 10, 10, 180, 80);
+  Paint(panel, Color(0.2f, 0.2f, 0.3f, 0.6f));
+  std::vector<Node*> tiles;
+  for (int i = 0; i < 4; ++i) {
+    Node* tile = Place(panel, 15.0f + 44 * i, 20, 40, 60);
+    Paint(tile, Color::White())->sprite = Picture::Filled(8, 12, 0x40a0e0ffu + (uint32_t(i) << 24), "p");
+    Paint(Place(tile, 15.0f + 44 * i, 20, 40, 10), Color(0, 0, 0, 0.5f));
+    Node* label = Place(tile, 15.0f + 44 * i, 22, 40, 8);
+    label->AddComponent<Text>()->text = "片" + std::to_string(i);
+    label->GetComponent<Text>()->fontSize = 8;
+    tiles.push_back(tile);
+  }
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    bool partial;
+  };
+  const Case cases[] = {
+      {"nothing", [] {}, true},
+      {"a tile grows", [&] { tiles[1]->localScale = {1.1f, 1.1f, 1}; }, true},
+      {"a tile goes", [&] { tiles[2]->SetActive(false); }, true},
+      {"a tile comes back moved", [&] { tiles[2]->SetActive(true), tiles[2]->anchoredPosition.y += 3; }, true},
+      {"a label changes", [&] { tiles[3]->Child(1)->GetComponent<Text>()->text = "新"; }, true},
+      {"a tile moves to the front over the others", [&] { tiles[0]->SetSiblingIndex(3); }, true},
+      {"the panel fades", [&] { panel->AddComponent<OpacityGroup>()->alpha = 0.5f; }, true},
+      {"the background changes", [&] { Root().Child(0)->GetComponent<Image>()->color = Color(0, 0.1f, 0); }, false},
+  };
+  auto fresh = DrawSurface::Create({"fresh", {kWidth, kHeight}, SurfaceKind::Offscreen, Choice()});
+  ASSERT_TRUE(fresh) << fresh.error;
+  CanvasRenderer other(*fonts_, *rasterizer_);
+  renderer_->DrawFrame(Root(), *surface_, Color::Black());
+  for (const Case& c : cases) {
+    c.change();
+    renderer_->DrawFrame(Root(), *surface_, Color::Black());
+    EXPECT_EQ(renderer_->Stats().partial, c.partial) << c.what;
+    other.DrawFrame(Root(), *fresh.surface, Color::Black());
+    other.DrawFrame(Root(), *fresh.surface, Color::Black());  // the second takes kept copies too
+    auto drawn = surface_->Capture(), whole = fresh.surface->Capture();
+    int differ = 0;
+    for (int y = 0; y < kHeight; ++y)
+      for (int x = 0; x < kWidth; ++x) {
+        uint32_t a = drawn->PixelAt(x, y), b = whole->PixelAt(x, y);
+        for (int k = 0; k < 4; ++k)
+          if (std::abs(int((a >> (8 * k)) & 0xff) - int((b >> (8 * k)) & 0xff)) > 2) {
+            ++differ;
+            break;
+          }
+      }
+    EXPECT_EQ(differ, 0) << c.what;
+  }
+  Root().Child(0)->sizeDelta.x = 120;  // somebody else draws on the target: the next frame is whole
+  surface_->Clear(Color(1, 0, 0));
+  renderer_->DrawFrame(Root(), *surface_, Color::Black());
+  EXPECT_FALSE(renderer_->Stats().partial);
 }
 
 INSTANTIATE_TEST_SUITE_P(Renderers, CanvasRendererTest,

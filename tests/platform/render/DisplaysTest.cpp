@@ -9,6 +9,7 @@
 
 #include "platform/image/PictureCodec.h"
 #include "platform/log/Log.h"
+#include "platform/render/RendererProbe.h"
 
 namespace mirel {
 namespace {
@@ -69,6 +70,12 @@ TEST_F(DisplaysTest, HeadlessAutoDrawsWithTheRendererItFoundAndSaysWhich) {
   const std::string name = d.Glasses().RendererName();
   EXPECT_TRUE(log.Contains(LogLevel::Info, "with the " + name + " renderer")) << name;
   EXPECT_EQ(d.Glasses().Accelerated(), name != "software");
+  if (!RendererProbe::GpuLikely()) {
+    EXPECT_EQ(name, "software") << "GL with no GPU draws on the CPU, slower";
+  }
+  if (d.Glasses().Accelerated()) {
+    EXPECT_FALSE(RendererProbe::IsSoftwareRasteriser(d.Glasses().GlRenderer()));
+  }
   d.Glasses().Clear(Color(0, 1, 0));
   EXPECT_TRUE(d.Poll());
   auto frame = d.Glasses().Capture();
