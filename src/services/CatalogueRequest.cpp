@@ -19,7 +19,7 @@ void CatalogueRequest::Post(std::string_view what, const std::string& path, cons
     Log::Error("{}: no HTTP client; nothing sent", what);
     return;
   }
-  HttpUtility::Instance->PostJson(url, body, std::move(onReply));
+  HttpUtility::Instance->PostJson(Owner(), url, body, std::move(onReply));
 }
 
 void CatalogueRequest::Get(std::string_view what, const std::string& path, std::string_view id,
@@ -30,7 +30,12 @@ void CatalogueRequest::Get(std::string_view what, const std::string& path, std::
     Log::Error("{}: no HTTP client; nothing sent", what);
     return;
   }
-  HttpUtility::Instance->GetRequest(url, std::move(onReply));
+  HttpUtility::Instance->GetRequest(Owner(), url, std::move(onReply));
+}
+
+const TaskOwnerPtr& CatalogueRequest::Owner() {
+  static const TaskOwnerPtr owner = std::make_shared<TaskOwner>();
+  return owner;
 }
 
 std::string CatalogueRequest::PathSegment(std::string_view id) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "core/HttpUtility.h"
+#include "platform/time/TaskOwner.h"
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonError.h"
 #include "platform/json/JsonWriter.h"
@@ -62,6 +63,9 @@ class CatalogueRequest {
       if (auto decoded = decode(reply); decoded && callback) callback(*decoded);
     });
   }
+  // The owner of the catalogue requests until their callers pass their own: alive for the run,
+  // so a reply is always delivered (the callers' own checks still apply).
+  static const TaskOwnerPtr& Owner();
   // The id as a path segment, as Get sends it.
   static std::string PathSegment(std::string_view id);
 
