@@ -77,14 +77,20 @@ ReplyHandle HttpUtility::Send(const ReplyTicket& ticket, HttpRequest request,
   return ticket.Handle();
 }
 
-ReplyHandle HttpUtility::GetRequest(const TaskOwnerPtr& owner, const std::string& url, TextCallback callBack) {
+ReplyHandle HttpUtility::GetRequest(const TaskOwnerPtr& owner, const std::string& url, TextCallback callBack,
+                                    std::function<void()> failed) {
   ReplyTicket ticket(owner);
   if (ticket.Refused()) return {};
   Log::Debug("HttpUtility GET {}", LoggableUrl(url));
   HttpRequest request = HttpRequest::Get(url);
   AddToken(request);
-  return Send(ticket, std::move(request), [url, callBack = std::move(callBack)](HttpResponse response) {
-    if (!response.ok()) return LogFailure(url, response, true);
+  return Send(ticket, std::move(request),
+              [url, callBack = std::move(callBack), failed = std::move(failed)](HttpResponse response) {
+    if (!response.ok()) {
+      LogFailure(url, response, true);
+      if (failed) failed();
+      return;
+    }
     if (callBack) callBack(response.body);
   });
 }

@@ -51,7 +51,9 @@ class HttpUtility {
   HttpUtility(const HttpUtility&) = delete;
   HttpUtility& operator=(const HttpUtility&) = delete;
 
-  ReplyHandle GetRequest(const TaskOwnerPtr& owner, const std::string& url, TextCallback callBack);
+  // `failed` (when given) runs instead of `callBack` when the request failed, under the same rule.
+  ReplyHandle GetRequest(const TaskOwnerPtr& owner, const std::string& url, TextCallback callBack,
+                         std::function<void()> failed = {});
   // `jsonString` absent: the request carries no body (the Content-Type header is still sent).
   ReplyHandle PostJson(const TaskOwnerPtr& owner, const std::string& url,
                        const std::optional<std::string>& jsonString, JsonCallback callback = {});

@@ -11,32 +11,48 @@
 
 namespace mirel {
 
-void CatalogueRequest::Post(std::string_view what, const std::string& path, const std::string& body,
-                            HttpUtility::JsonCallback onReply) {
+ReplyHandle CatalogueRequest::Post(const TaskOwnerPtr& owner, std::string_view what, const std::string& path,
+                                   const std::string& body, HttpUtility::JsonCallback onReply) {
   const std::string url = ProjectConfig::ServiceHead() + path;
   Log::Debug("{}请求: {} {}", what, HttpUtility::LoggableUrl(url), body);
   if (!HttpUtility::Instance) {
     Log::Error("{}: no HTTP client; nothing sent", what);
-    return;
+    return {};
   }
-  HttpUtility::Instance->PostJson(Owner(), url, body, std::move(onReply));
+  return HttpUtility::Instance->PostJson(owner, url, body, std::move(onReply));
 }
 
-void CatalogueRequest::Get(std::string_view what, const std::string& path, std::string_view id,
-                           HttpUtility::TextCallback onReply) {
+ReplyHandle CatalogueRequest::Get(const TaskOwnerPtr& owner, std::string_view what, const std::string& path,
+                                  std::string_view id, HttpUtility::TextCallback onReply,
+                                  std::function<void()> failed) {
   const std::string url = ProjectConfig::ServiceHead() + path + PathSegment(id);
   Log::Debug("{}请求: {}", what, HttpUtility::LoggableUrl(url));
   if (!HttpUtility::Instance) {
     Log::Error("{}: no HTTP client; nothing sent", what);
-    return;
+    return {};
   }
-  HttpUtility::Instance->GetRequest(Owner(), url, std::move(onReply));
+  return HttpUtility::Instance->GetRequest(owner, url, std::move(onReply), std::move(failed));
 }
 
-const TaskOwnerPtr& CatalogueRequest::Owner() {
-  static const TaskOwnerPtr owner = std::make_shared<TaskOwner>();
-  return owner;
+CatalogueChain::CatalogueChain(const TaskOwnerPtr& owner) : state_(std::make_shared<State>(owner)) {
+  // Weak: the ticket's stop must not keep the chain (and its step's callbacks) alive.
+  state_->ticket.OnCancel([weak = std::weak_ptr<State>(state_)] {
+    if (auto state = weak.lock()) state->step.Cancel();
+  });
 }
+
+void CatalogueChain::Step(const std::function<ReplyHandle(const TaskOwnerPtr&)>& send) const {
+  const TaskOwnerPtr owner = state_->owner.lock();
+  if (!owner || !state_->ticket.Handle().Pending()) return;
+  const uint64_t mine = ++state_->steps;
+  ReplyHandle step = send(owner);
+  if (state_->steps != mine) return;  // it answered at once and already sent the next step
+  // A step that could not be sent (or answered at once without a next one) ends the chain.
+  if (!step.Pending()) return End();
+  state_->step = std::move(step);
+}
+
+void CatalogueChain::End() const { state_->ticket.Close(); }
 
 std::string CatalogueRequest::PathSegment(std::string_view id) {
   static constexpr char kHex[] = "0123456789ABCDEF";

@@ -3,9 +3,15 @@
 // to the content server, reading its reply under a guard, the members every paged reply has, and
 // the record lists their callbacks receive.
 //
-//   CatalogueRequest::Post("影视分区", URL_GetTeleplayPrefecture, body, [cb](const auto& reply) {
+//   ReplyHandle h = CatalogueRequest::Post(owner, "影视分区", URL_GetTeleplayPrefecture, body,
+//                                          [cb](const auto& reply) {
 //     if (auto zones = DecodeFilmArea(reply)) cb(*zones);
 //   });
+//
+// Every request is sent for the caller's owner and returns its ReplyHandle (core/ReplyHandle.h):
+// a reply for an owner destroyed or disabled since calls nothing, and Cancel() stops it. A
+// request of several steps (the detail chains) is a CatalogueChain: each step is sent for the
+// same owner and the one handle cancels whichever step is in flight.
 //
 // A paged reply is R = {"code":…, "data":{"totalCount":…, "data":[items]}}. The accessors below
 // raise JsonError when the member is missing, which the decoder's guard turns into "no callback".
@@ -20,6 +26,7 @@
 #include <vector>
 
 #include "core/HttpUtility.h"
+#include "core/ReplyHandle.h"
 #include "platform/time/TaskOwner.h"
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonError.h"
@@ -48,24 +55,38 @@ class CatalogueRequest {
  public:
   // POST `body` to ProjectConfig::ServiceHead() + `path`; `onReply` receives the text, or nothing
   // when the request failed. `what` names the request in the log.
-  static void Post(std::string_view what, const std::string& path, const std::string& body,
-                   HttpUtility::JsonCallback onReply);
+  static ReplyHandle Post(const TaskOwnerPtr& owner, std::string_view what, const std::string& path,
+                          const std::string& body, HttpUtility::JsonCallback onReply);
   // GET ProjectConfig::ServiceHead() + `path` + the id as one path segment (bytes other than
   // letters, digits and "-._~" are percent-encoded, so an id can never reach another path).
-  // `onReply` runs only when the request succeeded.
-  static void Get(std::string_view what, const std::string& path, std::string_view id,
-                  HttpUtility::TextCallback onReply);
-  // Post, then `callback(*decoded)` when `decode(reply)` gives something.
+  // `onReply` runs only when the request succeeded; `failed` (when given) when it did not.
+  static ReplyHandle Get(const TaskOwnerPtr& owner, std::string_view what, const std::string& path,
+                         std::string_view id, HttpUtility::TextCallback onReply,
+                         std::function<void()> failed = nullptr);
+  // Post, then `callback(*decoded)` when `decode(reply)` gives something; otherwise `failed`
+  // (when given) once the reply came.
   template <typename Decoded, typename Callback>
-  static void PostDecoded(std::string_view what, const std::string& path, const std::string& body,
-                          std::optional<Decoded> (*decode)(const std::optional<std::string>&), Callback callback) {
-    Post(what, path, body, [decode, callback = std::move(callback)](const std::optional<std::string>& reply) {
-      if (auto decoded = decode(reply); decoded && callback) callback(*decoded);
-    });
+  static ReplyHandle PostDecoded(const TaskOwnerPtr& owner, std::string_view what, const std::string& path,
+                                 const std::string& body,
+                                 std::optional<Decoded> (*decode)(const std::optional<std::string>&),
+                                 Callback callback, std::function<void()> failed = nullptr) {
+    return Post(owner, what, path, body,
+                [decode, callback = std::move(callback), failed = std::move(failed)](
+                    const std::optional<std::string>& reply) {
+                  auto decoded = decode(reply);
+                  if (!decoded) {
+                    if (failed) failed();
+                  } else if (Present(callback)) {
+                    callback(*decoded);
+                  }
+                });
   }
-  // The owner of the catalogue requests until their callers pass their own: alive for the run,
-  // so a reply is always delivered (the callers' own checks still apply).
-  static const TaskOwnerPtr& Owner();
+  // False for an empty std::function; a lambda is always there.
+  template <typename Callback>
+  static bool Present(const Callback& callback) {
+    if constexpr (std::is_constructible_v<bool, const Callback&>) return static_cast<bool>(callback);
+    return true;
+  }
   // The id as a path segment, as Get sends it.
   static std::string PathSegment(std::string_view id);
 
@@ -123,6 +144,44 @@ class CatalogueRequest {
   // (`items` holding null). Nothing when `items` is absent.
   static void DeliverZoneOrNull(const Data_AssetKindPtr& kind, std::optional<MaybeAssets> items,
                                 const KindCallback& callback);
+};
+
+// A request made of steps sent one after another for one owner (the detail chains):
+//
+//   CatalogueChain chain(owner);
+//   chain.Step([&](const TaskOwnerPtr& o) { return CatalogueRequest::Get(o, ..., [chain](...) {
+//     if (!ok) return chain.End();
+//     chain.Step(...);                                  // the next step, for the same owner
+//   }); });
+//   return chain.Handle();                               // Cancel() stops the step in flight
+//
+// The last step hands its result to a callback wrapped with Deliver(), which ends the chain.
+// A step that ends the chain without a result calls End(). A copy shares the chain.
+class CatalogueChain {
+ public:
+  explicit CatalogueChain(const TaskOwnerPtr& owner);
+
+  // Sends the next step for the chain's owner: `send` returns the step's handle, which the
+  // chain's Cancel() then stops. Nothing when the chain is over or the owner is gone.
+  void Step(const std::function<ReplyHandle(const TaskOwnerPtr&)>& send) const;
+  // The chain ended without a result: its handle stops being pending.
+  void End() const;
+  // `callback` wrapped to run at most once, under the owner rule, unless the chain was cancelled.
+  template <class... Args, class F>
+  std::function<void(Args...)> Deliver(F callback) const {
+    return state_->ticket.Deliver<Args...>(std::move(callback));
+  }
+  ReplyHandle Handle() const { return state_->ticket.Handle(); }
+
+ private:
+  struct State {
+    explicit State(const TaskOwnerPtr& owner) : owner(owner), ticket(owner) {}
+    TaskOwnerWeak owner;
+    ReplyTicket ticket;
+    ReplyHandle step;    // the step in flight
+    uint64_t steps = 0;  // steps sent so far
+  };
+  std::shared_ptr<State> state_;
 };
 
 }  // namespace mirel

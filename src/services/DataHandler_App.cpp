@@ -106,38 +106,44 @@ std::optional<BaseAssetList> DataHandler_App::DecodeAssetList(const std::optiona
   });
 }
 
-void DataHandler_App::GetAssetsType(KindsCallback callback, const std::optional<std::string>& level,
+ReplyHandle DataHandler_App::GetAssetsType(const TaskOwnerPtr& owner,
+                                           KindsCallback callback, const std::optional<std::string>& level,
                                     const std::optional<std::string>& pid) {
-  CR::PostDecoded("APP分类", URL_GetAppCategoryList, CategoryBody(level, pid), &DecodeAssetsType, std::move(callback));
+  return CR::PostDecoded(owner, "APP分类", URL_GetAppCategoryList, CategoryBody(level, pid), &DecodeAssetsType, std::move(callback));
 }
 
-void DataHandler_App::GetAPPRecommend(const std::string& id, MaybeAssetsCallback callback) {
-  CR::PostDecoded("APP推荐", URL_GetAppRecommendList, RecommendBody(id), &DecodeAPPRecommend, std::move(callback));
+ReplyHandle DataHandler_App::GetAPPRecommend(const TaskOwnerPtr& owner,
+                                             const std::string& id, MaybeAssetsCallback callback) {
+  return CR::PostDecoded(owner, "APP推荐", URL_GetAppRecommendList, RecommendBody(id), &DecodeAPPRecommend, std::move(callback));
 }
 
-void DataHandler_App::GetAPPArea(const std::string& areaId, MaybeKindsCallback kindEvent) {
-  CR::PostDecoded("APP分区", URL_GetAppPrefectureList, AreaBody(areaId), &DecodeAPPArea, std::move(kindEvent));
+ReplyHandle DataHandler_App::GetAPPArea(const TaskOwnerPtr& owner,
+                                        const std::string& areaId, MaybeKindsCallback kindEvent) {
+  return CR::PostDecoded(owner, "APP分区", URL_GetAppPrefectureList, AreaBody(areaId), &DecodeAPPArea, std::move(kindEvent));
 }
 
-void DataHandler_App::GetAreaAsset(const Data_AssetKindPtr& kind, KindCallback callback) {
+ReplyHandle DataHandler_App::GetAreaAsset(const TaskOwnerPtr& owner,
+                                          const Data_AssetKindPtr& kind, KindCallback callback) {
   if (!kind) {
     Log::Error("APP分区内容: no zone given; nothing sent");
-    return;
+    return {};
   }
-  CR::Post("APP分区内容", URL_GetAppPrefectureContentList, AreaAssetBody(kind->M_TargetId),
+  return CR::Post(owner, "APP分区内容", URL_GetAppPrefectureContentList, AreaAssetBody(kind->M_TargetId),
            [kind, callback = std::move(callback)](const std::optional<std::string>& reply) {
              CR::DeliverZoneOrNull(kind, DecodeAreaAsset(reply), callback);
            });
 }
 
-void DataHandler_App::GetAPPContent(const std::string& id, AppCallback callback) {
-  CR::Get("APP详情", URL_GetAppInfo, id, [callback = std::move(callback)](const std::string& reply) {
+ReplyHandle DataHandler_App::GetAPPContent(const TaskOwnerPtr& owner,
+                                           const std::string& id, AppCallback callback) {
+  return CR::Get(owner, "APP详情", URL_GetAppInfo, id, [callback = std::move(callback)](const std::string& reply) {
     if (auto app = DecodeAPPContent(reply); app && callback) callback(*app);
   });
 }
 
-void DataHandler_App::GetAssetList(const std::string& jsonData, AssetsCallback callback, EventBus* bus) {
-  CR::Post("APP筛选", URL_getAppList, jsonData,
+ReplyHandle DataHandler_App::GetAssetList(const TaskOwnerPtr& owner,
+                                          const std::string& jsonData, AssetsCallback callback, EventBus* bus) {
+  return CR::Post(owner, "APP筛选", URL_getAppList, jsonData,
            [callback = std::move(callback), bus](const std::optional<std::string>& reply) {
              CR::DeliverFiltered(DecodeAssetList(reply), callback, bus);
            });

@@ -6,16 +6,19 @@
 // is not JSON or lacks a member the decoder reads, calls nothing. Every decoder first writes the
 // reply to the debug log.
 //
-//   categories  GetAssetsType(cb, "1", {})  bad categories skipped ("APP分类数据异常!")
-//   recommend   GetAPPRecommend(id, cb)     null when totalCount is "0" ("当前分类内容为空!");
-//                                           no contentType, so each opens its app page
-//   zones       GetAPPArea(id, cb)          null when totalCount is 0 ("APP分区列表为空!");
-//                                           bad zones skipped ("APP分区数据异常!")
-//   zone items  GetAreaAsset(kind, cb)      the zone with M_Assets filled; null when empty
-//                                           ("分区内容为空!")
-//   detail      GetAPPContent(id, cb)       the Data_APP read member by member from data
-//   filtered    GetAssetList(body, cb, bus) [] when totalCount is "0"; `over` on `bus` after a
-//                                           callback with items; code not looked at
+//   categories  GetAssetsType(owner, cb, "1", {})   bad categories skipped ("APP分类数据异常!")
+//   recommend   GetAPPRecommend(owner, id, cb)      null when totalCount is "0" ("当前分类内容为空!");
+//                                                   no contentType, so each opens its app page
+//   zones       GetAPPArea(owner, id, cb)           null when totalCount is 0 ("APP分区列表为空!");
+//                                                   bad zones skipped ("APP分区数据异常!")
+//   zone items  GetAreaAsset(owner, kind, cb)       the zone with M_Assets filled; null when empty
+//                                                   ("分区内容为空!")
+//   detail      GetAPPContent(owner, id, cb)        the Data_APP read member by member from data
+//   filtered    GetAssetList(owner, body, cb, bus)  [] when totalCount is "0"; `over` on `bus` after a
+//                                                   callback with items; code not looked at
+// Every operation is sent for an owner (normally the asking page's Owner()) and returns its
+// ReplyHandle (core/ReplyHandle.h): nothing is called once the owner is gone or disabled, and
+// Cancel() stops the request (in a detail chain, whichever step is in flight).
 // Apps have their own category path. An element that cannot be read ends the decode, except in
 // the category and zone lists.
 
@@ -23,6 +26,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ReplyHandle.h"
 #include "services/CatalogueRequest.h"
 #include "services/Data_APP.h"
 
@@ -49,13 +53,18 @@ class DataHandler_App {
 
   using AppCallback = std::function<void(const Data_APPPtr&)>;
 
-  static void GetAssetsType(KindsCallback callback, const std::optional<std::string>& level,
+  static ReplyHandle GetAssetsType(const TaskOwnerPtr& owner,
+                                   KindsCallback callback, const std::optional<std::string>& level,
                             const std::optional<std::string>& pid);
-  static void GetAPPRecommend(const std::string& id, MaybeAssetsCallback callback);
-  static void GetAPPArea(const std::string& areaId, MaybeKindsCallback kindEvent);
-  static void GetAreaAsset(const Data_AssetKindPtr& kind, KindCallback callback);
-  static void GetAPPContent(const std::string& id, AppCallback callback);
-  static void GetAssetList(const std::string& jsonData, AssetsCallback callback, EventBus* bus);
+  static ReplyHandle GetAPPRecommend(const TaskOwnerPtr& owner,
+                                     const std::string& id, MaybeAssetsCallback callback);
+  static ReplyHandle GetAPPArea(const TaskOwnerPtr& owner,
+                                const std::string& areaId, MaybeKindsCallback kindEvent);
+  static ReplyHandle GetAreaAsset(const TaskOwnerPtr& owner,
+                                  const Data_AssetKindPtr& kind, KindCallback callback);
+  static ReplyHandle GetAPPContent(const TaskOwnerPtr& owner, const std::string& id, AppCallback callback);
+  static ReplyHandle GetAssetList(const TaskOwnerPtr& owner,
+                                  const std::string& jsonData, AssetsCallback callback, EventBus* bus);
 
   // ---- bodies and decoders, for the requests above and their tests --------------------------
   static std::string CategoryBody(const std::optional<std::string>& level, const std::optional<std::string>& pid);

@@ -88,6 +88,25 @@ std::optional<BaseAssetList> DecodeCodedList(const char* what, const std::option
 
 }  // namespace
 
+// The similar titles: `failed` runs when the step ends without calling `callback`.
+ReplyHandle DataHandler_Film::SimilarFilms(const TaskOwnerPtr& owner, const std::optional<std::string>& id,
+                                           MaybeAssetsCallback callback, std::function<void()> failed) {
+  return CR::Post(owner, "相似影片", URL_GetTeleplayList, RecommendByTypeBody(id),
+                  [callback = std::move(callback), failed = std::move(failed)](const std::optional<std::string>& reply) {
+                    // The whole step is guarded: a fault here, also inside the callback, is logged
+                    // and ends it.
+                    try {
+                      if (auto similar = DecodeRecommendByType(reply); similar && callback) {
+                        callback(*similar);
+                        return;
+                      }
+                    } catch (const std::exception& error) {
+                      Log::Debug("相似影片: {}", error.what());
+                    }
+                    if (failed) failed();
+                  });
+}
+
 std::string DataHandler_Film::CategoryBody(const std::optional<std::string>& level,
                                            const std::optional<std::string>& pid) {
   JsonWriter c = CR::Condition({{"categoryType", "1"}, {"name", ""}, {"oneCategoryId", ""}});
@@ -221,86 +240,105 @@ std::optional<BaseAssetList> DataHandler_Film::DecodePlainList(const std::option
   return DecodeCodedList("影片列表", reply, &BaseAssetFillings::FilmListItem);
 }
 
-void DataHandler_Film::GetAssetsType(KindsCallback callback, const std::optional<std::string>& level,
+ReplyHandle DataHandler_Film::GetAssetsType(const TaskOwnerPtr& owner,
+                                            KindsCallback callback, const std::optional<std::string>& level,
                                      const std::optional<std::string>& pid) {
-  CR::PostDecoded("影视分类", URL_GetTeleplayCategoryList, CategoryBody(level, pid),
+  return CR::PostDecoded(owner, "影视分类", URL_GetTeleplayCategoryList, CategoryBody(level, pid),
                   &DecodeAssetsType, std::move(callback));
 }
 
-void DataHandler_Film::GetFilmRecommend(const std::string& id, MaybeAssetsCallback callback) {
-  CR::PostDecoded("影视推荐", URL_GetTeleplayRecommend, RecommendBody(id), &DecodeFilmRecommend, std::move(callback));
+ReplyHandle DataHandler_Film::GetFilmRecommend(const TaskOwnerPtr& owner,
+                                               const std::string& id, MaybeAssetsCallback callback) {
+  return CR::PostDecoded(owner, "影视推荐", URL_GetTeleplayRecommend, RecommendBody(id), &DecodeFilmRecommend, std::move(callback));
 }
 
-void DataHandler_Film::GetFilmArea(const std::string& areaId, MaybeKindsCallback kindEvent) {
-  CR::PostDecoded("影视分区", URL_GetTeleplayPrefecture, AreaBody(areaId), &DecodeFilmArea, std::move(kindEvent));
+ReplyHandle DataHandler_Film::GetFilmArea(const TaskOwnerPtr& owner,
+                                          const std::string& areaId, MaybeKindsCallback kindEvent) {
+  return CR::PostDecoded(owner, "影视分区", URL_GetTeleplayPrefecture, AreaBody(areaId), &DecodeFilmArea, std::move(kindEvent));
 }
 
-void DataHandler_Film::GetAreaAsset(const Data_AssetKindPtr& kind, KindCallback callback) {
+ReplyHandle DataHandler_Film::GetAreaAsset(const TaskOwnerPtr& owner,
+                                           const Data_AssetKindPtr& kind, KindCallback callback) {
   if (!kind) {
     Log::Error("影视分区内容: no zone given; nothing sent");
-    return;
+    return {};
   }
-  CR::Post("影视分区内容", URL_GetgetTeleplayPrefectureContent, AreaAssetBody(kind->M_TargetId),
+  return CR::Post(owner, "影视分区内容", URL_GetgetTeleplayPrefectureContent, AreaAssetBody(kind->M_TargetId),
            [kind, callback = std::move(callback)](const std::optional<std::string>& reply) {
              if (DecodeAreaAsset(reply, *kind) && callback) callback(kind);
            });
 }
 
-void DataHandler_Film::GetFilmsContentList(const std::string& code, ContentsCallback callback) {
-  CR::PostDecoded("剧集", URL_GetFilmsContentList, ContentsBody(code), &DecodeFilmsContentList, std::move(callback));
+ReplyHandle DataHandler_Film::GetFilmsContentList(const TaskOwnerPtr& owner,
+                                                  const std::string& code, ContentsCallback callback) {
+  return CR::PostDecoded(owner, "剧集", URL_GetFilmsContentList, ContentsBody(code), &DecodeFilmsContentList, std::move(callback));
 }
 
-void DataHandler_Film::GetTeleplayInfoById(const std::string& id, FilmCallback callback) {
+ReplyHandle DataHandler_Film::GetTeleplayInfoById(const TaskOwnerPtr& owner, const std::string& id,
+                                                  FilmCallback callback) {
   Log::Debug("获取视频详情:{}", id);
-  CR::Get("视频详情", URL_GetTeleplayInfoById, id, [callback = std::move(callback)](const std::string& reply) {
-    auto film = DecodeTeleplayInfo(reply);
-    if (!film) return;
-    Data_FilmPtr record = *film;
-    GetFilmsContentList(record->Id, [record, callback](const MaybeFilmContents& contents) {
-      record->M_Contents = contents.value_or(FilmContentList{});
-      GetRecommendByType(CR::FirstPiece(record->categoryIds), [record, callback](const MaybeAssets& similar) {
-        if (similar) {
-          BaseAssetList rest = *similar;
-          CR::RemoveFirstNamed(rest, record->Name);
-          record->M_Tjw = std::move(rest);
-        }
-        if (callback) callback(record);
+  // The film, then its episodes, then similar titles: each step for the same owner, the one
+  // handle cancelling whichever is in flight.
+  const CatalogueChain chain(owner);
+  FilmCallback deliver = chain.Deliver<const Data_FilmPtr&>(std::move(callback));
+  chain.Step([&](const TaskOwnerPtr& o) {
+    return CR::Get(o, "视频详情", URL_GetTeleplayInfoById, id, [chain, deliver](const std::string& reply) {
+      auto film = DecodeTeleplayInfo(reply);
+      if (!film) return chain.End();
+      Data_FilmPtr record = *film;
+      chain.Step([&](const TaskOwnerPtr& o2) {
+        return CR::PostDecoded(
+            o2, "剧集", URL_GetFilmsContentList, ContentsBody(record->Id), &DecodeFilmsContentList,
+            [chain, record, deliver](const MaybeFilmContents& contents) {
+              record->M_Contents = contents.value_or(FilmContentList{});
+              chain.Step([&](const TaskOwnerPtr& o3) {
+                return SimilarFilms(o3, CR::FirstPiece(record->categoryIds),
+                                    [record, deliver](const MaybeAssets& similar) {
+                                      if (similar) {
+                                        BaseAssetList rest = *similar;
+                                        CR::RemoveFirstNamed(rest, record->Name);
+                                        record->M_Tjw = std::move(rest);
+                                      }
+                                      deliver(record);
+                                    },
+                                    [chain] { chain.End(); });
+              });
+            },
+            [chain] { chain.End(); });
       });
-    });
+    }, [chain] { chain.End(); });
   });
+  return chain.Handle();
 }
 
-void DataHandler_Film::GetAssetList(const std::string& jsonData, AssetsCallback callback, EventBus* bus) {
-  CR::Post("影视筛选", URL_GetTeleplayList, jsonData,
+ReplyHandle DataHandler_Film::GetAssetList(const TaskOwnerPtr& owner,
+                                           const std::string& jsonData, AssetsCallback callback, EventBus* bus) {
+  return CR::Post(owner, "影视筛选", URL_GetTeleplayList, jsonData,
            [callback = std::move(callback), bus](const std::optional<std::string>& reply) {
              CR::DeliverFiltered(DecodeAssetList(reply), callback, bus);
            });
 }
 
-void DataHandler_Film::GetRecommendByType(const std::optional<std::string>& id, MaybeAssetsCallback callback) {
-  CR::Post("相似影片", URL_GetTeleplayList, RecommendByTypeBody(id),
-           [callback = std::move(callback)](const std::optional<std::string>& reply) {
-             // The whole step is guarded: a fault here, also inside the callback, is logged and
-             // ends it.
-             try {
-               if (auto similar = DecodeRecommendByType(reply); similar && callback) callback(*similar);
-             } catch (const std::exception& error) {
-               Log::Debug("相似影片: {}", error.what());
-             }
-           });
+ReplyHandle DataHandler_Film::GetRecommendByType(const TaskOwnerPtr& owner,
+                                                 const std::optional<std::string>& id,
+                                                 MaybeAssetsCallback callback) {
+  return SimilarFilms(owner, id, std::move(callback), nullptr);
 }
 
-void DataHandler_Film::GetHotFilmAssetList(const std::optional<std::string>& id, const std::string& playType,
+ReplyHandle DataHandler_Film::GetHotFilmAssetList(const TaskOwnerPtr& owner,
+                                                  const std::optional<std::string>& id, const std::string& playType,
                                            AssetsCallback callback) {
-  CR::PostDecoded("热门影片", URL_GetTeleplayList, HotBody(id, playType), &DecodeHotList, std::move(callback));
+  return CR::PostDecoded(owner, "热门影片", URL_GetTeleplayList, HotBody(id, playType), &DecodeHotList, std::move(callback));
 }
 
-void DataHandler_Film::GetFreeList(const std::optional<std::string>& id, AssetsCallback callback) {
-  CR::PostDecoded("免费影片", URL_GetTeleplayList, FreeBody(id), &DecodePlainList, std::move(callback));
+ReplyHandle DataHandler_Film::GetFreeList(const TaskOwnerPtr& owner,
+                                          const std::optional<std::string>& id, AssetsCallback callback) {
+  return CR::PostDecoded(owner, "免费影片", URL_GetTeleplayList, FreeBody(id), &DecodePlainList, std::move(callback));
 }
 
-void DataHandler_Film::GetNewList(const std::optional<std::string>& id, AssetsCallback callback) {
-  CR::PostDecoded("最新影片", URL_GetTeleplayList, NewBody(id), &DecodePlainList, std::move(callback));
+ReplyHandle DataHandler_Film::GetNewList(const TaskOwnerPtr& owner,
+                                         const std::optional<std::string>& id, AssetsCallback callback) {
+  return CR::PostDecoded(owner, "最新影片", URL_GetTeleplayList, NewBody(id), &DecodePlainList, std::move(callback));
 }
 
 }  // namespace mirel

@@ -6,7 +6,9 @@
 //
 //   DataHandler_Film::GetMainDatas(Owner(), [](const BaseAsset_HomeList& records) { home.Init(records); });
 //
-// Requests are sent for an owner and return its ReplyHandle (core/ReplyHandle.h).
+// Every request is sent for an owner and returns its ReplyHandle (core/ReplyHandle.h): nothing
+// is called once the owner is gone or disabled, and Cancel() stops the request (in the detail
+// chain, whichever step is in flight; each step is sent for the same owner).
 //
 // The home recommendations: a paged query for everything ({"condition":{"":""},"pageNo":1,
 // "pageSize":200}); the records of data.data, in the server's order. The envelope's code is not
@@ -14,25 +16,27 @@
 // array calls no callback. An element that cannot be read is skipped: its fault goes to the
 // debug log and "首页推荐位数据异常!" to the error sink; the others are delivered.
 //
+//   ReplyHandle h = DataHandler_Film::GetTeleplayInfoById(Owner(), id, [this](const Data_FilmPtr& f) { … });
+//
 // The catalogue: every operation below sends one request (the detail chain three) and calls its
 // callback at most once, later, inside the transport's pump. A request that fails, or a reply
 // that is not JSON or lacks a member the decoder reads, calls nothing. Lists are fetched as one
 // page large enough for the whole list (100, 200, 1000) or for what a page shows (5, 24, 50).
 //
-//   categories  GetAssetsType(cb, "1", {})     every element that reads; others skipped
-//                                               (error sink "影视分类数据异常!")
-//   recommend   GetFilmRecommend(id, cb)        null when totalCount is "0"
-//   zones       GetFilmArea(id, cb)             null when totalCount is 0 ("分区列表为空!");
-//                                               unreadable zones skipped ("影视分区数据异常!")
-//   zone items  GetAreaAsset(kind, cb)          the same zone, its M_Assets filled; an empty zone
-//                                               ("分区内容为空!") keeps the items it had
-//   detail      GetTeleplayInfoById(id, cb)     the film, then its episodes (M_Contents, null
-//                                               when none), then similar titles (M_Tjw, without
-//                                               the first entry named as the film)
-//   filtered    GetAssetList(body, cb, bus)     [] when code is not "0" or totalCount is "0";
-//                                               `over` on `bus` after a callback with items
-//   lists       GetHotFilmAssetList / GetFreeList / GetNewList: [] unless code is "0" and
-//               totalCount is not "0"
+//   categories  GetAssetsType(owner, cb, "1", {})   every element that reads; others skipped
+//                                                   (error sink "影视分类数据异常!")
+//   recommend   GetFilmRecommend(owner, id, cb)     null when totalCount is "0"
+//   zones       GetFilmArea(owner, id, cb)          null when totalCount is 0 ("分区列表为空!");
+//                                                   unreadable zones skipped ("影视分区数据异常!")
+//   zone items  GetAreaAsset(owner, kind, cb)       the same zone, its M_Assets filled; an empty zone
+//                                                   ("分区内容为空!") keeps the items it had
+//   detail      GetTeleplayInfoById(owner, id, cb)  the film, then its episodes (M_Contents, null
+//                                                   when none), then similar titles (M_Tjw, without
+//                                                   the first entry named as the film)
+//   filtered    GetAssetList(owner, body, cb, bus)  [] when code is not "0" or totalCount is "0";
+//                                                   `over` on `bus` after a callback with items
+//   lists       GetHotFilmAssetList / GetFreeList / GetNewList (owner first): [] unless code is
+//               "0" and totalCount is not "0"
 // Apart from the categories and zones, an element that cannot be read ends the decode.
 
 #include <functional>
@@ -81,21 +85,32 @@ class DataHandler_Film {
   using ContentsCallback = std::function<void(const MaybeFilmContents&)>;
 
   // ---- the catalogue ------------------------------------------------------------------------
-  static void GetAssetsType(KindsCallback callback, const std::optional<std::string>& level,
+  static ReplyHandle GetAssetsType(const TaskOwnerPtr& owner,
+                                   KindsCallback callback, const std::optional<std::string>& level,
                             const std::optional<std::string>& pid);
-  static void GetFilmRecommend(const std::string& id, MaybeAssetsCallback callback);
-  static void GetFilmArea(const std::string& areaId, MaybeKindsCallback kindEvent);
-  static void GetAreaAsset(const Data_AssetKindPtr& kind, KindCallback callback);
-  static void GetTeleplayInfoById(const std::string& id, FilmCallback callback);
-  static void GetFilmsContentList(const std::string& code, ContentsCallback callback);
+  static ReplyHandle GetFilmRecommend(const TaskOwnerPtr& owner,
+                                      const std::string& id, MaybeAssetsCallback callback);
+  static ReplyHandle GetFilmArea(const TaskOwnerPtr& owner,
+                                 const std::string& areaId, MaybeKindsCallback kindEvent);
+  static ReplyHandle GetAreaAsset(const TaskOwnerPtr& owner,
+                                  const Data_AssetKindPtr& kind, KindCallback callback);
+  static ReplyHandle GetTeleplayInfoById(const TaskOwnerPtr& owner,
+                                         const std::string& id, FilmCallback callback);
+  static ReplyHandle GetFilmsContentList(const TaskOwnerPtr& owner,
+                                         const std::string& code, ContentsCallback callback);
   // `jsonData` is the caller's body, sent unchanged; `bus` hears `over` (nullptr: no one).
-  static void GetAssetList(const std::string& jsonData, AssetsCallback callback, EventBus* bus);
-  static void GetRecommendByType(const std::optional<std::string>& id, MaybeAssetsCallback callback);
+  static ReplyHandle GetAssetList(const TaskOwnerPtr& owner,
+                                  const std::string& jsonData, AssetsCallback callback, EventBus* bus);
+  static ReplyHandle GetRecommendByType(const TaskOwnerPtr& owner,
+                                        const std::optional<std::string>& id, MaybeAssetsCallback callback);
   // `playType` "1": the hot list; "2": the high-score list.
-  static void GetHotFilmAssetList(const std::optional<std::string>& id, const std::string& playType,
+  static ReplyHandle GetHotFilmAssetList(const TaskOwnerPtr& owner,
+                                         const std::optional<std::string>& id, const std::string& playType,
                                   AssetsCallback callback);
-  static void GetFreeList(const std::optional<std::string>& id, AssetsCallback callback);
-  static void GetNewList(const std::optional<std::string>& id, AssetsCallback callback);
+  static ReplyHandle GetFreeList(const TaskOwnerPtr& owner,
+                                 const std::optional<std::string>& id, AssetsCallback callback);
+  static ReplyHandle GetNewList(const TaskOwnerPtr& owner,
+                                const std::optional<std::string>& id, AssetsCallback callback);
 
   // ---- bodies and decoders, for the requests above and their tests --------------------------
   static std::string CategoryBody(const std::optional<std::string>& level, const std::optional<std::string>& pid);
@@ -135,6 +150,10 @@ class DataHandler_Film {
   static std::string HomeRequestBody();
   // The records of a home reply; absent (logged) when the reply does not decode.
   static std::optional<BaseAsset_HomeList> DecodeHomeAssets(const std::optional<std::string>& reply);
+
+ private:
+  static ReplyHandle SimilarFilms(const TaskOwnerPtr& owner, const std::optional<std::string>& id,
+                                  MaybeAssetsCallback callback, std::function<void()> failed);
 };
 
 }  // namespace mirel

@@ -30,8 +30,8 @@ std::optional<std::optional<MessageList>> DataHandler_Message::DecodeMessage(con
   });
 }
 
-void DataHandler_Message::GetMessage(MessageCallback callback) {
-  CatalogueRequest::Post("轮播消息", URL_GetCarouselMessageList, MessageBody(),
+ReplyHandle DataHandler_Message::GetMessage(const TaskOwnerPtr& owner, MessageCallback callback) {
+  return CatalogueRequest::Post(owner, "轮播消息", URL_GetCarouselMessageList, MessageBody(),
                          [callback = std::move(callback)](const std::optional<std::string>& reply) {
                            if (auto messages = DecodeMessage(reply); messages && callback) callback(*messages);
                          });

@@ -2,7 +2,10 @@
 // The client of the carousel messages, requested once when the main stage starts. The reply is
 // of the carousel-message family: {"code":1,"total":n,"rows":[…],"message":…}.
 //
-//   DataHandler_Message::GetMessage([](const std::optional<MessageList>& messages) { … });
+//   ReplyHandle h = DataHandler_Message::GetMessage(Owner(), [](const std::optional<MessageList>& messages) { … });
+//
+// The request is sent for the owner and returns its ReplyHandle (core/ReplyHandle.h): nothing
+// is called once the owner is gone or disabled, and Cancel() stops it.
 //
 // "code" the integer 1 and "total" a non-zero integer: one Data_Message per row (a row that
 // cannot be read ends the decode). Any other integers: "message" goes to the debug log and the
@@ -14,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ReplyHandle.h"
 #include "services/Data_Message.h"
 
 namespace mirel {
@@ -26,7 +30,7 @@ class DataHandler_Message {
 
   using MessageCallback = std::function<void(const std::optional<MessageList>&)>;
 
-  static void GetMessage(MessageCallback callback);
+  static ReplyHandle GetMessage(const TaskOwnerPtr& owner, MessageCallback callback);
 
   static std::string MessageBody();
   static std::optional<std::optional<MessageList>> DecodeMessage(const std::optional<std::string>& reply);

@@ -144,78 +144,114 @@ std::optional<BaseAssetList> DataHandler_Read::DecodePlainList(const std::option
   });
 }
 
-void DataHandler_Read::GetAssetsType(KindsCallback callback, const std::optional<std::string>& level,
+ReplyHandle DataHandler_Read::GetAssetsType(const TaskOwnerPtr& owner,
+                                            KindsCallback callback, const std::optional<std::string>& level,
                                      const std::optional<std::string>& pid) {
-  CR::PostDecoded("小说分类", URL_WebFictionGetFictionCategoryList, CategoryBody(level, pid),
+  return CR::PostDecoded(owner, "小说分类", URL_WebFictionGetFictionCategoryList, CategoryBody(level, pid),
                   &DecodeAssetsType, std::move(callback));
 }
 
-void DataHandler_Read::GetReadArea(const std::string& areaId, MaybeKindsCallback kindEvent) {
-  CR::PostDecoded("小说分区", URL_WebFictionGetFicitonPrefectureList, AreaBody(areaId),
+ReplyHandle DataHandler_Read::GetReadArea(const TaskOwnerPtr& owner,
+                                          const std::string& areaId, MaybeKindsCallback kindEvent) {
+  return CR::PostDecoded(owner, "小说分区", URL_WebFictionGetFicitonPrefectureList, AreaBody(areaId),
                   &DecodeReadArea, std::move(kindEvent));
 }
 
-void DataHandler_Read::GetReadRecommend(const std::string& id, MaybeAssetsCallback callback) {
-  CR::PostDecoded("小说推荐", URL_WebFictionGetFicitonRecommendList, RecommendBody(id),
+ReplyHandle DataHandler_Read::GetReadRecommend(const TaskOwnerPtr& owner,
+                                               const std::string& id, MaybeAssetsCallback callback) {
+  return CR::PostDecoded(owner, "小说推荐", URL_WebFictionGetFicitonRecommendList, RecommendBody(id),
                   &DecodeReadRecommend, std::move(callback));
 }
 
-void DataHandler_Read::GetAreaAsset(const Data_AssetKindPtr& kind, KindCallback callback) {
+ReplyHandle DataHandler_Read::GetAreaAsset(const TaskOwnerPtr& owner,
+                                           const Data_AssetKindPtr& kind, KindCallback callback) {
   if (!kind) {
     Log::Error("小说分区内容: no zone given; nothing sent");
-    return;
+    return {};
   }
-  CR::Post("小说分区内容", URL_WebFictionGetFictionPrefectureContentList, AreaAssetBody(kind->M_TargetId),
+  return CR::Post(owner, "小说分区内容", URL_WebFictionGetFictionPrefectureContentList, AreaAssetBody(kind->M_TargetId),
            [kind, callback = std::move(callback)](const std::optional<std::string>& reply) {
              CR::DeliverZoneOrNull(kind, DecodeAreaAsset(reply), callback);
            });
 }
 
-void DataHandler_Read::GetReadInfo(const std::string& id, ReadCallback callback) {
-  CR::Get("小说详情", URL_WebFictionGetFictionInfo, id, [callback = std::move(callback)](const std::string& reply) {
-    if (auto record = DecodeReadInfo(reply)) GetReadContentRecommend(*record, callback);
+ReplyHandle DataHandler_Read::GetReadInfo(const TaskOwnerPtr& owner,
+                                          const std::string& id, ReadCallback callback) {
+  const CatalogueChain chain(owner);
+  ReadCallback deliver = chain.Deliver<const Data_ReadPtr&>(std::move(callback));
+  chain.Step([&](const TaskOwnerPtr& o) {
+    return CR::Get(o, "小说详情", URL_WebFictionGetFictionInfo, id, [chain, deliver](const std::string& reply) {
+      auto record = DecodeReadInfo(reply);
+      if (!record) return chain.End();
+      ContentsAndSimilar(chain, *record, deliver);
+    }, [chain] { chain.End(); });
+  });
+  return chain.Handle();
+}
+
+ReplyHandle DataHandler_Read::GetReadContentRecommend(const TaskOwnerPtr& owner, const Data_ReadPtr& data,
+                                                      ReadCallback callback) {
+  if (!data) {
+    Log::Error("小说章节: no fiction given; nothing sent");
+    return {};
+  }
+  const CatalogueChain chain(owner);
+  ContentsAndSimilar(chain, data, chain.Deliver<const Data_ReadPtr&>(std::move(callback)));
+  return chain.Handle();
+}
+
+// The chapters, then similar titles, as the next steps of `chain`; `deliver` receives the
+// fiction with both filled in.
+void DataHandler_Read::ContentsAndSimilar(const CatalogueChain& chain, const Data_ReadPtr& data,
+                                          const ReadCallback& deliver) {
+  chain.Step([&](const TaskOwnerPtr& o) {
+    return CR::PostDecoded(
+        o, "小说章节", URL_WebFictionGetFictionContentList, ContentsBody(data->Id), &DecodeContents,
+        [chain, data, deliver](const auto& chapters) {
+          data->M_Contents = chapters;
+          chain.Step([&](const TaskOwnerPtr& o2) {
+            return CR::PostDecoded(
+                o2, "相似小说", URL_WebFictionGetFictionList, RecommendByTypeBody(CR::FirstPiece(data->CategoryIds)),
+                &DecodeRecommendByType,
+                [data, deliver](const BaseAssetList& similar) {
+                  BaseAssetList rest = similar;
+                  CR::RemoveFirstNamed(rest, data->Name);
+                  data->M_Tjw = std::move(rest);
+                  deliver(data);
+                },
+                [chain] { chain.End(); });
+          });
+        },
+        [chain] { chain.End(); });
   });
 }
 
-void DataHandler_Read::GetReadContentRecommend(const Data_ReadPtr& data, ReadCallback callback) {
-  if (!data) {
-    Log::Error("小说章节: no fiction given; nothing sent");
-    return;
-  }
-  CR::Post("小说章节", URL_WebFictionGetFictionContentList, ContentsBody(data->Id),
-           [data, callback = std::move(callback)](const std::optional<std::string>& reply) {
-             auto chapters = DecodeContents(reply);
-             if (!chapters) return;
-             data->M_Contents = std::move(*chapters);
-             GetRecommendByType(CR::FirstPiece(data->CategoryIds), [data, callback](const BaseAssetList& similar) {
-               BaseAssetList rest = similar;
-               CR::RemoveFirstNamed(rest, data->Name);
-               data->M_Tjw = std::move(rest);
-               if (callback) callback(data);
-             });
-           });
-}
-
-void DataHandler_Read::GetAssetList(const std::string& jsonData, AssetsCallback callback, EventBus* bus) {
-  CR::Post("小说筛选", URL_WebFictionGetFictionList, jsonData,
+ReplyHandle DataHandler_Read::GetAssetList(const TaskOwnerPtr& owner,
+                                           const std::string& jsonData, AssetsCallback callback, EventBus* bus) {
+  return CR::Post(owner, "小说筛选", URL_WebFictionGetFictionList, jsonData,
            [callback = std::move(callback), bus](const std::optional<std::string>& reply) {
              CR::DeliverFiltered(DecodeAssetList(reply), callback, bus);
            });
 }
 
-void DataHandler_Read::GetRecommendByType(const std::optional<std::string>& id, AssetsCallback callback) {
-  CR::PostDecoded("相似小说", URL_WebFictionGetFictionList, RecommendByTypeBody(id),
+ReplyHandle DataHandler_Read::GetRecommendByType(const TaskOwnerPtr& owner,
+                                                 const std::optional<std::string>& id, AssetsCallback callback) {
+  return CR::PostDecoded(owner, "相似小说", URL_WebFictionGetFictionList, RecommendByTypeBody(id),
                   &DecodeRecommendByType, std::move(callback));
 }
 
-void DataHandler_Read::GetFreeList(const std::optional<std::string>& id, AssetsCallback callback) {
-  CR::PostDecoded("免费小说", URL_WebFictionGetFictionList, FreeBody(id), &DecodePlainList, std::move(callback));
+ReplyHandle DataHandler_Read::GetFreeList(const TaskOwnerPtr& owner,
+                                          const std::optional<std::string>& id, AssetsCallback callback) {
+  return CR::PostDecoded(owner, "免费小说", URL_WebFictionGetFictionList, FreeBody(id), &DecodePlainList, std::move(callback));
 }
 
-void DataHandler_Read::GetNewList(const std::optional<std::string>& id, AssetsCallback callback) {
+ReplyHandle DataHandler_Read::GetNewList(const TaskOwnerPtr& owner,
+                                         const std::optional<std::string>& id, AssetsCallback callback) {
   const std::string body = NewBody(id);
-  CR::PostDecoded("最新小说", URL_WebFictionGetFictionList, body, &DecodePlainList, std::move(callback));
+  ReplyHandle handle =
+      CR::PostDecoded(owner, "最新小说", URL_WebFictionGetFictionList, body, &DecodePlainList, std::move(callback));
   Log::Debug("最新小说请求体: {}", body);
+  return handle;
 }
 
 }  // namespace mirel

@@ -6,19 +6,23 @@
 // three) and calls its callback at most once; a failed request, or a reply that is not JSON or
 // lacks a member the decoder reads, calls nothing.
 //
-//   categories  GetAssetsType(cb, "1", {})   unreadable categories skipped silently
-//   zones       GetReadArea(id, cb)          null when totalCount is 0; bad zones skipped
-//   recommend   GetReadRecommend(id, cb)     null when totalCount is "0"
-//   zone items  GetAreaAsset(kind, cb)       the zone with M_Assets filled; null when empty
-//   detail      GetReadInfo(id, cb)          the fiction with chapters and similar titles; never
-//                                            delivered without a fiction code ("阅读数据获取为空!"),
-//                                            when the chapter reply's code is not "0" (its
-//                                            message is logged) or without chapters
-//                                            ("小说内容为空!")
-//   filtered    GetAssetList(body, cb, bus)  [] when totalCount is "0"; `over` on `bus` after a
-//                                            callback with items; code not looked at
-//   similar     GetRecommendByType(id, cb)   the list, also when empty
-//   lists       GetFreeList / GetNewList     [] unless code is "0" and totalCount is not "0"
+//   categories  GetAssetsType(owner, cb, "1", {})   unreadable categories skipped silently
+//   zones       GetReadArea(owner, id, cb)          null when totalCount is 0; bad zones skipped
+//   recommend   GetReadRecommend(owner, id, cb)     null when totalCount is "0"
+//   zone items  GetAreaAsset(owner, kind, cb)       the zone with M_Assets filled; null when empty
+//   detail      GetReadInfo(owner, id, cb)          the fiction with chapters and similar titles; never
+//                                                   delivered without a fiction code ("阅读数据获取为空!"),
+//                                                   when the chapter reply's code is not "0" (its
+//                                                   message is logged) or without chapters
+//                                                   ("小说内容为空!")
+//   filtered    GetAssetList(owner, body, cb, bus)  [] when totalCount is "0"; `over` on `bus` after a
+//                                                   callback with items; code not looked at
+//   similar     GetRecommendByType(owner, id, cb)   the list, also when empty
+//   lists       GetFreeList / GetNewList (owner first): [] unless code is "0" and totalCount
+//               is not "0"
+// Every operation is sent for an owner (normally the asking page's Owner()) and returns its
+// ReplyHandle (core/ReplyHandle.h): nothing is called once the owner is gone or disabled, and
+// Cancel() stops the request (in a detail chain, whichever step is in flight).
 // The fiction list filters by "categoryIds" (plural). An element that cannot be read ends the
 // decode, except in the category and zone lists.
 
@@ -27,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ReplyHandle.h"
 #include "services/CatalogueRequest.h"
 #include "services/Data_Read.h"
 #include "services/Data_ReadContent.h"
@@ -57,18 +62,27 @@ class DataHandler_Read {
 
   using ReadCallback = std::function<void(const Data_ReadPtr&)>;
 
-  static void GetAssetsType(KindsCallback callback, const std::optional<std::string>& level,
+  static ReplyHandle GetAssetsType(const TaskOwnerPtr& owner,
+                                   KindsCallback callback, const std::optional<std::string>& level,
                             const std::optional<std::string>& pid);
-  static void GetReadArea(const std::string& areaId, MaybeKindsCallback kindEvent);
-  static void GetReadRecommend(const std::string& id, MaybeAssetsCallback callback);
-  static void GetAreaAsset(const Data_AssetKindPtr& kind, KindCallback callback);
-  static void GetReadInfo(const std::string& id, ReadCallback callback);
+  static ReplyHandle GetReadArea(const TaskOwnerPtr& owner,
+                                 const std::string& areaId, MaybeKindsCallback kindEvent);
+  static ReplyHandle GetReadRecommend(const TaskOwnerPtr& owner,
+                                      const std::string& id, MaybeAssetsCallback callback);
+  static ReplyHandle GetAreaAsset(const TaskOwnerPtr& owner,
+                                  const Data_AssetKindPtr& kind, KindCallback callback);
+  static ReplyHandle GetReadInfo(const TaskOwnerPtr& owner, const std::string& id, ReadCallback callback);
   // The second step of GetReadInfo: the chapters of `data`, then its similar titles.
-  static void GetReadContentRecommend(const Data_ReadPtr& data, ReadCallback callback);
-  static void GetAssetList(const std::string& jsonData, AssetsCallback callback, EventBus* bus);
-  static void GetRecommendByType(const std::optional<std::string>& id, AssetsCallback callback);
-  static void GetFreeList(const std::optional<std::string>& id, AssetsCallback callback);
-  static void GetNewList(const std::optional<std::string>& id, AssetsCallback callback);
+  static ReplyHandle GetReadContentRecommend(const TaskOwnerPtr& owner,
+                                             const Data_ReadPtr& data, ReadCallback callback);
+  static ReplyHandle GetAssetList(const TaskOwnerPtr& owner,
+                                  const std::string& jsonData, AssetsCallback callback, EventBus* bus);
+  static ReplyHandle GetRecommendByType(const TaskOwnerPtr& owner,
+                                        const std::optional<std::string>& id, AssetsCallback callback);
+  static ReplyHandle GetFreeList(const TaskOwnerPtr& owner,
+                                 const std::optional<std::string>& id, AssetsCallback callback);
+  static ReplyHandle GetNewList(const TaskOwnerPtr& owner,
+                                const std::optional<std::string>& id, AssetsCallback callback);
 
   // ---- bodies and decoders, for the requests above and their tests --------------------------
   static std::string CategoryBody(const std::optional<std::string>& level, const std::optional<std::string>& pid);
@@ -92,6 +106,8 @@ class DataHandler_Read {
   static std::optional<BaseAssetList> DecodeAssetList(const std::optional<std::string>& reply);
   static std::optional<BaseAssetList> DecodeRecommendByType(const std::optional<std::string>& reply);
   static std::optional<BaseAssetList> DecodePlainList(const std::optional<std::string>& reply);
+ private:
+  static void ContentsAndSimilar(const CatalogueChain& chain, const Data_ReadPtr& data, const ReadCallback& deliver);
 };
 
 }  // namespace mirel

@@ -53,14 +53,16 @@ std::optional<BaseAssetList> DataHandler_Special::DecodeSpecialContentInfo(const
   });
 }
 
-void DataHandler_Special::GetSpecialInfo(const std::string& id, int type, SpecialCallback callback) {
-  CR::Get("专题", URL_GetSpecialInfo, id, [type, callback = std::move(callback)](const std::string& reply) {
+ReplyHandle DataHandler_Special::GetSpecialInfo(const TaskOwnerPtr& owner,
+                                                const std::string& id, int type, SpecialCallback callback) {
+  return CR::Get(owner, "专题", URL_GetSpecialInfo, id, [type, callback = std::move(callback)](const std::string& reply) {
     if (auto topic = DecodeSpecialInfo(reply, type); topic && callback) callback(*topic);
   });
 }
 
-void DataHandler_Special::GetSpecialContentInfo(const std::string& OrderByType, AssetsCallback callback) {
-  CR::PostDecoded("专题列表", URL_GetSpecialContentInfo, ContentInfoBody(OrderByType),
+ReplyHandle DataHandler_Special::GetSpecialContentInfo(const TaskOwnerPtr& owner,
+                                                       const std::string& OrderByType, AssetsCallback callback) {
+  return CR::PostDecoded(owner, "专题列表", URL_GetSpecialContentInfo, ContentInfoBody(OrderByType),
                   &DecodeSpecialContentInfo, std::move(callback));
 }
 

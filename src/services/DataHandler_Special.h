@@ -3,8 +3,12 @@
 // items of any kind) and the topic lists of the topics entry page. Stateless; each operation
 // sends one request through HttpUtility::Instance and calls its callback at most once.
 //
-//   DataHandler_Special::GetSpecialInfo(item.contentId, int(item.type), [](const Data_SpecialPtr& t) { … });
-//   DataHandler_Special::GetSpecialContentInfo("1", [](const BaseAssetList& topics) { … });
+//   DataHandler_Special::GetSpecialInfo(Owner(), item.contentId, int(item.type), [](const Data_SpecialPtr& t) { … });
+//   ReplyHandle h = DataHandler_Special::GetSpecialContentInfo(Owner(), "1", [](const BaseAssetList& topics) { … });
+//
+// Every operation is sent for an owner (normally the asking page's Owner()) and returns its
+// ReplyHandle (core/ReplyHandle.h): nothing is called once the owner is gone or disabled, and
+// Cancel() stops the request.
 //
 // A topic whose data is null ("专题内容为空!" in the debug log), or that lacks "data",
 // "specialBackground" (a string) or "specialContentVoList", calls nothing. Items that cannot be
@@ -17,6 +21,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ReplyHandle.h"
 #include "services/CatalogueRequest.h"
 #include "services/Data_Special.h"
 
@@ -33,9 +38,11 @@ class DataHandler_Special {
   using SpecialCallback = std::function<void(const Data_SpecialPtr&)>;
 
   // `type`: the AssetType number given to the topic's items.
-  static void GetSpecialInfo(const std::string& id, int type, SpecialCallback callback);
+  static ReplyHandle GetSpecialInfo(const TaskOwnerPtr& owner,
+                                    const std::string& id, int type, SpecialCallback callback);
   // `OrderByType` "1" or "2": the two rows of the topics entry page.
-  static void GetSpecialContentInfo(const std::string& OrderByType, AssetsCallback callback);
+  static ReplyHandle GetSpecialContentInfo(const TaskOwnerPtr& owner,
+                                           const std::string& OrderByType, AssetsCallback callback);
 
   // ---- bodies and decoders, for the requests above and their tests --------------------------
   static std::string ContentInfoBody(const std::string& orderByType);

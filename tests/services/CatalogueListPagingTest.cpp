@@ -19,7 +19,7 @@
 namespace mirel {
 namespace {
 
-using ListRequest = std::function<void(const std::string& body, AssetsCallback, EventBus*)>;
+using ListRequest = std::function<ReplyHandle(const TaskOwnerPtr&, const std::string& body, AssetsCallback, EventBus*)>;
 
 struct PagedList {
   const char* name;
@@ -35,7 +35,7 @@ class CatalogueListPaging : public CatalogueServerFixture {
     std::optional<BaseAssetList> got;
     const std::string body = std::string(R"({"condition":)") + list.condition + R"(,"pageNo":)" +
                              std::to_string(pageNo) + R"(,"pageSize":)" + std::to_string(pageSize) + "}";
-    list.request(body, [&got](const BaseAssetList& assets) { got = assets; }, &bus_);
+    list.request(owner_, body, [&got](const BaseAssetList& assets) { got = assets; }, &bus_);
     Drain();
     return got;
   }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -24,12 +26,12 @@ struct Step {
   std::string method, path, body;  // body "" for a GET
 };
 
-// One operation: the requests it sends in order, and how to start it. `start(done)` calls
-// done() from inside the operation's callback after checking what was delivered.
+// One operation: the requests it sends in order, and how to start it. `start(owner, base, done)`
+// sends it for `owner`, returns its handle and calls done() from inside the operation's callback after checking what was delivered.
 struct Operation {
   const char* name;
   std::vector<Step> steps;
-  std::function<void(const std::string& base, std::function<void()> done)> start;
+  std::function<ReplyHandle(const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done)> start;
 };
 
 Step Post(const std::string& path, const std::string& body) { return {"POST", kOpen + path, body}; }
@@ -63,8 +65,8 @@ const std::vector<Operation>& Operations() {
       {"film categories, top level",
        {Post("/category/TCategoryVoListAndPage",
              R"({"condition":{"categoryType":"1","name":"","oneCategoryId":"","levels":"1"},"pageNo":1,"pageSize":100})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Film::GetAssetsType([done](const AssetKindList& kinds) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Film::GetAssetsType(owner, [done](const AssetKindList& kinds) {
            EXPECT_EQ(Names(kinds), (V{"电影", "电视剧", "动漫", "纪录片"}));
            for (const auto& k : kinds) EXPECT_EQ(k->M_Type, AssetType::MOVIE);
            EXPECT_EQ(kinds[0]->levels, "1");
@@ -74,8 +76,8 @@ const std::vector<Operation>& Operations() {
       {"film categories, second level",
        {Post("/category/TCategoryVoListAndPage",
              R"({"condition":{"categoryType":"1","name":"","oneCategoryId":"","pid":"1"},"pageNo":1,"pageSize":100})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Film::GetAssetsType([done](const AssetKindList& kinds) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Film::GetAssetsType(owner, [done](const AssetKindList& kinds) {
            EXPECT_EQ(Names(kinds), (V{"动作", "喜剧", "爱情", "科幻"}));
            EXPECT_EQ(kinds[0]->pid, "1");
            done();
@@ -84,8 +86,8 @@ const std::vector<Operation>& Operations() {
       {"film recommendations",
        {Post("/teleplay-recommend/getTeleplayRecommendVoPaged",
              R"({"condition":{"categoryId":"1","name":""},"pageNo":1,"pageSize":200})")},
-       [](const std::string& base, std::function<void()> done) {
-         DataHandler_Film::GetFilmRecommend("1", [base, done](const MaybeAssets& assets) {
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
+         return DataHandler_Film::GetFilmRecommend(owner, "1", [base, done](const MaybeAssets& assets) {
            ASSERT_TRUE(assets);
            ASSERT_GE(assets->size(), 10u);
            EXPECT_EQ((*assets)[0]->contentType, "1");
@@ -99,8 +101,8 @@ const std::vector<Operation>& Operations() {
       {"film zones",
        {Post("/teleplayPrefecture/getTeleplayPrefectureVoPaged",
              R"({"condition":{"categoryId":"1","name":""},"pageNo":1,"pageSize":200})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Film::GetFilmArea("1", [done](const MaybeKinds& zones) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Film::GetFilmArea(owner, "1", [done](const MaybeKinds& zones) {
            ASSERT_TRUE(zones);
            EXPECT_EQ(Names(*zones), (V{"本周热门", "口碑之选"}));
            EXPECT_EQ((*zones)[0]->M_TargetId, "1");
@@ -110,9 +112,9 @@ const std::vector<Operation>& Operations() {
       {"film zone contents",
        {Post("/teleplayPrefectureContent/getTeleplayPrefectureContentVoPaged",
              R"({"condition":{"name":"","prefectureId":"1"},"pageNo":1,"pageSize":200})")},
-       [](const std::string& base, std::function<void()> done) {
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
          auto zone = Zone("1");
-         DataHandler_Film::GetAreaAsset(zone, [zone, base, done](const Data_AssetKindPtr& got) {
+         return DataHandler_Film::GetAreaAsset(owner, zone, [zone, base, done](const Data_AssetKindPtr& got) {
            ASSERT_EQ(got, zone) << "the zone itself comes back";
            EXPECT_EQ(got->M_Assets.size(), 10u) << "two rows of five";
            ExpectAll(got->M_Assets, AssetType::MOVIE, base);
@@ -123,8 +125,8 @@ const std::vector<Operation>& Operations() {
        {Get("/teleplay/getTeleplayInfo/1"),
         Post("/filmsContent/getFilmsContentVoPaged", R"({"condition":{"teleplayCode":"TP0001"},"pageNo":1,"pageSize":1000})"),
         Post("/teleplay/getTeleplayVoPaged", R"({"condition":{"categoryId":"1"},"pageIndex":1,"pageSize":5})")},
-       [](const std::string& base, std::function<void()> done) {
-         DataHandler_Film::GetTeleplayInfoById("1", [base, done](const Data_FilmPtr& film) {
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
+         return DataHandler_Film::GetTeleplayInfoById(owner, "1", [base, done](const Data_FilmPtr& film) {
            ASSERT_TRUE(film);
            EXPECT_EQ(film->Name, "星河远航");
            EXPECT_EQ(film->Id, "TP0001");
@@ -138,8 +140,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"film episodes",
        {Post("/filmsContent/getFilmsContentVoPaged", R"({"condition":{"teleplayCode":"TP0013"},"pageNo":1,"pageSize":1000})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Film::GetFilmsContentList("TP0013", [done](const MaybeFilmContents& episodes) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Film::GetFilmsContentList(owner, "TP0013", [done](const MaybeFilmContents& episodes) {
            ASSERT_TRUE(episodes);
            ASSERT_EQ(episodes->size(), 4u);
            for (int i = 0; i < 4; ++i) EXPECT_EQ((*episodes)[i]->M_Index, i);
@@ -149,8 +151,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"film filtered list",
        {Post("/teleplay/getTeleplayVoPaged", R"({"condition":{"categoryId":"6","xxx":""},"pageNo":1,"pageSize":4})")},
-       [](const std::string& base, std::function<void()> done) {
-         DataHandler_Film::GetAssetList(R"({"condition":{"categoryId":"6","xxx":""},"pageNo":1,"pageSize":4})",
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
+         return DataHandler_Film::GetAssetList(owner, R"({"condition":{"categoryId":"6","xxx":""},"pageNo":1,"pageSize":4})",
                                         [base, done](const BaseAssetList& list) {
                                           EXPECT_EQ(list.size(), 4u);
                                           ExpectAll(list, AssetType::MOVIE, base);
@@ -160,8 +162,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"film similar titles",
        {Post("/teleplay/getTeleplayVoPaged", R"({"condition":{"categoryId":"6"},"pageIndex":1,"pageSize":5})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Film::GetRecommendByType("6", [done](const MaybeAssets& similar) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Film::GetRecommendByType(owner, "6", [done](const MaybeAssets& similar) {
            ASSERT_TRUE(similar);
            EXPECT_EQ(similar->size(), 5u);
            done();
@@ -170,8 +172,8 @@ const std::vector<Operation>& Operations() {
       {"film hot list",
        {Post("/teleplay/getTeleplayVoPaged",
              R"({"condition":{"amountOfPlay":"1","categoryId":"1"},"pageNo":1,"pageSize":24})")},
-       [](const std::string& base, std::function<void()> done) {
-         DataHandler_Film::GetHotFilmAssetList("1", "1", [base, done](const BaseAssetList& list) {
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
+         return DataHandler_Film::GetHotFilmAssetList(owner, "1", "1", [base, done](const BaseAssetList& list) {
            EXPECT_GE(list.size(), 12u);
            ExpectAll(list, AssetType::MOVIE, base);
            for (const auto& a : list) EXPECT_EQ(a->contentType, "1");
@@ -180,8 +182,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"film free list",
        {Post("/teleplay/getTeleplayVoPaged", R"({"condition":{"costTypes":"1","categoryId":"1"},"pageIndex":1,"pageSize":50})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Film::GetFreeList("1", [done](const BaseAssetList& list) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Film::GetFreeList(owner, "1", [done](const BaseAssetList& list) {
            EXPECT_FALSE(list.empty());
            for (const auto& a : list) EXPECT_EQ(a->costTypes, "1,") << a->name;
            done();
@@ -189,8 +191,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"film newest list, every category",
        {Post("/teleplay/getTeleplayVoPaged", R"({"condition":{"categoryId":null},"pageIndex":1,"pageSize":24})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Film::GetNewList(std::nullopt, [done](const BaseAssetList& list) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Film::GetNewList(owner, std::nullopt, [done](const BaseAssetList& list) {
            EXPECT_EQ(list.size(), 24u);
            done();
          });
@@ -198,8 +200,8 @@ const std::vector<Operation>& Operations() {
       // ---- fiction --------------------------------------------------------------------------
       {"fiction categories",
        {Post("/category/TCategoryVoListAndPage", R"({"condition":{"categoryType":"2","levels":"1"},"pageNo":1,"pageSize":100})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Read::GetAssetsType([done](const AssetKindList& kinds) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Read::GetAssetsType(owner, [done](const AssetKindList& kinds) {
            EXPECT_EQ(Names(kinds), (V{"玄幻", "都市", "历史"}));
            for (const auto& k : kinds) EXPECT_EQ(k->M_Type, AssetType::READ);
            done();
@@ -207,8 +209,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"fiction zones",
        {Post("/fictionPrefecture/getFictionPrefectureVoPaged", R"({"condition":{"categoryId":"16"},"pageNo":1,"pageSize":500})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Read::GetReadArea("16", [done](const MaybeKinds& zones) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Read::GetReadArea(owner, "16", [done](const MaybeKinds& zones) {
            ASSERT_TRUE(zones);
            EXPECT_EQ(zones->size(), 2u);
            EXPECT_EQ((*zones)[0]->M_Type, AssetType::READ);
@@ -217,8 +219,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"fiction recommendations",
        {Post("/fictionRecommend/getFictionRecommendVoPaged", R"({"condition":{"categoryId":"16"},"pageNo":1,"pageSize":500})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Read::GetReadRecommend("16", [done](const MaybeAssets& assets) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Read::GetReadRecommend(owner, "16", [done](const MaybeAssets& assets) {
            ASSERT_TRUE(assets);
            EXPECT_FALSE(assets->empty());
            EXPECT_EQ((*assets)[0]->type, AssetType::READ);
@@ -228,9 +230,9 @@ const std::vector<Operation>& Operations() {
       {"fiction zone contents",
        {Post("/fictionPrefectureContent/getFictionPrefectureContentVoPaged",
              R"({"condition":{"prefectureId":"9"},"pageNo":1,"pageSize":500})")},
-       [](const std::string& base, std::function<void()> done) {
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
          auto zone = Zone("9");
-         DataHandler_Read::GetAreaAsset(zone, [zone, base, done](const Data_AssetKindPtr& got) {
+         return DataHandler_Read::GetAreaAsset(owner, zone, [zone, base, done](const Data_AssetKindPtr& got) {
            ASSERT_EQ(got, zone);
            EXPECT_FALSE(got->M_Assets.empty());
            ExpectAll(got->M_Assets, AssetType::READ, base);
@@ -241,8 +243,8 @@ const std::vector<Operation>& Operations() {
        {Get("/fiction/getFictionInfo/1"),
         Post("/fictionContent/getFictionContentPaged", R"({"condition":{"fictionCode":"FC0001"},"pageNo":1,"pageSize":1000})"),
         Post("/fiction/getFictionVoPaged", R"({"condition":{"categoryIds":"16"},"pageIndex":1,"pageSize":5})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Read::GetReadInfo("1", [done](const Data_ReadPtr& read) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Read::GetReadInfo(owner, "1", [done](const Data_ReadPtr& read) {
            ASSERT_TRUE(read);
            EXPECT_EQ(read->Name, "青云志异");
            ASSERT_EQ(read->M_Contents.size(), 4u);
@@ -253,8 +255,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"fiction filtered list",
        {Post("/fiction/getFictionVoPaged", R"({"condition":{"categoryIds":"19","costTypes":""},"pageNo":1,"pageSize":24})")},
-       [](const std::string& base, std::function<void()> done) {
-         DataHandler_Read::GetAssetList(R"({"condition":{"categoryIds":"19","costTypes":""},"pageNo":1,"pageSize":24})",
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
+         return DataHandler_Read::GetAssetList(owner, R"({"condition":{"categoryIds":"19","costTypes":""},"pageNo":1,"pageSize":24})",
                                         [base, done](const BaseAssetList& list) {
                                           EXPECT_GE(list.size(), 4u);
                                           ExpectAll(list, AssetType::READ, base);
@@ -264,8 +266,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"fiction free list",
        {Post("/fiction/getFictionVoPaged", R"({"condition":{"costTypes":"1","categoryIds":null},"pageIndex":1,"pageSize":50})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Read::GetFreeList(std::nullopt, [done](const BaseAssetList& list) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Read::GetFreeList(owner, std::nullopt, [done](const BaseAssetList& list) {
            EXPECT_FALSE(list.empty());
            for (const auto& a : list) EXPECT_EQ(a->costTypes, "1,");
            done();
@@ -273,8 +275,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"fiction newest list",
        {Post("/fiction/getFictionVoPaged", R"({"condition":{"categoryIds":"22"},"pageIndex":1,"pageSize":24})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Read::GetNewList("22", [done](const BaseAssetList& list) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Read::GetNewList(owner, "22", [done](const BaseAssetList& list) {
            EXPECT_GE(list.size(), 4u);
            done();
          });
@@ -282,8 +284,8 @@ const std::vector<Operation>& Operations() {
       // ---- apps -----------------------------------------------------------------------------
       {"app categories",
        {Post("/app/getAppCategoryList", R"({"condition":{"categoryType":"4","levels":"1"},"pageNo":1,"pageSize":100})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_App::GetAssetsType([done](const AssetKindList& kinds) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_App::GetAssetsType(owner, [done](const AssetKindList& kinds) {
            EXPECT_EQ(Names(kinds), (V{"影音", "游戏", "工具", "教育"}));
            for (const auto& k : kinds) EXPECT_EQ(k->M_Type, AssetType::APP);
            done();
@@ -291,8 +293,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"app recommendations",
        {Post("/appRecommend/appRecommendVoPaged", R"({"condition":{"categoryId":"25"},"pageNo":1,"pageSize":100})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_App::GetAPPRecommend("25", [done](const MaybeAssets& assets) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_App::GetAPPRecommend(owner, "25", [done](const MaybeAssets& assets) {
            ASSERT_TRUE(assets);
            EXPECT_FALSE(assets->empty());
            for (const auto& a : *assets) EXPECT_EQ(a->contentType, "") << "an app recommendation opens its app";
@@ -301,8 +303,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"app zones",
        {Post("/appPrefecture/appPrefectureVoPaged", R"({"condition":{"categoryId":"25"},"pageNo":1,"pageSize":100})")},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_App::GetAPPArea("25", [done](const MaybeKinds& zones) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_App::GetAPPArea(owner, "25", [done](const MaybeKinds& zones) {
            ASSERT_TRUE(zones);
            EXPECT_EQ(zones->size(), 2u);
            done();
@@ -310,9 +312,9 @@ const std::vector<Operation>& Operations() {
        }},
       {"app zone contents",
        {Post("/appPrefecture/getAppPrefectureContentList", R"({"condition":{"prefectureId":"21"},"pageIndex":1,"pageSize":500})")},
-       [](const std::string& base, std::function<void()> done) {
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
          auto zone = Zone("21");
-         DataHandler_App::GetAreaAsset(zone, [zone, base, done](const Data_AssetKindPtr& got) {
+         return DataHandler_App::GetAreaAsset(owner, zone, [zone, base, done](const Data_AssetKindPtr& got) {
            ASSERT_EQ(got, zone);
            EXPECT_FALSE(got->M_Assets.empty());
            ExpectAll(got->M_Assets, AssetType::APP, base);
@@ -321,8 +323,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"app detail",
        {Get("/app/TApp/1")},
-       [](const std::string& base, std::function<void()> done) {
-         DataHandler_App::GetAPPContent("1", [base, done](const Data_APPPtr& app) {
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
+         return DataHandler_App::GetAPPContent(owner, "1", [base, done](const Data_APPPtr& app) {
            ASSERT_TRUE(app);
            EXPECT_EQ(app->id, 1);
            EXPECT_EQ(app->name, "星光影院");
@@ -334,8 +336,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"app filtered list",
        {Post("/app/TAppPaged", R"({"condition":{"categoryId":"26"},"pageNo":1,"pageSize":24})")},
-       [](const std::string& base, std::function<void()> done) {
-         DataHandler_App::GetAssetList(R"({"condition":{"categoryId":"26"},"pageNo":1,"pageSize":24})",
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
+         return DataHandler_App::GetAssetList(owner, R"({"condition":{"categoryId":"26"},"pageNo":1,"pageSize":24})",
                                        [base, done](const BaseAssetList& list) {
                                          EXPECT_GE(list.size(), 3u);
                                          ExpectAll(list, AssetType::APP, base);
@@ -346,8 +348,8 @@ const std::vector<Operation>& Operations() {
       // ---- topics and messages --------------------------------------------------------------
       {"topic",
        {Get("/special/getSpecialInfo/1")},
-       [](const std::string& base, std::function<void()> done) {
-         DataHandler_Special::GetSpecialInfo("1", 1, [base, done](const Data_SpecialPtr& topic) {
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
+         return DataHandler_Special::GetSpecialInfo(owner, "1", 1, [base, done](const Data_SpecialPtr& topic) {
            ASSERT_TRUE(topic);
            EXPECT_EQ(topic->coverUrl.rfind(base, 0), 0u);
            EXPECT_EQ(topic->M_Contents.size(), 6u);
@@ -357,8 +359,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"topic list",
        {Post("/special/getSpecialListPage", R"({"condition":{"orderByType":"1"},"pageNo":1,"pageSize":3})")},
-       [](const std::string& base, std::function<void()> done) {
-         DataHandler_Special::GetSpecialContentInfo("1", [base, done](const BaseAssetList& topics) {
+       [](const TaskOwnerPtr& owner, const std::string& base, std::function<void()> done) {
+         return DataHandler_Special::GetSpecialContentInfo(owner, "1", [base, done](const BaseAssetList& topics) {
            EXPECT_EQ(topics.size(), 3u) << "a row of three topics";
            for (const auto& t : topics) EXPECT_EQ(t->contentType, "2");
            ExpectAll(topics, AssetType::MOVIE, base);  // the first row lists film topics
@@ -367,8 +369,8 @@ const std::vector<Operation>& Operations() {
        }},
       {"carousel messages",
        {{"POST", "/web-carouselMessage/getCarouselMessageList", R"({"pageIndex":1,"pageSize":100})"}},
-       [](const std::string&, std::function<void()> done) {
-         DataHandler_Message::GetMessage([done](const std::optional<MessageList>& messages) {
+       [](const TaskOwnerPtr& owner, const std::string&, std::function<void()> done) {
+         return DataHandler_Message::GetMessage(owner, [done](const std::optional<MessageList>& messages) {
            ASSERT_TRUE(messages);
            ASSERT_EQ(messages->size(), 3u);
            EXPECT_GT((*messages)[0]->intervalTime, 0);
@@ -380,13 +382,20 @@ const std::vector<Operation>& Operations() {
   return ops;
 }
 
+const Operation& Find(const std::string& name) {
+  for (const Operation& op : Operations())
+    if (op.name == name) return op;
+  throw std::logic_error("no operation " + name);
+}
+
 class CatalogueRequests : public CatalogueServerFixture {
  protected:
   // Starts `op`, runs the transport to the end; how many times its callback ran.
   int Run(const Operation& op) {
     int calls = 0;
-    op.start(Base(), [&calls] { ++calls; });
+    ReplyHandle handle = op.start(owner_, Base(), [&calls] { ++calls; });
     Drain();
+    EXPECT_FALSE(handle.Pending()) << "an answered request is over";
     return calls;
   }
 };
@@ -420,6 +429,67 @@ TEST_F(CatalogueRequests, AFailingOrUndecodableReplyAtAnyStepCallsNothing) {
     }
   }
   EXPECT_EQ(Run(Operations().front()), 1) << "the server answers again once the faults are gone";
+}
+
+// What happens to a request whose owner goes, or whose handle is cancelled, before the reply:
+// nothing is called, and a chain sends no further step.
+TEST_F(CatalogueRequests, ARequestForAGoneOrDisabledOwnerOrCancelledCallsNothing) {
+  enum class Stop { Destroy, Disable, Cancel };
+  struct Case {
+    const char* op;
+    Stop stop;
+    size_t afterSteps;  // the server has seen this many of the operation's requests (0: at once)
+  };
+  const Case cases[] = {
+      {"film categories, top level", Stop::Destroy, 0}, {"film categories, top level", Stop::Disable, 0},
+      {"film categories, top level", Stop::Cancel, 0},  {"app detail", Stop::Destroy, 0},
+      {"app detail", Stop::Disable, 0},                 {"app detail", Stop::Cancel, 0},
+      {"film detail chain", Stop::Destroy, 0},          {"film detail chain", Stop::Disable, 0},
+      {"film detail chain", Stop::Cancel, 0},           {"film detail chain", Stop::Cancel, 1},
+      {"film detail chain", Stop::Cancel, 2},           {"film detail chain", Stop::Disable, 2},
+      {"film detail chain", Stop::Destroy, 1},          {"fiction detail chain", Stop::Cancel, 1},
+      {"fiction detail chain", Stop::Disable, 2},
+  };
+  for (const Case& c : cases) {
+    const Operation& op = Find(c.op);
+    SCOPED_TRACE(std::string(c.op) + ", stopped after " + std::to_string(c.afterSteps) + " step(s), way " +
+                 std::to_string(static_cast<int>(c.stop)));
+    TakeSeen();
+    auto owner = std::make_shared<TaskOwner>();
+    int calls = 0;
+    ReplyHandle handle = op.start(owner, Base(), [&calls] { ++calls; });
+    EXPECT_TRUE(handle.Pending());
+    if (c.afterSteps > 0) {
+      // The server holds the next step back once it arrives; pump until it has arrived, so that
+      // step is in flight, unanswered, when the owner goes or the handle cancels.
+      const std::string held = op.steps[c.afterSteps].path;
+      ASSERT_NO_FATAL_FAILURE(Fault(held, "delay", 1000, 1));
+      ASSERT_TRUE(Await([&] { return FaultsLeft() == 0; })) << "the step was not reached";
+    }
+    switch (c.stop) {
+      case Stop::Destroy: owner.reset(); break;
+      case Stop::Disable: owner->Disable(); break;
+      case Stop::Cancel:
+        handle.Cancel();
+        EXPECT_FALSE(handle.Pending());
+        break;
+    }
+    Drain();
+    EXPECT_EQ(calls, 0);
+    if (c.afterSteps > 0) {
+      // Every step up to the held one reached the server, and none after it.
+      const auto seen = TakeSeen(c.afterSteps + 1);
+      EXPECT_EQ(seen.size(), c.afterSteps + 1);
+      if (c.afterSteps + 1 < op.steps.size()) {
+        for (const auto& request : seen) EXPECT_NE(request.path, op.steps[c.afterSteps + 1].path);
+      }
+    }
+    if (c.stop == Stop::Cancel) {
+      EXPECT_FALSE(handle.Pending());
+    }
+    ClearFaults();
+  }
+  EXPECT_EQ(Run(Find("film detail chain")), 1) << "the fixture's own owner is still served";
 }
 
 }  // namespace

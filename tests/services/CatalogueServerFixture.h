@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdint>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "LoginServerFixture.h"
+#include "platform/json/JsonDocument.h"
 
 namespace mirel {
 
@@ -46,12 +48,21 @@ class CatalogueServerFixture : public LoginServerFixture {
     }
   }
 
-  // Makes `path` answer with `fault` ("500", "malformed", "truncated", …) until ClearFaults().
-  void Fault(const std::string& path, const std::string& fault) {
-    auto res = Client().Post("/test/faults", R"({"path":")" + path + R"(","fault":")" + fault + R"("})",
-                             "application/json");
+  // Makes `path` answer with `fault` ("500", "malformed", "truncated", "delay" by `delayMs`, …)
+  // until ClearFaults(), or for the next `times` requests (0: every one).
+  void Fault(const std::string& path, const std::string& fault, int delayMs = 0, int times = 0) {
+    std::string body = R"({"path":")" + path + R"(","fault":")" + fault + R"(","delayMs":)" + std::to_string(delayMs);
+    if (times > 0) body += R"(,"times":)" + std::to_string(times);
+    auto res = Client().Post("/test/faults", body + "}", "application/json");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200) << res->body;
+  }
+  // How many fault rules still wait for a request (a rule with `times` goes once used up).
+  size_t FaultsLeft() {
+    auto res = Client().Get("/test/faults");
+    if (!res || res->status != 200) return SIZE_MAX;
+    const JsonDocument doc = JsonDocument::Parse(res->body);
+    return doc.Ok() && doc.Root()["data"].IsArray() ? doc.Root()["data"].Size() : SIZE_MAX;
   }
   void ClearFaults() {
     auto res = Client().Delete("/test/faults");
