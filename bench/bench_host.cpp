@@ -31,9 +31,10 @@ void BM_PlayAddressRequestToCallback(benchmark::State& state) {
     settings.serverBase = "http://127.0.0.1:" + std::to_string(port);
     DesktopHost host(settings, transport);
     SDKManager bridge(transport);
+    const TaskOwnerPtr owner = std::make_shared<TaskOwner>();
     int delivered = 0;
     for (auto _ : state) {
-      bridge.GetVideoUrl("clips/film_001_01.mp4", 0, "Film", VideoKind::Single, [&](const auto&) { ++delivered; });
+      bridge.GetVideoUrl(owner, "clips/film_001_01.mp4", 0, "Film", VideoKind::Single, [&](const auto&) { ++delivered; });
       host.LastSDK()->Flush();
       bridge.Pump();
     }

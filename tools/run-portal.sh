@@ -28,7 +28,9 @@ BUILD="${MIREL_BUILD_DIR:-build/release}"
 [ -f "${BUILD}/build.ninja" ] || cmake --preset release -B "${BUILD}"
 TARGETS=(mirel)
 HAVE_SERVER=0
-if cmake --build "${BUILD}" --target help 2>/dev/null | grep -q '^mirel-server:'; then
+# grep reads the whole list (no -q): stopping early would kill cmake with SIGPIPE, and pipefail
+# would then report the target missing.
+if cmake --build "${BUILD}" --target help 2>/dev/null | grep '^mirel-server:' >/dev/null; then
   TARGETS+=(mirel-server)
   HAVE_SERVER=1
 fi

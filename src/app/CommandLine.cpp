@@ -33,11 +33,13 @@ CommandOutcome CommandLine::Parse(int argc, const char* const* argv) {
   app.set_version_flag("--version", "mirel 0.1.0");
   std::string config, data, server, script, screenshots, preview, renderer, logLevel;
   int frames = -1;
-  bool headless = false, noSound = false;
+  bool headless = false, fast = false, noSound = false;
   app.add_option("--config", config, "settings file (TOML; see assets/mirel.example.toml)")->check(CLI::ExistingFile);
   app.add_option("--data", data, "data folder: preferences, logs, picture cache (default $XDG_DATA_HOME/mirel)");
   app.add_option("--server", server, "content server for this run, e.g. http://127.0.0.1:9991");
   app.add_flag("--headless", headless, "draw offscreen, no windows (automatic when there is no display)");
+  app.add_flag("--fast", fast, "headless: step frames as fast as possible instead of at their real time (waits "
+                                "for the network, `await`, still take real time)");
   app.add_option("--script", script, "gesture script to play through the touchpad (\"screenshot NAME\" lines write "
                                       "<screenshots>/NAME-glasses.png and NAME-phone.png)")
       ->check(CLI::ExistingFile);
@@ -73,6 +75,7 @@ CommandOutcome CommandLine::Parse(int argc, const char* const* argv) {
     s.serverGiven = true;
   }
   if (headless) s.headless = true;
+  if (fast) s.fast = true;
   if (!script.empty()) s.script = script;
   if (!screenshots.empty()) s.screenshots = SettingsFile::ExpandPath(screenshots, cwd);
   if (frames >= 0) s.frames = frames;

@@ -27,9 +27,11 @@ namespace mirel {
 
 namespace {
 
-// Keeps a run at the frame rate. Headless runs are paced too: a still frame costs next to
-// nothing now that unchanged displays are not drawn, so an unpaced run would race through its
-// script's waits before the server's replies could arrive.
+// Keeps a run at the frame rate: a frame never starts before its real time (a late frame does
+// not try to catch up). A headless run steps the fixed frame time all the same, so the same
+// inputs give the same frames; with `--fast` it does not wait at all. (A still frame costs next
+// to nothing, since unchanged displays are not drawn, so an unpaced run would race through its
+// script's waits before the server's replies could arrive.)
 class Pacer {
  public:
   Pacer(bool realTime, int fps) : realTime_(realTime), frame_(1.0 / fps), next_(std::chrono::steady_clock::now()) {}
@@ -117,8 +119,8 @@ int Portal::Run(Settings s) {
   sounds.LoadFolder(std::filesystem::path(MIREL_ASSETS_DIR) / "sounds");
   if (!sounds.Silent() && !sounds.Has("bo")) sounds.LoadFromMemory("bo", ToneSynth::Wav(ToneSynth::Bo()));
 
-  // Headless runs step a fixed 1/fps per frame (the same run gives the same frames); the desktop
-  // runs in real time.
+  // Headless runs step a fixed 1/fps per frame (the same run gives the same frames), paced to
+  // real time unless `--fast`; the desktop runs on the real clock.
   ManualClock fixedClock(1.0f / static_cast<float>(s.fps));
   RealClock realClock;
   EngineSetup setup;
@@ -181,6 +183,14 @@ int Portal::Run(Settings s) {
         Log::Error("script: host message {} in a preview run: a preview has no host", message);
       });
     }
+    if (app) {
+      player.SetCondition(ScriptCondition::Idle, [&app](const std::string&, std::string& pending) {
+        return app->Idle(pending);
+      });
+      player.SetCondition(ScriptCondition::Panel, [&app](const std::string& name, std::string& pending) {
+        return app->PanelOnTop(name, pending);
+      });
+    }
     if (!player.LoadFile(s.script.string())) code = 2;  // logged with file and line
     playing = code == 0;
   }
@@ -190,12 +200,16 @@ int Portal::Run(Settings s) {
     // run (two frames for a preview, so its layout has settled).
     int frames = s.frames;
     if (s.headless && frames == 0 && !playing) frames = s.preview.empty() ? kHeadlessDefaultFrames : 2;
-    Pacer pacer(true, s.fps);
+    Pacer pacer(!s.headless || !s.fast, s.fps);
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
       if (!displays.Poll()) break;
       if (app && app->QuitRequested()) break;
       if (playing) {
         playing = player.Advance();
+        if (player.Failed()) {  // logged with file, line and what was still pending
+          code = 3;
+          break;
+        }
         if (!playing) Log::Info("script {} played in {} frames", s.script.string(), player.FramesPlayed());
       } else if (s.headless && !s.script.empty() && s.frames == 0) {
         break;  // headless: the script was the run
@@ -204,11 +218,11 @@ int Portal::Run(Settings s) {
       }
       pacer.Wait();
     }
-    if (s.headless) {
+    if (s.headless) {  // a failed await still leaves its picture, for a look at what was missing
       bool ok = s.preview.empty() ? displays.Screenshot(s.screenshots, shotName)
                                   : displays.Glasses().SaveScreenshot(s.screenshots / (shotName + ".png"));
       if (ok && !s.preview.empty()) Log::Info("preview written to {}", (s.screenshots / (shotName + ".png")).string());
-      code = ok ? 0 : 1;
+      if (code == 0) code = ok ? 0 : 1;
     }
   }
   app.reset();

@@ -1,5 +1,8 @@
 #include "app/PortalApp.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
+
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
 #include "core/AppDataPath.h"
@@ -36,6 +39,7 @@
 #include "shell/BridgeShellHost.h"
 #include "shell/ShellLayouts.h"
 #include "shell/UIManager.h"
+#include "shell/UI_BasePanel.h"
 #include "shell/UI_ReturnPanel.h"
 #include "status/SpriteCacheManager.h"
 #include "status/SpriteMgr.h"
@@ -171,6 +175,33 @@ PortalApp::~PortalApp() {
 
 bool PortalApp::QuitRequested() const { return device_ && device_->QuitRequested(); }
 
+bool PortalApp::Idle(std::string& pending) const {
+  if (!MainStageLoaded()) {
+    pending = "the main stage has not loaded yet";
+    return false;
+  }
+  std::vector<std::string> busy;
+  if (size_t n = host_->Activity().MessagesWaiting()) busy.push_back(fmt::format("{} host message(s) waiting", n));
+  if (size_t n = transport_->Pending()) busy.push_back(fmt::format("{} request(s) in flight", n));
+  if (images_) {
+    if (size_t n = images_->QueuedCount()) busy.push_back(fmt::format("{} picture(s) queued", n));
+    if (int n = images_->BusySlots()) busy.push_back(fmt::format("{} picture(s) loading", n));
+  }
+  if (size_t n = decoder_->Pending()) busy.push_back(fmt::format("{} picture(s) decoding", n));
+  if (avatar_ && avatar_->Pending() > 0) busy.push_back("the avatar is loading");
+  pending = fmt::format("{}", fmt::join(busy, ", "));
+  return busy.empty();
+}
+
+bool PortalApp::PanelOnTop(const std::string& name, std::string& pending) const {
+  UI_BasePanel* top = parts_.manager ? parts_.manager->Top() : nullptr;
+  if (top && top->PanelName() == name) return true;
+  pending = !parts_.manager ? "the main stage has not loaded yet"
+            : top           ? fmt::format("{} is on top", top->PanelName())
+                            : "the panel stack is empty";
+  return false;
+}
+
 void PortalApp::LoadMainStage() {
   if (MainStageLoaded()) return;
   if (Node* boot = boot_.Get()) boot->Destroy();
@@ -281,7 +312,9 @@ void PortalApp::CreateLongLivedObjects() {
     }
     if (done) done();
   };
-  hooks->requestAvatar = [](std::function<void(Node*)> place) { AvatarHandler::GetAvatarInfo(std::move(place)); };
+  hooks->requestAvatar = [](const TaskOwnerPtr& owner, std::function<void(Node*)> place) {
+    AvatarHandler::GetAvatarInfo(owner, std::move(place));
+  };
   hooks->quitApplication = [d = device_.get()] {
     Log::Info("quit: the user ended the portal");
     d->Quit();
@@ -290,8 +323,9 @@ void PortalApp::CreateLongLivedObjects() {
   gameManager_->testRoot = avatarRoot->Handle();
   http_ = std::make_unique<HttpUtility>(*transport_, *prefs_);
   SDKManagerHooks bridgeHooks;
-  bridgeHooks.serverLogin = [this](const std::string& phone, std::function<void(const LoginResult&)> done) {
-    OnHostLogin(phone, std::move(done));
+  bridgeHooks.serverLogin = [this](const TaskOwnerPtr& owner, const std::string& phone,
+                                   std::function<void(const LoginResult&)> done) {
+    OnHostLogin(owner, phone, std::move(done));
   };
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);
@@ -313,13 +347,14 @@ void PortalApp::RunStartSteps() {
   bridge_->Start();       // "InitFinish"; the host answers with its login
 }
 
-void PortalApp::OnHostLogin(const std::string& phone, std::function<void(const LoginResult&)> done) {
+void PortalApp::OnHostLogin(const TaskOwnerPtr& owner, const std::string& phone,
+                            std::function<void(const LoginResult&)> done) {
   loginArrived_ = true;
   Log::Info("login: the host's login for {} arrived", MaskedIdentity(phone));
   if (options_.serverLogin) {
     options_.serverLogin(phone, std::move(done));
   } else {
-    LoginHandler::ServerLogin(phone, std::move(done));
+    LoginHandler::ServerLogin(owner, phone, std::move(done));
   }
 }
 

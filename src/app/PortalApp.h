@@ -106,6 +106,13 @@ class PortalApp {
   MediaDevices& Media() { return *media_; }
   // The user chose to end the portal (the home page's exit confirmation): the run loop stops.
   bool QuitRequested() const;
+  // The conditions of ScriptPlayer's awaits. Idle: the main stage is up, no host message is
+  // waiting, no request is in flight, no picture is queued, loading or decoding and the avatar is
+  // not loading. Otherwise
+  // `pending` says what is still going on.
+  bool Idle(std::string& pending) const;
+  // The panel named `name` is on top of the panel stack; otherwise `pending` names the top.
+  bool PanelOnTop(const std::string& name, std::string& pending) const;
   // The hook for ScriptPlayer's `host` lines.
   ScriptHookFn HostScriptHook() { return host_->ScriptHook(); }
 
@@ -113,7 +120,7 @@ class PortalApp {
   void LoadMainStage();
   void CreateLongLivedObjects();
   void RunStartSteps();
-  void OnHostLogin(const std::string& phone, std::function<void(const LoginResult&)> done);
+  void OnHostLogin(const TaskOwnerPtr& owner, const std::string& phone, std::function<void(const LoginResult&)> done);
   void WaitForLogin();
 
   Engine& engine_;

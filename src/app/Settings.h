@@ -39,6 +39,8 @@ struct Settings {
   int imageDiskMb = 512;
   // [display]
   bool headless = false;
+  // Headless frames as fast as the machine steps them, not at their real time (tests).
+  bool fast = false;
   RendererChoice renderer = RendererChoice::Auto;
   Vec2 phoneSize{1080, 2340};
   int fps = 60;

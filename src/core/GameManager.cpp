@@ -55,9 +55,7 @@ void GameManager::DecodeLoginResult(const LoginResult& result) {
     Log::Error("GameManager: the access token could not be stored under {}", UserKey());
   }
   hooks_->OnLoginSuccess();
-  hooks_->RequestAvatar([this, life = std::weak_ptr<int>(life_)](Node* model) {
-    if (!life.expired()) SetAvatar(model);
-  });
+  hooks_->RequestAvatar(owner_, [this](Node* model) { SetAvatar(model); });
   OnGameStart();
 }
 

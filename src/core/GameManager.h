@@ -104,8 +104,8 @@ class GameManager {
  private:
   PreferenceStore& prefs_;
   std::unique_ptr<GameManagerHooks> hooks_;
-  // Held weakly by callbacks that may land after the object is gone (the avatar request).
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  // The owner of the requests made for this object (the avatar): their replies end with it.
+  TaskOwnerPtr owner_ = std::make_shared<TaskOwner>();
 };
 
 }  // namespace mirel

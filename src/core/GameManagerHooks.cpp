@@ -17,7 +17,7 @@ void GameManagerHooks::ShowLoginPanel() { NotWired("ShowLoginPanel"); }
 void GameManagerHooks::SetLoginError(const std::string&) { NotWired("SetLoginError"); }
 void GameManagerHooks::LoadLocalRecords() { NotWired("LoadLocalRecords"); }
 void GameManagerHooks::RequestHomeAssets() { NotWired("RequestHomeAssets"); }
-void GameManagerHooks::RequestAvatar(std::function<void(Node*)>) { NotWired("RequestAvatar"); }
+void GameManagerHooks::RequestAvatar(const TaskOwnerPtr&, std::function<void(Node*)>) { NotWired("RequestAvatar"); }
 // The host calls go to the installed host (HostRuntime); without one they do nothing.
 void GameManagerHooks::ActiveGlass() { AndroidProcessData::ActiveGlass(); }
 // Read every frame, so it stays quiet: without a host the last vector is kept.
@@ -43,9 +43,9 @@ void GameManagerFunctionHooks::LoadLocalRecords() {
 void GameManagerFunctionHooks::RequestHomeAssets() {
   requestHomeAssets ? requestHomeAssets() : GameManagerHooks::RequestHomeAssets();
 }
-void GameManagerFunctionHooks::RequestAvatar(std::function<void(Node*)> setAvatar) {
-  requestAvatar ? requestAvatar(std::move(setAvatar))
-                : GameManagerHooks::RequestAvatar(std::move(setAvatar));
+void GameManagerFunctionHooks::RequestAvatar(const TaskOwnerPtr& owner, std::function<void(Node*)> setAvatar) {
+  requestAvatar ? requestAvatar(owner, std::move(setAvatar))
+                : GameManagerHooks::RequestAvatar(owner, std::move(setAvatar));
 }
 void GameManagerFunctionHooks::ActiveGlass() {
   activeGlass ? activeGlass() : GameManagerHooks::ActiveGlass();

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 
+#include "platform/time/TaskOwner.h"
+
 namespace mirel {
 
 class Node;
@@ -29,8 +31,9 @@ class GameManagerHooks {
   virtual void LoadLocalRecords();
   // Home screen: request the home recommendations; the panel stack shows them when they arrive.
   virtual void RequestHomeAssets();
-  // Login service: request the user's avatar model and hand it to `setAvatar` (null when none).
-  virtual void RequestAvatar(std::function<void(Node*)> setAvatar);
+  // Login service: request the user's avatar model for `owner` and hand it to `setAvatar` (null
+  // when none); nothing is handed over once the owner is gone.
+  virtual void RequestAvatar(const TaskOwnerPtr& owner, std::function<void(Node*)> setAvatar);
   // Host activity: switch the glasses display on.
   virtual void ActiveGlass();
   // Host activity: the rotation vector (four floats), or nothing when there is no host.
@@ -51,7 +54,7 @@ class GameManagerFunctionHooks : public GameManagerHooks {
   std::function<void(const std::string&)> setLoginError;
   std::function<void()> loadLocalRecords;
   std::function<void()> requestHomeAssets;
-  std::function<void(std::function<void(Node*)>)> requestAvatar;
+  std::function<void(const TaskOwnerPtr&, std::function<void(Node*)>)> requestAvatar;
   std::function<void()> activeGlass;
   std::function<std::optional<std::array<float, 4>>()> getRotationVector;
   std::function<void(const std::string&, const std::string&)> showError;
@@ -62,7 +65,7 @@ class GameManagerFunctionHooks : public GameManagerHooks {
   void SetLoginError(const std::string& info) override;
   void LoadLocalRecords() override;
   void RequestHomeAssets() override;
-  void RequestAvatar(std::function<void(Node*)> setAvatar) override;
+  void RequestAvatar(const TaskOwnerPtr& owner, std::function<void(Node*)> setAvatar) override;
   void ActiveGlass() override;
   std::optional<std::array<float, 4>> GetRotationVector() override;
   void ShowError(const std::string& message, const std::string& url) override;

@@ -26,7 +26,7 @@ void LogFailure(const std::string& url, const HttpResponse& response, bool withB
 }  // namespace
 
 HttpUtility::HttpUtility(HttpTransport& transport, PreferenceStore& prefs)
-    : transport_(transport), prefs_(prefs) {
+    : transport_(transport), prefs_(prefs), alive_(std::make_shared<HttpTransport*>(&transport)) {
   if (Instance) Log::Error("HttpUtility: a second instance replaces the first");
   Instance = this;
 }
@@ -67,24 +67,38 @@ void HttpUtility::AddToken(HttpRequest& request) const {
   request.AddHeader("Authorization", "Bearer " + prefs_.GetString(key));
 }
 
-void HttpUtility::GetRequest(const std::string& url, TextCallback callBack) {
+ReplyHandle HttpUtility::Send(const ReplyTicket& ticket, HttpRequest request,
+                              std::function<void(HttpResponse)> done) {
+  if (ticket.Refused()) return {};
+  const HttpRequestHandle sent = transport_.Send(std::move(request), ticket.Deliver<HttpResponse>(std::move(done)));
+  ticket.OnCancel([alive = std::weak_ptr<HttpTransport*>(alive_), sent] {
+    if (auto transport = alive.lock()) (*transport)->Cancel(sent);
+  });
+  return ticket.Handle();
+}
+
+ReplyHandle HttpUtility::GetRequest(const TaskOwnerPtr& owner, const std::string& url, TextCallback callBack) {
+  ReplyTicket ticket(owner);
+  if (ticket.Refused()) return {};
   Log::Debug("HttpUtility GET {}", LoggableUrl(url));
   HttpRequest request = HttpRequest::Get(url);
   AddToken(request);
-  transport_.Send(std::move(request), [url, callBack = std::move(callBack)](HttpResponse response) {
+  return Send(ticket, std::move(request), [url, callBack = std::move(callBack)](HttpResponse response) {
     if (!response.ok()) return LogFailure(url, response, true);
     if (callBack) callBack(response.body);
   });
 }
 
-void HttpUtility::PostJson(const std::string& url, const std::optional<std::string>& jsonString,
-                           JsonCallback callback) {
+ReplyHandle HttpUtility::PostJson(const TaskOwnerPtr& owner, const std::string& url,
+                                  const std::optional<std::string>& jsonString, JsonCallback callback) {
+  ReplyTicket ticket(owner);
+  if (ticket.Refused()) return {};
   Log::Debug("HttpUtility POST {}", LoggableUrl(url));
   HttpRequest request = HttpRequest::Post(url);
   request.AddHeader("Content-Type", "application/json");
   AddToken(request);
   if (jsonString) request.WithBody(*jsonString);
-  transport_.Send(std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
+  return Send(ticket, std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
     if (!response.ok()) {
       LogFailure(url, response, true);
       if (callback) callback(std::nullopt);
@@ -94,13 +108,15 @@ void HttpUtility::PostJson(const std::string& url, const std::optional<std::stri
   });
 }
 
-void HttpUtility::PostJson(const std::string& url, const std::string& jsonString,
-                           JsonCallback callback, const std::string& Header) {
+ReplyHandle HttpUtility::PostJson(const TaskOwnerPtr& owner, const std::string& url, const std::string& jsonString,
+                                  JsonCallback callback, const std::string& Header) {
+  ReplyTicket ticket(owner);
+  if (ticket.Refused()) return {};
   Log::Debug("HttpUtility POST {}", LoggableUrl(url));
   HttpRequest request = HttpRequest::Post(url);
   request.AddHeader("Content-Type", "application/json").AddHeader("Authorization", Header);
   request.WithBody(jsonString);
-  transport_.Send(std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
+  return Send(ticket, std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
     if (!response.ok()) {
       LogFailure(url, response, true);
       if (callback) callback(std::nullopt);
@@ -110,8 +126,10 @@ void HttpUtility::PostJson(const std::string& url, const std::string& jsonString
   });
 }
 
-void HttpUtility::PostForm(const std::string& url, std::vector<HttpFormField> form,
-                           TextCallback callback) {
+ReplyHandle HttpUtility::PostForm(const TaskOwnerPtr& owner, const std::string& url, std::vector<HttpFormField> form,
+                                  TextCallback callback) {
+  ReplyTicket ticket(owner);
+  if (ticket.Refused()) return {};
   Log::Debug("HttpUtility POST form {}", LoggableUrl(url));
   HttpRequest request = HttpRequest::Post(url);
   request.AddHeader("accept", "*/*")
@@ -120,7 +138,7 @@ void HttpUtility::PostForm(const std::string& url, std::vector<HttpFormField> fo
       .AddHeader("Content-Type", "application/x-www-form-urlencoded");
   AddToken(request);
   request.WithForm(std::move(form));
-  transport_.Send(std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
+  return Send(ticket, std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
     if (!response.ok()) return LogFailure(url, response, false);
     if (callback) callback(response.body);
     Log::Debug("HttpUtility: {} answered\n{}", LoggableUrl(url), Masked(response.body));

@@ -3,11 +3,15 @@
 // content server, the stored access token attached, outcomes classified, the response text
 // handed to a callback. It does not parse replies; each service does.
 //
-//   GetRequest(url, cb)            GET; "Authorization: Bearer <token>" when the token key exists
-//   PostJson(url, json, cb)        POST; "Content-Type: application/json", then the Bearer header
-//   PostJson(url, json, cb, auth)  POST; "Content-Type: application/json", "Authorization: <auth>"
-//   PostForm(url, fields, cb)      POST of URL-encoded fields; accept, connection, user-agent,
-//                                  Content-Type, then the Bearer header
+//   GetRequest(owner, url, cb)            GET; "Authorization: Bearer <token>" when the token exists
+//   PostJson(owner, url, json, cb)        POST; "Content-Type: application/json", then the Bearer header
+//   PostJson(owner, url, json, cb, auth)  POST; "Content-Type: application/json", "Authorization: <auth>"
+//   PostForm(owner, url, fields, cb)      POST of URL-encoded fields; accept, connection, user-agent,
+//                                         Content-Type, then the Bearer header
+//
+// Every form is sent for an owner and returns its ReplyHandle (core/ReplyHandle.h): the callback
+// runs only while the owner lives and has not been disabled since; Cancel() stops the transfer.
+// A request without an owner is not sent.
 //
 // The token is read from the preference store for every request, under GameManager's UserKey
 // for the mode in force. Callbacks run on the main thread inside the transport's Pump(), in the
@@ -23,7 +27,10 @@
 #include <string>
 #include <vector>
 
+#include "core/ReplyHandle.h"
 #include "platform/http/HttpRequest.h"
+#include "platform/http/HttpResponse.h"
+#include "platform/time/TaskOwner.h"
 
 namespace mirel {
 
@@ -44,14 +51,15 @@ class HttpUtility {
   HttpUtility(const HttpUtility&) = delete;
   HttpUtility& operator=(const HttpUtility&) = delete;
 
-  void GetRequest(const std::string& url, TextCallback callBack);
+  ReplyHandle GetRequest(const TaskOwnerPtr& owner, const std::string& url, TextCallback callBack);
   // `jsonString` absent: the request carries no body (the Content-Type header is still sent).
-  void PostJson(const std::string& url, const std::optional<std::string>& jsonString,
-                JsonCallback callback = {});
+  ReplyHandle PostJson(const TaskOwnerPtr& owner, const std::string& url,
+                       const std::optional<std::string>& jsonString, JsonCallback callback = {});
   // With an explicit "Authorization" value, sent verbatim instead of the token.
-  void PostJson(const std::string& url, const std::string& jsonString, JsonCallback callback,
-                const std::string& Header);
-  void PostForm(const std::string& url, std::vector<HttpFormField> form, TextCallback callback = {});
+  ReplyHandle PostJson(const TaskOwnerPtr& owner, const std::string& url, const std::string& jsonString,
+                       JsonCallback callback, const std::string& Header);
+  ReplyHandle PostForm(const TaskOwnerPtr& owner, const std::string& url, std::vector<HttpFormField> form,
+                       TextCallback callback = {});
 
   // The words that mark a member, field or query value as secret in what is logged.
   static const std::vector<std::string>& SecretWords();
@@ -61,9 +69,13 @@ class HttpUtility {
  private:
   // Appends "Authorization: Bearer <token>" when the token key exists.
   void AddToken(HttpRequest& request) const;
+  // Sends `request` for the ticket: the callback runs under the owner rule; Cancel() stops it.
+  ReplyHandle Send(const ReplyTicket& ticket, HttpRequest request, std::function<void(HttpResponse)> done);
 
   HttpTransport& transport_;
   PreferenceStore& prefs_;
+  // Lets a handle that outlives the client cancel safely (it then does nothing).
+  std::shared_ptr<HttpTransport*> alive_;
 };
 
 }  // namespace mirel

@@ -1,7 +1,5 @@
 #include "core/SDKManager.h"
 
-#include <nlohmann/json.hpp>
-
 #include "core/GameManager.h"
 #include "core/ResultCallback.h"
 #include "core/ResultCallback_Video.h"
@@ -10,18 +8,20 @@
 #include "platform/host/HostActivity.h"
 #include "platform/host/HostRuntime.h"
 #include "platform/http/HttpTransport.h"
+#include "platform/json/JsonDocument.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
+#include "platform/time/WallClock.h"
 
 namespace mirel {
 
 namespace {
 
 // The text form of a message member: a string as it is, a number or flag as written in JSON.
-std::optional<std::string> TextForm(const nlohmann::json& value) {
-  if (value.is_string()) return value.get<std::string>();
-  if (value.is_number() || value.is_boolean()) return value.dump();
+std::optional<std::string> TextForm(JsonValue value) {
+  if (value.IsString()) return std::string(value.AsString());
+  if (value.IsNumber() || value.IsBool()) return value.ToJson();
   return std::nullopt;
 }
 
@@ -45,6 +45,7 @@ SDKManager::SDKManager(HttpTransport& transport, SDKManagerHooks hooks)
 
 SDKManager::~SDKManager() {
   if (engine_) engine_->RemoveHook(pumpHook_);
+  if (videoTicket_) videoTicket_->Close();  // a handle cancelled later finds nothing to do
   if (!IsActive()) return;
   HostRuntime::SetMessageReceiver({});
   channel_->owner = nullptr;
@@ -103,9 +104,9 @@ void SDKManager::OnHostMessage(const std::string& name, const std::string& argum
 
 void SDKManager::Login(const std::string& jsonString) {
   Log::Info("Login {}", jsonString);
-  const nlohmann::json message = nlohmann::json::parse(jsonString, nullptr, false);
+  const JsonDocument message = JsonDocument::Parse(jsonString);
   std::optional<std::string> user;
-  if (message.is_object() && message.contains("user")) user = TextForm(message["user"]);
+  if (message.Ok() && message.Root().IsObject()) user = TextForm(message.Root()["user"]);
   if (!user || user->empty()) {
     Log::Error("SDKManager: the host's Login message names no user (expected {{\"user\":<text or number>}}); ignored");
     return;
@@ -115,7 +116,7 @@ void SDKManager::Login(const std::string& jsonString) {
   UserId = *user;
 
   if (hooks_.serverLogin) {
-    hooks_.serverLogin(UserId, [](const LoginResult& result) {
+    hooks_.serverLogin(owner_, UserId, [](const LoginResult& result) {
       if (GameManager::Instance) GameManager::Instance->DecodeLoginResult(result);
       else Log::Error("SDKManager: a login outcome arrived with no GameManager to take it");
     });
@@ -162,11 +163,22 @@ std::string SDKManager::VideoUrlRequest(const std::string& fileName, int index, 
   return ToCompactString(request);
 }
 
-std::string SDKManager::GetVideoUrl(const std::string& fileName, int index, const std::string& videoName,
-                                    VideoKind kind, VideoUrlCallback resultEvent) {
+std::string SDKManager::GetVideoUrl(const TaskOwnerPtr& owner, const std::string& fileName, int index,
+                                    const std::string& videoName, VideoKind kind, VideoUrlCallback resultEvent,
+                                    ReplyHandle* handle) {
   const std::string requested = CurrentTime();
   Log::Info("GetVideoUrl {} {} {}", fileName, index, videoName);
-  GetVideoUrlResultEvent = std::move(resultEvent);
+  ClearVideoUrlResultEvent();  // a new request replaces the pending one
+  ReplyTicket ticket(owner);
+  if (handle) *handle = ticket.Handle();
+  if (ticket.Refused()) return requested;
+  if (resultEvent) GetVideoUrlResultEvent = ticket.Deliver<const std::optional<std::string>&>(std::move(resultEvent));
+  ticket.OnCancel([this] {
+    GetVideoUrlResultEvent = nullptr;
+    channel_->pending = false;
+    videoTicket_.reset();
+  });
+  videoTicket_ = ticket;
   channel_->pending = static_cast<bool>(GetVideoUrlResultEvent);
   GlassSDK* sdk = IsActive() ? glassSdk() : nullptr;
   if (!sdk) {
@@ -195,12 +207,17 @@ std::optional<std::string> SDKManager::GetVideoPlayUrl(const std::string& path) 
 void SDKManager::ClearVideoUrlResultEvent() {
   GetVideoUrlResultEvent = nullptr;
   channel_->pending = false;
+  if (videoTicket_) videoTicket_->Close();
+  videoTicket_.reset();
 }
 
 void SDKManager::DeliverVideoUrl(bool succeed, const std::optional<std::string>& address) {
   VideoUrlCallback callback = std::move(GetVideoUrlResultEvent);
+  std::optional<ReplyTicket> ticket = std::move(videoTicket_);
+  videoTicket_.reset();
   ClearVideoUrlResultEvent();
-  if (succeed && callback) callback(address);
+  if (succeed && callback) callback(address);  // the owner rule is inside the callback
+  if (ticket) ticket->Close();                  // a failure (or no callback) ends the request too
 }
 
 // ---- usage events ---------------------------------------------------------------------------
@@ -274,10 +291,10 @@ void SDKManager::OnReturnClick() {
 }
 
 std::string SDKManager::GetTimeStamp() {
-  const auto seconds = std::chrono::round<std::chrono::seconds>(Now().time_since_epoch());
+  const auto seconds = std::chrono::round<std::chrono::seconds>(WallClock::Current().Now().time_since_epoch());
   return std::to_string(seconds.count());
 }
 
-std::string SDKManager::CurrentTime() { return TimeText::LocalDateTime(Now()); }
+std::string SDKManager::CurrentTime() { return TimeText::LocalDateTime(WallClock::Current().Now()); }
 
 }  // namespace mirel

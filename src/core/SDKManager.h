@@ -25,9 +25,11 @@
 #include <string>
 
 #include "core/LoginResult.h"
+#include "core/ReplyHandle.h"
 #include "platform/engine/Engine.h"
 #include "platform/host/HostDefaults.h"
 #include "platform/host/MainThreadQueue.h"
+#include "platform/time/TaskOwner.h"
 
 namespace mirel {
 
@@ -47,8 +49,10 @@ enum class VideoKind { Single, Episode };  // a single video, or an episode of a
 // (serverLogin, playUrl).
 struct SDKManagerHooks {
   std::function<void()> closeLoginPrompt;
-  // Runs the server login for `phone` with no verification code; `done` gets the outcome.
-  std::function<void(const std::string& phone, std::function<void(const LoginResult&)> done)> serverLogin;
+  // Runs the server login for `phone` with no verification code, sent for `owner` (the bridge);
+  // `done` gets the outcome.
+  std::function<void(const TaskOwnerPtr& owner, const std::string& phone, std::function<void(const LoginResult&)> done)>
+      serverLogin;
   // Plays an address on the movie screen.
   std::function<void(const std::string& address)> playUrl;
 };
@@ -70,10 +74,6 @@ class SDKManager {
   static inline std::string UserId;
   // The key agreed with the host SDK, sent in every playable-address request (a setting).
   static inline std::string PrivateKey = kDefaultHostPrivateKey;
-  // The wall clock the time texts read; tests set a fixed one.
-  static inline std::function<std::chrono::system_clock::time_point()> Now = [] {
-    return std::chrono::system_clock::now();
-  };
 
   // `transport` resolves play addresses (blocking, on host threads); it must outlive the bridge.
   explicit SDKManager(HttpTransport& transport, SDKManagerHooks hooks = {});
@@ -97,10 +97,13 @@ class SDKManager {
   void Login(const std::string& jsonString);
   void PlayVideo(const std::string& jsonString);
 
-  // Asks for the playable address of episode `index` (from 0) of `fileName`; returns the local
-  // time of the request ("yyyy-MM-dd HH:mm:ss").
-  std::string GetVideoUrl(const std::string& fileName, int index, const std::string& videoName, VideoKind kind,
-                          VideoUrlCallback resultEvent);
+  // Asks for the playable address of episode `index` (from 0) of `fileName` for `owner`; returns
+  // the local time of the request ("yyyy-MM-dd HH:mm:ss"). The answer reaches `resultEvent` only
+  // while the owner lives and has not been disabled since; `handle`, when given, receives the
+  // request's ReplyHandle (Cancel() drops the pending callback).
+  std::string GetVideoUrl(const TaskOwnerPtr& owner, const std::string& fileName, int index,
+                          const std::string& videoName, VideoKind kind, VideoUrlCallback resultEvent,
+                          ReplyHandle* handle = nullptr);
   // The "Location" of a GET of `path` that does not follow redirects (absent when the answer has
   // none); "" when the request failed. Blocks: host threads only (or tests).
   std::optional<std::string> GetVideoPlayUrl(const std::string& path);
@@ -151,6 +154,9 @@ class SDKManager {
   HostActivity* currentObj_ = nullptr;
   std::shared_ptr<GlassSDK> glassSdkAndroid_;
   VideoUrlCallback GetVideoUrlResultEvent;
+  std::optional<ReplyTicket> videoTicket_;  // the pending playable-address request
+  // The owner of the bridge's own requests (the host's login).
+  TaskOwnerPtr owner_ = std::make_shared<TaskOwner>();
   Engine* engine_ = nullptr;
   HookId pumpHook_ = 0;
 };

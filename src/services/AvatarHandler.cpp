@@ -33,23 +33,23 @@ std::optional<std::string> AvatarHandler::DecodeSourceUrl(std::string_view reply
   return url;
 }
 
-void AvatarHandler::GetAvatarInfo(std::function<void(Node*)> callback) {
+ReplyHandle AvatarHandler::GetAvatarInfo(const TaskOwnerPtr& owner, std::function<void(Node*)> callback) {
   HttpUtility* http = HttpUtility::Instance;
   if (!http) {
     Log::Error("AvatarHandler: no HTTP client for the avatar request; nothing sent");
-    return;
+    return {};
   }
-  http->PostForm(ProjectConfig::ServiceHead() + URL_GetAvatarInfo, {},
-                 [callback = std::move(callback)](const std::string& reply) {
-                   Log::Debug("AvatarHandler: avatar reply {}", MaskSecrets(reply, HttpUtility::SecretWords()));
-                   auto url = DecodeSourceUrl(reply);
-                   if (!url) return;
-                   if (!DownloadAvatar::INS) {
-                     Log::Error("AvatarHandler: no DownloadAvatar object to fetch the avatar");
-                     return;
-                   }
-                   DownloadAvatar::INS->DownloadAvatar_(*url, callback);
-                 });
+  return http->PostForm(owner, ProjectConfig::ServiceHead() + URL_GetAvatarInfo, {},
+                        [owner = TaskOwnerWeak(owner), callback = std::move(callback)](const std::string& reply) {
+                          Log::Debug("AvatarHandler: avatar reply {}", MaskSecrets(reply, HttpUtility::SecretWords()));
+                          auto url = DecodeSourceUrl(reply);
+                          if (!url) return;
+                          if (!DownloadAvatar::INS) {
+                            Log::Error("AvatarHandler: no DownloadAvatar object to fetch the avatar");
+                            return;
+                          }
+                          if (TaskOwnerPtr alive = owner.lock()) DownloadAvatar::INS->DownloadAvatar_(alive, *url, callback);
+                        });
 }
 
 }  // namespace mirel

@@ -3,7 +3,10 @@
 // fields; the HTTP client adds the user's token) and hands that address to
 // DownloadAvatar::INS, which downloads and opens it.
 //
-//   AvatarHandler::GetAvatarInfo([](Node* model) { GameManager::Instance->SetAvatar(model); });
+//   AvatarHandler::GetAvatarInfo(owner, [](Node* model) { GameManager::Instance->SetAvatar(model); });
+//
+// The download is made for the same owner: once the owner is gone (or disabled), nothing is
+// handed over.
 //
 // Also the central object's avatar request: GameManagerHooks::RequestAvatar may call
 // GetAvatarInfo directly.
@@ -13,6 +16,8 @@
 #include <string>
 #include <string_view>
 
+#include "core/ReplyHandle.h"
+
 namespace mirel {
 
 class Node;
@@ -21,7 +26,8 @@ class AvatarHandler {
  public:
   static inline const std::string URL_GetAvatarInfo = "/api/portal/v1/member/getMyVirtualInfo";
 
-  static void GetAvatarInfo(std::function<void(Node*)> callback);
+  // The handle of the address request (the download that follows has its own owner check).
+  static ReplyHandle GetAvatarInfo(const TaskOwnerPtr& owner, std::function<void(Node*)> callback);
 
   // The package address of a reply (relative addresses under the service head); absent (logged)
   // when the reply is a refusal or names none.

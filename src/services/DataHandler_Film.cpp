@@ -21,18 +21,19 @@ std::string DataHandler_Film::HomeRequestBody() {
   return ToCompactString(body);
 }
 
-void DataHandler_Film::GetMainDatas(HomeCallback callback) {
+ReplyHandle DataHandler_Film::GetMainDatas(const TaskOwnerPtr& owner, HomeCallback callback) {
   const std::string url = ProjectConfig::ServiceHead() + URL_WebHomeRecommendList;
   const std::string body = HomeRequestBody();
   Log::Debug("首页推荐请求: {} {}", HttpUtility::LoggableUrl(url), body);
   if (!HttpUtility::Instance) {
     Log::Error("DataHandler_Film: no HTTP client for the home recommendations; nothing sent");
-    return;
+    return {};
   }
-  HttpUtility::Instance->PostJson(url, body, [callback = std::move(callback)](const std::optional<std::string>& reply) {
-    std::optional<BaseAsset_HomeList> records = DecodeHomeAssets(reply);
-    if (records && callback) callback(*records);
-  });
+  return HttpUtility::Instance->PostJson(
+      owner, url, body, [callback = std::move(callback)](const std::optional<std::string>& reply) {
+        std::optional<BaseAsset_HomeList> records = DecodeHomeAssets(reply);
+        if (records && callback) callback(*records);
+      });
 }
 
 std::optional<BaseAsset_HomeList> DataHandler_Film::DecodeHomeAssets(const std::optional<std::string>& reply) {

@@ -4,7 +4,9 @@
 // records to the caller's callback. Addresses are ProjectConfig::ServiceHead() followed by the
 // path fields below.
 //
-//   DataHandler_Film::GetMainDatas([](const BaseAsset_HomeList& records) { home.Init(records); });
+//   DataHandler_Film::GetMainDatas(Owner(), [](const BaseAsset_HomeList& records) { home.Init(records); });
+//
+// Requests are sent for an owner and return its ReplyHandle (core/ReplyHandle.h).
 //
 // The home recommendations: a paged query for everything ({"condition":{"":""},"pageNo":1,
 // "pageSize":200}); the records of data.data, in the server's order. The envelope's code is not
@@ -17,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "core/ReplyHandle.h"
 #include "services/BaseAsset_Home.h"
 
 namespace mirel {
@@ -33,7 +36,7 @@ class DataHandler_Film {
   static inline const std::string kHomeRecordFault = "首页推荐位数据异常!";
 
   // Requests the home recommendations; `callback` receives them (possibly none).
-  static void GetMainDatas(HomeCallback callback);
+  static ReplyHandle GetMainDatas(const TaskOwnerPtr& owner, HomeCallback callback);
 
   // ---- the pieces, for the request above and its tests --------------------------------------
   // The home request's body, compact, members in order.

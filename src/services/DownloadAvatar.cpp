@@ -7,8 +7,10 @@
 
 #include <fmt/format.h>
 
+#include "platform/crypto/Base64.h"
 #include "platform/files/Files.h"
 #include "platform/image/PictureCodec.h"
+#include "platform/json/JsonDocument.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
 #include "platform/scene/LayoutLoader.h"
@@ -52,43 +54,45 @@ bool ColourText(const JsonWriter& value, std::string& out, std::string& error) {
 }
 
 // Turns a package node into the layouts' node form; false with `error` naming the node path.
-bool ConvertNode(const JsonWriter& in, const std::string& path, const PictureMap& pictures, JsonWriter& out,
+bool ConvertNode(JsonValue in, const std::string& path, const PictureMap& pictures, JsonWriter& out,
                  std::string& error, int depth) {
   if (depth > 64) {
     error = path + ": nodes nest too deeply";
     return false;
   }
-  if (!in.is_object()) {
+  if (!in.IsObject()) {
     error = path + ": a node is a JSON object";
     return false;
   }
   out = JsonWriter::object();
-  for (const auto& [member, value] : in.items()) {
+  for (auto [memberName, value] : in.Members()) {
+    const std::string member(memberName);
     if (member == "rect") {
-      if (!value.is_object()) {
+      if (!value.IsObject()) {
         error = path + ": rect: expected an object";
         return false;
       }
-      for (const auto& [name, v] : value.items()) {
+      for (auto [nameView, v] : value.Members()) {
+        const std::string name(nameView);
         if (std::find(std::begin(kRectMembers), std::end(kRectMembers), name) == std::end(kRectMembers)) {
           error = path + ": rect: unknown member \"" + name + "\"";
           return false;
         }
-        out[name] = v;
+        out[name] = ToWriter(v);
       }
     } else if (member == "components") {
-      if (!value.is_array()) {
+      if (!value.IsArray()) {
         error = path + ": components: expected a list";
         return false;
       }
       out["components"] = JsonWriter::array();
-      for (const auto& component : value) {
-        if (!component.is_object() || !component.contains("type") || !component["type"].is_string()) {
+      for (JsonValue component : value.Items()) {
+        if (!component["type"].IsString()) {
           error = path + ": components: each needs a \"type\"";
           return false;
         }
-        JsonWriter c = component;
-        const std::string type = component["type"];
+        JsonWriter c = ToWriter(component);
+        const std::string type(component["type"].AsString());
         if (type == "image" || type == "Image") {
           c["type"] = "Image";
           if (c.contains("picture")) {
@@ -113,21 +117,19 @@ bool ConvertNode(const JsonWriter& in, const std::string& path, const PictureMap
         out["components"].push_back(std::move(c));
       }
     } else if (member == "children") {
-      if (!value.is_array()) {
+      if (!value.IsArray()) {
         error = path + ": children: expected a list";
         return false;
       }
       out["children"] = JsonWriter::array();
-      for (const auto& child : value) {
-        const std::string name = child.is_object() && child.contains("name") && child["name"].is_string()
-                                     ? child["name"].get<std::string>()
-                                     : "?";
+      for (JsonValue child : value.Items()) {
+        const std::string name(child["name"].IsString() ? child["name"].AsString() : "?");
         JsonWriter converted;
         if (!ConvertNode(child, path + "/" + name, pictures, converted, error, depth + 1)) return false;
         out["children"].push_back(std::move(converted));
       }
     } else {
-      out[member] = value;  // name, active and the layout form's own rect members
+      out[member] = ToWriter(value);  // name, active and the layout form's own rect members
     }
   }
   return true;
@@ -142,52 +144,29 @@ AvatarPackage Fail(const std::string& source, const std::string& what) {
 }  // namespace
 
 std::string DownloadAvatar::DecodeBase64(std::string_view text, bool& ok) {
-  auto value = [](char c) -> int {
-    if (c >= 'A' && c <= 'Z') return c - 'A';
-    if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-    if (c >= '0' && c <= '9') return c - '0' + 52;
-    if (c == '+') return 62;
-    if (c == '/') return 63;
-    return -1;
-  };
-  ok = false;
-  while (!text.empty() && text.back() == '=') text.remove_suffix(1);
-  std::string out;
-  out.reserve(text.size() * 3 / 4);
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    const int v = value(c);
-    if (v < 0) return {};
-    bits = (bits << 6) | static_cast<uint32_t>(v);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out += static_cast<char>((bits >> count) & 0xFF);
-    }
-  }
-  if (count >= 6) return {};  // a single leftover character cannot end a Base64 text
-  ok = true;
-  return out;
+  std::optional<std::string> bytes = Base64Decode(text, Base64Padding::Optional);
+  ok = bytes.has_value();
+  return bytes ? std::move(*bytes) : std::string();
 }
 
 AvatarPackage DownloadAvatar::ParsePackage(std::string_view text, const std::string& source) {
-  const JsonWriter doc = JsonWriter::parse(text, nullptr, false);
-  if (doc.is_discarded()) return Fail(source, "not JSON");
-  if (!doc.is_object()) return Fail(source, "not a JSON object");
-  if (!doc.contains("format") || doc["format"] != "mirel-avatar") return Fail(source, "format is not \"mirel-avatar\"");
-  if (!doc.contains("version") || doc["version"] != 1) return Fail(source, "unsupported version");
-  if (!doc.contains("root")) return Fail(source, "no root node");
+  const JsonDocument parsed = JsonDocument::Parse(text);
+  if (!parsed.Ok()) return Fail(source, "not JSON");
+  const JsonValue doc = parsed.Root();
+  if (!doc.IsObject()) return Fail(source, "not a JSON object");
+  if (doc["format"].AsString() != "mirel-avatar" || !doc["format"].IsString())
+    return Fail(source, "format is not \"mirel-avatar\"");
+  if (!doc["version"].IsNumber() || doc["version"].AsDouble() != 1) return Fail(source, "unsupported version");
+  if (!doc.Has("root")) return Fail(source, "no root node");
 
   PictureMap pictures;
-  if (doc.contains("pictures")) {
-    if (!doc["pictures"].is_object()) return Fail(source, "pictures: expected an object");
-    for (const auto& [name, entry] : doc["pictures"].items()) {
-      if (!entry.is_object() || !entry.contains("data") || !entry["data"].is_string()) {
-        return Fail(source, "picture \"" + name + "\": no Base64 data");
-      }
+  if (doc.Has("pictures")) {
+    if (!doc["pictures"].IsObject()) return Fail(source, "pictures: expected an object");
+    for (auto [nameView, entry] : doc["pictures"].Members()) {
+      const std::string name(nameView);
+      if (!entry["data"].IsString()) return Fail(source, "picture \"" + name + "\": no Base64 data");
       bool ok = false;
-      const std::string bytes = DecodeBase64(entry["data"].get<std::string>(), ok);
+      const std::string bytes = DecodeBase64(entry["data"].AsString(), ok);
       if (!ok) return Fail(source, "picture \"" + name + "\": the data is not Base64");
       DecodeResult decoded = PictureCodec::Decode(bytes, source + ":" + name);
       if (!decoded) return Fail(source, "picture \"" + name + "\": " + decoded.error);
@@ -197,10 +176,7 @@ AvatarPackage DownloadAvatar::ParsePackage(std::string_view text, const std::str
 
   JsonWriter root;
   std::string error;
-  const std::string rootName =
-      doc["root"].is_object() && doc["root"].contains("name") && doc["root"]["name"].is_string()
-          ? doc["root"]["name"].get<std::string>()
-          : "root";
+  const std::string rootName(doc["root"]["name"].IsString() ? doc["root"]["name"].AsString() : "root");
   if (!ConvertNode(doc["root"], rootName, pictures, root, error, 0)) return Fail(source, error);
   if (!root.contains("name")) root["name"] = "Avatar";
 
@@ -217,7 +193,7 @@ AvatarPackage DownloadAvatar::ParsePackage(std::string_view text, const std::str
 
   AvatarPackage package;
   package.model = std::move(built.detached);
-  if (doc.contains("name") && doc["name"].is_string()) package.name = doc["name"].get<std::string>();
+  if (doc["name"].IsString()) package.name = std::string(doc["name"].AsString());
   return package;
 }
 
@@ -234,31 +210,48 @@ DownloadAvatar::DownloadAvatar(HttpTransport& transport, std::filesystem::path d
 }
 
 DownloadAvatar::~DownloadAvatar() {
-  for (HttpRequestHandle handle : inFlight_) transport_.Cancel(handle);
+  for (const InFlight& f : inFlight_) {
+    transport_.Cancel(f.request);
+    f.ticket.Close();
+  }
   if (INS == this) INS = nullptr;
 }
 
 void DownloadAvatar::SetSceneRoot(Node* root) { sceneRoot_ = root; }
 
-void DownloadAvatar::DownloadAvatar_(const std::string& url, ModelCallback callback) {
+ReplyHandle DownloadAvatar::DownloadAvatar_(const TaskOwnerPtr& owner, const std::string& url, ModelCallback callback) {
+  ReplyTicket ticket(owner);
+  if (ticket.Refused()) return {};
   HttpRequest request = HttpRequest::Get(url).WithMaxBodyBytes(kMaxPackageBytes);
   if (std::string problem = request.Problem(); !problem.empty()) {
     Log::Error("DownloadAvatar: the avatar address cannot be requested: {}", problem);
+    ticket.Close();
     Deliver(callback);
-    return;
+    return ticket.Handle();
   }
   auto handle = std::make_shared<HttpRequestHandle>();
-  *handle = transport_.Send(std::move(request), [this, life = std::weak_ptr<int>(life_), handle, url,
-                                                 callback = std::move(callback)](HttpResponse response) {
-    if (life.expired()) return;
-    Finish(*handle, url, response, callback);
+  auto finish = ticket.Deliver<const HttpResponse&>([this, handle, url, callback = std::move(callback)](
+                                                        const HttpResponse& response) {
+    Finish(url, response, callback);
   });
-  inFlight_.push_back(*handle);
+  // The destructor cancels what is in flight, so `this` outlives every reply.
+  *handle = transport_.Send(std::move(request), [this, handle, finish = std::move(finish)](HttpResponse response) {
+    Forget(*handle);
+    finish(response);
+  });
+  inFlight_.push_back(InFlight{*handle, ticket});
+  ticket.OnCancel([this, handle] {
+    Forget(*handle);
+    transport_.Cancel(*handle);
+  });
+  return ticket.Handle();
 }
 
-void DownloadAvatar::Finish(HttpRequestHandle handle, const std::string& url, const HttpResponse& response,
-                            const ModelCallback& callback) {
-  std::erase(inFlight_, handle);
+void DownloadAvatar::Forget(HttpRequestHandle request) {
+  std::erase_if(inFlight_, [request](const InFlight& f) { return f.request == request; });
+}
+
+void DownloadAvatar::Finish(const std::string& url, const HttpResponse& response, const ModelCallback& callback) {
   if (!response.ok()) {
     Log::Error("DownloadAvatar: the avatar download failed ({}); the earlier avatar is kept",
                response.FailureText());

@@ -24,6 +24,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/ReplyHandle.h"
 #include "platform/http/HttpTransport.h"
 #include "platform/scene/Handle.h"
 
@@ -59,7 +60,8 @@ class DownloadAvatar {
 
   // Downloads `url` into "Avatar.lk", then opens it and hands a live copy of its model to
   // `callback` (see above).
-  void DownloadAvatar_(const std::string& url, ModelCallback callback);
+  // Sent for `owner`: the callback runs only while it lives and has not been disabled since.
+  ReplyHandle DownloadAvatar_(const TaskOwnerPtr& owner, const std::string& url, ModelCallback callback);
 
   std::filesystem::path AvatarFile() const { return dataFolder_ / FileName; }
   // Downloads not yet finished.
@@ -71,15 +73,19 @@ class DownloadAvatar {
   static std::string DecodeBase64(std::string_view text, bool& ok);
 
  private:
-  void Finish(HttpRequestHandle handle, const std::string& url, const HttpResponse& response,
-              const ModelCallback& callback);
+  void Finish(const std::string& url, const HttpResponse& response, const ModelCallback& callback);
   void Deliver(const ModelCallback& callback);
 
   HttpTransport& transport_;
   std::filesystem::path dataFolder_;
   NodeHandle sceneRoot_;
-  std::vector<HttpRequestHandle> inFlight_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  struct InFlight {
+    HttpRequestHandle request;
+    ReplyTicket ticket;
+  };
+  // Cancelled and closed by the destructor, so no reply or handle outlives this object.
+  std::vector<InFlight> inFlight_;
+  void Forget(HttpRequestHandle request);
 };
 
 }  // namespace mirel

@@ -25,19 +25,31 @@ std::filesystem::path LoadWebFile::FileFor(const std::string& fileName) const {
   return FileTools::PathOf(Folder(), fileName);
 }
 
-void LoadWebFile::LoadAssetsForServer(const std::string& uri, const std::string& fileName, StoredCallback callback) {
+ReplyHandle LoadWebFile::LoadAssetsForServer(const TaskOwnerPtr& owner, const std::string& uri,
+                                             const std::string& fileName, StoredCallback callback) {
+  const ReplyTicket ticket(owner);
+  if (ticket.Refused()) return {};
   HttpRequest request = HttpRequest::Get(uri).WithMaxBodyBytes(kMaxFileBytes);
   if (std::string problem = request.Problem(); !problem.empty()) {
     Log::Error("Download Error:{}", problem);
-    return;
+    ticket.Close();
+    return ticket.Handle();
   }
+  if (callback) callback = ticket.Deliver<const std::filesystem::path&>(std::move(callback));
   auto handle = std::make_shared<HttpRequestHandle>();
-  *handle = transport_.Send(std::move(request), [this, life = std::weak_ptr<int>(life_), handle, fileName,
+  // The destructor cancels what is in flight, so `this` outlives every reply.
+  *handle = transport_.Send(std::move(request), [this, handle, fileName, ticket,
                                                  callback = std::move(callback)](HttpResponse response) {
-    if (life.expired()) return;
     Finish(*handle, fileName, response, callback);
+    ticket.Close();  // stored or failed, the download is over
   });
   inFlight_.push_back(*handle);
+  ticket.OnCancel([this, self = TaskOwnerWeak(self_), handle] {
+    if (!self.lock()) return;
+    std::erase(inFlight_, *handle);
+    transport_.Cancel(*handle);
+  });
+  return ticket.Handle();
 }
 
 void LoadWebFile::Finish(HttpRequestHandle handle, const std::string& fileName, const HttpResponse& response,

@@ -3,7 +3,7 @@
 // persistent data folder (one instance, LoadWebFile::Instance). The readers then load it from
 // there with FileTools.
 //
-//   LoadWebFile::Instance->LoadAssetsForServer(song.LyricUrl, song.Name + ".lrc",
+//   LoadWebFile::Instance->LoadAssetsForServer(Owner(), song.LyricUrl, song.Name + ".lrc",
 //       [](const std::filesystem::path& file) { wheel.SetLrcUrl(file.string()); });
 //
 // The name is reduced by FileTools::SafeFileName, so a name from the server never leaves the
@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "core/ReplyHandle.h"
 #include "platform/http/HttpTransport.h"
 
 namespace mirel {
@@ -38,8 +39,10 @@ class LoadWebFile {
   LoadWebFile& operator=(const LoadWebFile&) = delete;
 
   // Downloads `uri` (no headers of its own) and stores it as `fileName`; `callback` (optional)
-  // gets the stored file.
-  void LoadAssetsForServer(const std::string& uri, const std::string& fileName, StoredCallback callback = {});
+  // gets the stored file while `owner` lives and has not been disabled since (the file is stored
+  // either way). Cancel() on the handle stops the download.
+  ReplyHandle LoadAssetsForServer(const TaskOwnerPtr& owner, const std::string& uri, const std::string& fileName,
+                                  StoredCallback callback = {});
 
   // The download folder, and the file a name is stored as.
   std::filesystem::path Folder() const { return dataFolder_ / "File"; }
@@ -51,8 +54,9 @@ class LoadWebFile {
 
   HttpTransport& transport_;
   std::filesystem::path dataFolder_;
-  std::vector<HttpRequestHandle> inFlight_;
-  std::shared_ptr<int> life_ = std::make_shared<int>(0);
+  std::vector<HttpRequestHandle> inFlight_;  // cancelled by the destructor
+  // This object's own life: a handle cancelled after it is gone does nothing.
+  TaskOwnerPtr self_ = std::make_shared<TaskOwner>();
 };
 
 }  // namespace mirel

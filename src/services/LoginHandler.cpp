@@ -5,6 +5,7 @@
 #include "core/ExceptionCenter.h"
 #include "core/HttpUtility.h"
 #include "core/ProjectConfig.h"
+#include "platform/crypto/Base64.h"
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
@@ -67,30 +68,7 @@ std::optional<std::string> FailureText(JsonValue root, std::string_view member, 
 
 }  // namespace
 
-std::string LoginHandler::Base64(std::string_view bytes) {
-  static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  size_t i = 0;
-  for (; i + 3 <= bytes.size(); i += 3) {
-    const uint32_t n = (uint32_t(uint8_t(bytes[i])) << 16) | (uint32_t(uint8_t(bytes[i + 1])) << 8) |
-                       uint32_t(uint8_t(bytes[i + 2]));
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += kAlphabet[(n >> 6) & 63];
-    out += kAlphabet[n & 63];
-  }
-  const size_t rest = bytes.size() - i;
-  if (rest > 0) {
-    uint32_t n = uint32_t(uint8_t(bytes[i])) << 16;
-    if (rest == 2) n |= uint32_t(uint8_t(bytes[i + 1])) << 8;
-    out += kAlphabet[(n >> 18) & 63];
-    out += kAlphabet[(n >> 12) & 63];
-    out += rest == 2 ? kAlphabet[(n >> 6) & 63] : '=';
-    out += '=';
-  }
-  return out;
-}
+std::string LoginHandler::Base64(std::string_view bytes) { return Base64Encode(bytes); }
 
 std::string LoginHandler::BasicAuthorization() { return "Basic " + Base64(clientId + ":" + clientSecret); }
 
@@ -172,50 +150,52 @@ std::optional<LoginResult> LoginHandler::DecodeUserInfo(std::string_view reply, 
 
 // ---- requests ---------------------------------------------------------------------------------
 
-void LoginHandler::GetLoginCode(const std::string& tel, std::function<void(bool)> callback) {
+ReplyHandle LoginHandler::GetLoginCode(const TaskOwnerPtr& owner, const std::string& tel,
+                                      std::function<void(bool)> callback) {
   HttpUtility* http = Client("the SMS code");
-  if (!http) return;
+  if (!http) return {};
   JsonWriter body;
   body["phone"] = tel;
-  http->PostJson(ProjectConfig::ServiceHead() + URL_SendLoginMsg, ToCompactString(body),
-                 [callback = std::move(callback)](const std::optional<std::string>& reply) {
-                   if (!reply) return;
-                   const auto sent = DecodeLoginCode(*reply);
-                   if (sent && callback) callback(*sent);
-                 });
+  return http->PostJson(owner, ProjectConfig::ServiceHead() + URL_SendLoginMsg, ToCompactString(body),
+                        [callback = std::move(callback)](const std::optional<std::string>& reply) {
+                          if (!reply) return;
+                          const auto sent = DecodeLoginCode(*reply);
+                          if (sent && callback) callback(*sent);
+                        });
 }
 
-void LoginHandler::Login(const std::string& tel, const std::optional<std::string>& code, LoginCallback callback) {
+ReplyHandle LoginHandler::Login(const TaskOwnerPtr& owner, const std::string& tel,
+                               const std::optional<std::string>& code, LoginCallback callback) {
   HttpUtility* http = Client("the login");
-  if (!http) return;
+  if (!http) return {};
   const std::string inner = LoginBody(tel, code);
   const std::string signedBody = SignHandler::AddSignData(inner);
   Log::Debug("LoginHandler: login body {}", LoggableSignedBody(signedBody, inner));
-  http->PostJson(ProjectConfig::ServiceHead() + URL_Login, signedBody,
-                 [callback = std::move(callback)](const std::optional<std::string>& reply) {
-                   if (!reply) return;
-                   Log::Debug("LoginHandler: login reply {}", Masked(*reply));
-                   const auto result = DecodeLogin(*reply);
-                   if (result && callback) callback(*result);
-                 },
-                 BasicAuthorization());
+  return http->PostJson(owner, ProjectConfig::ServiceHead() + URL_Login, signedBody,
+                        [callback = std::move(callback)](const std::optional<std::string>& reply) {
+                          if (!reply) return;
+                          Log::Debug("LoginHandler: login reply {}", Masked(*reply));
+                          const auto result = DecodeLogin(*reply);
+                          if (result && callback) callback(*result);
+                        },
+                        BasicAuthorization());
 }
 
-void LoginHandler::ServerLogin(const std::string& phone, LoginCallback done) {
-  Login(phone, std::nullopt, std::move(done));
+ReplyHandle LoginHandler::ServerLogin(const TaskOwnerPtr& owner, const std::string& phone, LoginCallback done) {
+  return Login(owner, phone, std::nullopt, std::move(done));
 }
 
-void LoginHandler::GetUserInfo(const std::string& token, LoginCallback callback) {
+ReplyHandle LoginHandler::GetUserInfo(const TaskOwnerPtr& owner, const std::string& token, LoginCallback callback) {
   HttpUtility* http = Client("the user record");
-  if (!http) return;
+  if (!http) return {};
   JsonWriter body;
   body["token"] = token;
-  http->PostJson(ProjectConfig::ServiceHead() + URL_GetMemberInfoByToken, ToCompactString(body),
-                 [token, callback = std::move(callback)](const std::optional<std::string>& reply) {
-                   if (!reply) return;
-                   const auto result = DecodeUserInfo(*reply, token);
-                   if (result && callback) callback(*result);
-                 });
+  return http->PostJson(owner, ProjectConfig::ServiceHead() + URL_GetMemberInfoByToken, ToCompactString(body),
+                        [token, callback = std::move(callback)](const std::optional<std::string>& reply) {
+                          if (!reply) return;
+                          const auto result = DecodeUserInfo(*reply, token);
+                          if (result && callback) callback(*result);
+                        });
 }
 
 }  // namespace mirel

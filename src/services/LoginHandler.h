@@ -18,6 +18,7 @@
 #include <string_view>
 
 #include "core/LoginResult.h"
+#include "core/ReplyHandle.h"
 
 namespace mirel {
 
@@ -39,15 +40,18 @@ class LoginHandler {
   // M_Icon of every user record; relative addresses are taken under the service head.
   static inline std::string defaultUserPicture = "/files/avatars/user.png";
 
+  // Every request is sent for an owner; its callback runs only while the owner lives and has not
+  // been disabled since (see core/ReplyHandle.h).
   // Asks the server to send an SMS code to `tel`; true when it did.
-  static void GetLoginCode(const std::string& tel, std::function<void(bool)> callback);
+  static ReplyHandle GetLoginCode(const TaskOwnerPtr& owner, const std::string& tel, std::function<void(bool)> callback);
   // The signed server login; `code` is the typed SMS code, absent for the host's login.
-  static void Login(const std::string& tel, const std::optional<std::string>& code, LoginCallback callback);
+  static ReplyHandle Login(const TaskOwnerPtr& owner, const std::string& tel, const std::optional<std::string>& code,
+                           LoginCallback callback);
   // The user record of a stored token.
-  static void GetUserInfo(const std::string& token, LoginCallback callback);
+  static ReplyHandle GetUserInfo(const TaskOwnerPtr& owner, const std::string& token, LoginCallback callback);
 
   // The host bridge's login (SDKManagerHooks::serverLogin): Login with no code.
-  static void ServerLogin(const std::string& phone, LoginCallback done);
+  static ReplyHandle ServerLogin(const TaskOwnerPtr& owner, const std::string& phone, LoginCallback done);
 
   // ---- the pieces, for the requests above and their tests ------------------------------------
   // The unsigned login body: phone, name, channel, region, sex and, when given, the code.

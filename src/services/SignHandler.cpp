@@ -7,13 +7,14 @@
 
 #include "platform/crypto/Digest.h"
 #include "platform/json/JsonWriter.h"
+#include "platform/time/WallClock.h"
 
 namespace mirel {
 
 std::string SignHandler::GenerateMD5(std::string_view txt) { return Md5Hex(txt); }
 
 std::string SignHandler::GetTimestamp() {
-  const auto since = Now().time_since_epoch();
+  const auto since = WallClock::Current().Now().time_since_epoch();
   // Rounded to the nearest millisecond; the system clock may count finer than that.
   const auto ms = std::chrono::round<std::chrono::milliseconds>(since);
   return std::to_string(ms.count());

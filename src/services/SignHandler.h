@@ -22,10 +22,6 @@ class SignHandler {
   static inline std::string appid = "5f2b8c1e9a7d4b3c8e6f1a2b3c4d5e6f";
   // The signing key (32 lower-case hexadecimal characters): mixed into the signature, never sent.
   static inline std::string key = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
-  // The wall clock the timestamp reads; tests set a fixed one.
-  static inline std::function<std::chrono::system_clock::time_point()> Now = [] {
-    return std::chrono::system_clock::now();
-  };
 
   // The signed body (compact JSON text) of `jsonString`, members in the order "paramJsonStr",
   // "sign", "timestamp", "appId", stamped with GetTimestamp().

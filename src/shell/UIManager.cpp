@@ -329,7 +329,8 @@ void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
       Log::Info("UIManager: no home page is loaded; the home recommendations are not requested");
       return;
     }
-    DataHandler_Film::GetMainDatas([](const BaseAsset_HomeList& records) {
+    // The panel stack asks: the records arrive also while the home page is hidden.
+    DataHandler_Film::GetMainDatas(Instance->Owner(), [](const BaseAsset_HomeList& records) {
       if (!Instance) {
         Log::Error("UIManager: the home records arrived but there is no panel stack");
         return;

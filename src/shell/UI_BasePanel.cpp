@@ -3,6 +3,7 @@
 #include "input/MirelRaycaster.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
+#include "platform/time/WallClock.h"
 #include "platform/tween/TweenService.h"
 
 namespace mirel {
@@ -13,6 +14,8 @@ Node& UI_BasePanel::panel() {
 }
 
 const std::string& UI_BasePanel::PanelName() const { return GetNode().Name(); }
+
+std::chrono::system_clock::time_point UI_BasePanel::Now() const { return WallClock::Or(Services().wallClock).Now(); }
 
 void UI_BasePanel::OnEnter() {
   Node& root = panel();

@@ -57,10 +57,8 @@ class UI_BasePanel : public Behaviour {
   // "Return" while LockReturn is set. Does nothing here.
   virtual void OnReturnClick() {}
 
-  // The wall clock read for M_StartTime; tests replace it.
-  static inline std::function<std::chrono::system_clock::time_point()> Now = [] {
-    return std::chrono::system_clock::now();
-  };
+  // The date and time M_StartTime is taken from: the engine's wall clock.
+  std::chrono::system_clock::time_point Now() const;
 
  protected:
   Tween enterTween_;

@@ -27,7 +27,7 @@ TEST_F(CommandLineTest, HelpExplainsEveryOptionAndExitsCleanly) {
   EXPECT_EQ(out.action, CommandAction::Exit);
   EXPECT_EQ(out.exitCode, 0);
   for (const char* option : {"--config", "--data", "--server", "--headless", "--script", "--screenshots",
-                             "--frames", "--preview"})
+                             "--frames", "--preview", "--fast"})
     EXPECT_NE(out.message.find(option), std::string::npos) << option;
 }
 
@@ -36,13 +36,14 @@ TEST_F(CommandLineTest, FlagsOverrideTheConfigFile) {
   std::string layout = Write("l.json", "{}");
   CommandOutcome out = CommandLine::Parse({"--config", config, "--server", "http://127.0.0.1:9991", "--headless",
                                            "--frames", "7", "--data", "/tmp/d", "--preview", layout,
-                                           "--screenshots", "/tmp/s", "--no-sound", "--renderer", "software"});
+                                           "--screenshots", "/tmp/s", "--no-sound", "--renderer", "software", "--fast"});
   ASSERT_EQ(out.action, CommandAction::Run) << out.message;
   const Settings& s = out.settings;
   EXPECT_EQ(s.serverUrl, "http://127.0.0.1:9991");
   EXPECT_EQ(s.frames, 7);
   EXPECT_EQ(s.fps, 30) << "what the flags do not say comes from the file";
   EXPECT_TRUE(s.headless);
+  EXPECT_TRUE(s.fast);
   EXPECT_EQ(s.dataFolder, std::filesystem::path("/tmp/d"));
   EXPECT_EQ(s.preview, std::filesystem::path(layout));
   EXPECT_EQ(s.screenshots, std::filesystem::path("/tmp/s"));
@@ -82,6 +83,7 @@ TEST_F(CommandLineTest, NoOptionsRunWithTheDefaults) {
   EXPECT_EQ(out.action, CommandAction::Run);
   EXPECT_EQ(out.settings.serverUrl, Settings{}.serverUrl);
   EXPECT_FALSE(out.settings.headless);
+  EXPECT_FALSE(out.settings.fast) << "headless frames keep real time unless asked";
 }
 
 }  // namespace

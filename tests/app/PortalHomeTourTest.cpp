@@ -90,5 +90,35 @@ TEST_F(PortalHomeTourTest, AfterTheHostsLoginSwipesMoveTheHighlightAndATapClicks
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
+TEST_F(PortalHomeTourTest, TheShippedTourAwaitsTheHomePageAndItsPostersBeforeEachPicture) {
+  Engine engine;
+  PortalApp app(engine, PortalFolder(), Options());
+  std::string pending;
+  EXPECT_FALSE(app.Idle(pending));
+  EXPECT_EQ(pending, "the main stage has not loaded yet");
+  EXPECT_FALSE(app.PanelOnTop("MainPanel", pending));
+
+  ScriptPlayer player(engine, ScriptSettings{60});
+  player.SetCondition(ScriptCondition::Idle, [&](const std::string&, std::string& p) { return app.Idle(p); });
+  player.SetCondition(ScriptCondition::Panel,
+                      [&](const std::string& name, std::string& p) { return app.PanelOnTop(name, p); });
+  std::map<std::string, int> posters;  // per screenshot: tiles showing a server poster
+  player.SetHook(ScriptHook::Screenshot, [&](const std::string& name, const auto&) {
+    int n = 0;
+    for (const auto& e : DumpScene(engine.GetScene(), Canvas::Glasses))
+      if (e.contains("picture") && e["picture"].get<std::string>().find("/files/posters/") != std::string::npos) ++n;
+    posters[name] = n;
+  });
+  ASSERT_TRUE(player.LoadFile(MIREL_ASSETS_DIR "/scripts/home-tour.txt"));
+  player.Play();
+  ASSERT_FALSE(player.Failed()) << player.LastError();
+  EXPECT_GE(posters["home"], 16) << "the first picture is taken once the posters are in";
+  EXPECT_GE(posters["home-after-swipes"], 16);
+  EXPECT_TRUE(app.Idle(pending)) << pending;
+  EXPECT_TRUE(app.PanelOnTop("MainPanel", pending)) << pending;
+  EXPECT_FALSE(app.PanelOnTop("Detail", pending));
+  EXPECT_EQ(pending, "MainPanel is on top");
+}
+
 }  // namespace
 }  // namespace mirel

@@ -19,6 +19,7 @@
 #include "platform/files/DataFolder.h"
 #include "platform/image/PictureCodec.h"
 #include "server/ServerFixture.h"
+#include "support/StepUntil.h"
 
 namespace mirel {
 
@@ -56,14 +57,10 @@ class PortalServerFixture : public ServerFixture {
 
   std::vector<std::string> sounds_;
 
-  // Steps the engine (1/60 s a frame) with a little real time for the network, until `done`.
-  static bool StepUntil(Engine& engine, const std::function<bool()>& done, int frames = 3000) {
-    for (int i = 0; i < frames; ++i) {
-      engine.Step(1.0f / 60);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
+  // Steps the engine (1/60 s a frame) with a little real time for the network, until `done`
+  // (bounded by real seconds).
+  static bool StepUntil(Engine& engine, const std::function<bool()>& done, double limitSeconds = kRealIoLimitSeconds) {
+    return StepEngineUntil(engine, done, limitSeconds);
   }
 
  private:

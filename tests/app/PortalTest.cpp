@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <unistd.h>
 
@@ -113,6 +114,29 @@ TEST_F(PortalTest, ABadScriptStopsWithCodeTwoNamingTheLine) {
   LogCapture log;
   EXPECT_EQ(Portal::Run(settings_), 2);
   EXPECT_TRUE(log.Contains(LogLevel::Error, "bad.txt:2"));
+}
+
+TEST_F(PortalTest, AHeadlessRunNeverStartsAFrameBeforeItsRealTime) {
+  // 30 frames at 60 a second: at least half a second of real time, however fast the machine.
+  settings_.frames = 30;
+  const auto start = std::chrono::steady_clock::now();
+  ASSERT_EQ(Portal::Run(settings_), 0);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GE(seconds, 29.0 / 60);
+}
+
+TEST_F(PortalTest, AnAwaitNotMetInTimeEndsTheRunWithCodeThreeSayingWhatItWaitedFor) {
+  std::filesystem::create_directories(dir_);
+  std::ofstream(dir_ / "late.txt") << "await panel NoSuchPanel 0.5\nscreenshot never\n";
+  settings_.script = dir_ / "late.txt";
+  settings_.screenshots = dir_ / "shots";
+  settings_.serverUrl = "http://127.0.0.1:9";  // nothing answers there
+  settings_.serverGiven = true;
+  LogCapture log;
+  EXPECT_EQ(Portal::Run(settings_), 3);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "late.txt:1: await panel NoSuchPanel: not met after 0.5 s"));
+  EXPECT_FALSE(std::filesystem::exists(dir_ / "shots" / "never-glasses.png"));
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "shots" / "portal-glasses.png")) << "the last picture shows how far it got";
 }
 
 TEST_F(PortalTest, ABrokenLayoutStopsThePreviewWithItsErrorLogged) {

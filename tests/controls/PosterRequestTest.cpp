@@ -15,6 +15,7 @@
 #include "platform/image/PictureCodec.h"
 #include "platform/image/PictureDecoder.h"
 #include "status/SpriteCacheManager.h"
+#include "support/StepUntil.h"
 
 namespace mirel {
 namespace {
@@ -72,15 +73,8 @@ struct PosterStage : ControlStage {
     std::error_code ignored;
     fs::remove_all(folder, ignored);
   }
-  // Steps (bounded, letting the decoder's workers run) until `done` holds.
-  bool StepUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 2000; ++i) {
-      engine.Step(1.0f / 60);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
+  // Steps (bounded in real seconds, letting the decoder's workers run) until `done` holds.
+  bool StepUntil(const std::function<bool()>& done) { return StepEngineUntil(engine, done); }
   static uint32_t Colour(const Image* image) { return image->sprite ? image->sprite->PixelAt(0, 0) : 0; }
 
   fs::path folder;

@@ -7,7 +7,7 @@
 
 #include <set>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "core/GameManager.h"
 #include "core/SyTools.h"
 #include "platform/host/GlassUtils.h"
@@ -152,7 +152,7 @@ struct AppRecord {  // the members an app record offers to the button
 };
 
 TEST_F(AndroidProcessDataTest, AppButtonOpensAnInstalledAppOrShowsTheDownloadOffer) {
-  testing_core::TempFolder folder;
+  TempFolder folder;
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::Open(folder.Path() / "p.db").store;
   ASSERT_TRUE(prefs);
   std::vector<std::pair<std::string, std::string>> errors;

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "core/AppDataPath.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
@@ -28,7 +28,7 @@ class DebugToolTest : public testing::Test {
     return tool;
   }
 
-  testing_core::TempFolder folder;
+  TempFolder folder;
   Scene scene;
   Node* overlay = nullptr;
 };

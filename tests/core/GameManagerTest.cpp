@@ -5,8 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "core/ProjectConfig.h"
+#include "core/ReplyHandle.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Scene.h"
@@ -23,10 +24,13 @@ class RecordingHooks : public GameManagerHooks {
   void SetLoginError(const std::string& info) override { calls_.push_back("SetLoginError:" + info); }
   void LoadLocalRecords() override { calls_.push_back("LoadLocalRecords"); }
   void RequestHomeAssets() override { calls_.push_back("RequestHomeAssets"); }
-  void RequestAvatar(std::function<void(Node*)> setAvatar) override {
+  // Delivered the way every request service delivers: under the owner it was sent for.
+  void RequestAvatar(const TaskOwnerPtr& owner, std::function<void(Node*)> setAvatar) override {
     calls_.push_back("RequestAvatar");
-    avatar = std::move(setAvatar);
+    avatarOwner = owner;
+    avatar = ReplyTicket(owner).Deliver<Node*>(std::move(setAvatar));
   }
+  TaskOwnerWeak avatarOwner;
   std::function<void(Node*)> avatar;
 
  private:
@@ -50,7 +54,7 @@ class GameManagerTest : public testing::Test {
     return r;
   }
 
-  testing_core::TempFolder folder;
+  TempFolder folder;
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::Open(folder.Path() / "p.db").store;
   std::vector<std::string> calls;
   RecordingHooks* recording = nullptr;
@@ -164,7 +168,10 @@ TEST_F(GameManagerTest, GlassAngleReadsTheHostVectorAndKeepsTheLastOneWhenNoneCo
 TEST_F(GameManagerTest, AnAvatarArrivingAfterTheObjectIsGoneIsIgnored) {
   game->DecodeLoginResult(Success("tok"));
   auto late = recording->avatar;
+  const TaskOwnerWeak owner = recording->avatarOwner;
+  ASSERT_FALSE(owner.expired()) << "the avatar is asked for on the object's behalf";
   game.reset();
+  EXPECT_TRUE(owner.expired()) << "the request's owner ends with the object";
   Scene scene;
   // Without the guard this is a use after free, which the sanitizer build reports.
   late(scene.CreateNode("Avatar"));

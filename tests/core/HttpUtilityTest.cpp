@@ -19,7 +19,8 @@
 #include <sstream>
 #include <thread>
 
-#include "TempFolder.h"
+#include "support/StepUntil.h"
+#include "support/TempFolder.h"
 #include "core/GameManager.h"
 #include "core/ProjectConfig.h"
 #include "platform/http/CurlTransport.h"
@@ -101,9 +102,7 @@ class HttpUtilityTest : public testing::Test {
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntil([] {}, [&] { return server_.is_running(); });
   }
   ~HttpUtilityTest() override {
     first_.Open();
@@ -120,24 +119,21 @@ class HttpUtilityTest : public testing::Test {
     std::lock_guard lock(mutex_);
     return seen_[path];
   }
-  // Pumps until `done`, a bounded number of rounds.
+  // Pumps until `done` (bounded in real seconds).
   bool PumpUntil(const std::function<bool()>& done) {
-    for (int i = 0; i < 500; ++i) {
-      transport.Pump();
-      if (done()) return true;
-      transport.Wait(std::chrono::milliseconds(20));
-    }
-    return done();
+    return StepUntil([&] { transport.Pump(); }, done, kRealIoLimitSeconds,
+                     [&] { transport.Wait(std::chrono::milliseconds(20)); });
   }
   // Pumps until nothing is in flight.
   bool Drain() {
     return PumpUntil([&] { return transport.Pending() == 0; });
   }
 
-  testing_core::TempFolder folder;
+  TempFolder folder;
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::Open(folder.Path() / "p.db").store;
   CurlTransport transport;
   HttpUtility http{transport, *prefs};
+  TaskOwnerPtr owner = std::make_shared<TaskOwner>();  // what the requests are sent for
   Gate first_, second_;
 
  private:
@@ -153,18 +149,63 @@ TEST_F(HttpUtilityTest, RegistersAsTheSingleInstance) { EXPECT_EQ(HttpUtility::I
 TEST_F(HttpUtilityTest, GetHandsTheBodyToTheCallbackWithTheStoredToken) {
   prefs->SetString("MirelUser_yp", "tok-7");
   std::optional<std::string> answer;
-  http.GetRequest(Url("/echo"), [&](const std::string& text) { answer = text; });
+  http.GetRequest(owner, Url("/echo"), [&](const std::string& text) { answer = text; });
   EXPECT_FALSE(answer) << "callbacks run in a later pump, never inside the call";
   ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
   EXPECT_EQ(*answer, R"({"code":0,"path":"/echo"})");
   EXPECT_EQ(SeenAt("/echo").Header("authorization"), "Bearer tok-7");
 }
 
+TEST_F(HttpUtilityTest, EveryFormDropsTheReplyOfAnOwnerDestroyedOrDisabledAndCancelStopsTheTransfer) {
+  enum class Then { Destroy, Disable, Cancel, Nothing };
+  using Send = ReplyHandle (*)(HttpUtility&, const TaskOwnerPtr&, const std::string&, int&);
+  const std::pair<const char*, Send> forms[] = {
+      {"get", [](HttpUtility& h, const TaskOwnerPtr& o, const std::string& u, int& n) {
+         return h.GetRequest(o, u, [&n](const std::string&) { ++n; });
+       }},
+      {"json", [](HttpUtility& h, const TaskOwnerPtr& o, const std::string& u, int& n) {
+         return h.PostJson(o, u, std::string("{}"), [&n](const std::optional<std::string>&) { ++n; });
+       }},
+      {"json with header", [](HttpUtility& h, const TaskOwnerPtr& o, const std::string& u, int& n) {
+         return h.PostJson(o, u, "{}", [&n](const std::optional<std::string>&) { ++n; }, "Basic x");
+       }},
+      {"form", [](HttpUtility& h, const TaskOwnerPtr& o, const std::string& u, int& n) {
+         return h.PostForm(o, u, {}, [&n](const std::string&) { ++n; });
+       }},
+  };
+  for (const auto& [form, send] : forms) {
+    for (Then then : {Then::Destroy, Then::Disable, Then::Cancel, Then::Nothing}) {
+      SCOPED_TRACE(std::string(form) + " " + std::to_string(static_cast<int>(then)));
+      TaskOwnerPtr page = std::make_shared<TaskOwner>();
+      int calls = 0;
+      ReplyHandle handle = send(http, page, Url("/echo"), calls);
+      ASSERT_TRUE(handle.Pending());
+      if (then == Then::Destroy) page.reset();
+      if (then == Then::Disable) page->Disable();
+      if (then == Then::Cancel) {
+        handle.Cancel();
+        EXPECT_EQ(transport.Pending(), 0u) << "the transfer is stopped at once";
+      }
+      ASSERT_TRUE(Drain());
+      EXPECT_EQ(calls, then == Then::Nothing ? 1 : 0);
+      EXPECT_FALSE(handle.Pending());
+    }
+  }
+}
+
+TEST_F(HttpUtilityTest, ARequestWithoutAnOwnerIsNotSent) {
+  LogCapture log;
+  ReplyHandle handle = http.GetRequest(nullptr, Url("/echo"), [](const std::string&) { FAIL(); });
+  EXPECT_FALSE(handle.Pending());
+  EXPECT_EQ(transport.Pending(), 0u);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "without an owner"));
+}
+
 TEST_F(HttpUtilityTest, The404OfAGetCallsNothingAndLogsAnErrorWithoutSecrets) {
   prefs->SetString("MirelUser_yp", "tok-7");
   LogCapture log;
   bool called = false;
-  http.GetRequest(Url("/missing"), [&](const std::string&) { called = true; });
+  http.GetRequest(owner, Url("/missing"), [&](const std::string&) { called = true; });
   ASSERT_TRUE(Drain());
   EXPECT_FALSE(called);
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
@@ -178,7 +219,7 @@ TEST_F(HttpUtilityTest, The500OfAJsonPostCallsBackWithNoText) {
   LogCapture log;
   bool called = false;
   std::optional<std::string> text = "untouched";
-  http.PostJson(Url("/fail"), std::string("{\"a\":1}"), [&](const std::optional<std::string>& t) {
+  http.PostJson(owner, Url("/fail"), std::string("{\"a\":1}"), [&](const std::optional<std::string>& t) {
     called = true;
     text = t;
   });
@@ -190,7 +231,7 @@ TEST_F(HttpUtilityTest, The500OfAJsonPostCallsBackWithNoText) {
 TEST_F(HttpUtilityTest, AFailedFormPostCallsNothingAndLogsOnlyTheError) {
   LogCapture log;
   bool called = false;
-  http.PostForm(Url("/form-fail"), {}, [&](const std::string&) { called = true; });
+  http.PostForm(owner, Url("/form-fail"), {}, [&](const std::string&) { called = true; });
   ASSERT_TRUE(Drain());
   EXPECT_FALSE(called);
   EXPECT_TRUE(log.Contains(LogLevel::Error, Url("/form-fail")));
@@ -212,7 +253,7 @@ TEST_F(HttpUtilityTest, AConnectionFailureOfAJsonPostCallsBackWithNoText) {
   LogCapture log;
   bool called = false;
   std::optional<std::string> text = "untouched";
-  http.PostJson(url, std::nullopt, [&](const std::optional<std::string>& t) {
+  http.PostJson(owner, url, std::nullopt, [&](const std::optional<std::string>& t) {
     called = true;
     text = t;
   });
@@ -223,14 +264,14 @@ TEST_F(HttpUtilityTest, AConnectionFailureOfAJsonPostCallsBackWithNoText) {
 
 TEST_F(HttpUtilityTest, AnEmptyBodyReachesTheCallbackAsEmptyText) {
   std::optional<std::string> answer;
-  http.GetRequest(Url("/empty"), [&](const std::string& text) { answer = text; });
+  http.GetRequest(owner, Url("/empty"), [&](const std::string& text) { answer = text; });
   ASSERT_TRUE(PumpUntil([&] { return answer.has_value(); }));
   EXPECT_EQ(*answer, "");
 }
 
 TEST_F(HttpUtilityTest, AJsonPostWithoutTextSendsNoBodyButTheJsonContentType) {
   bool called = false;
-  http.PostJson(Url("/echo"), std::nullopt, [&](const std::optional<std::string>&) { called = true; });
+  http.PostJson(owner, Url("/echo"), std::nullopt, [&](const std::optional<std::string>&) { called = true; });
   ASSERT_TRUE(PumpUntil([&] { return called; }));
   const Seen seen = SeenAt("/echo");
   EXPECT_EQ(seen.body, "");
@@ -240,10 +281,10 @@ TEST_F(HttpUtilityTest, AJsonPostWithoutTextSendsNoBodyButTheJsonContentType) {
 TEST_F(HttpUtilityTest, TheTokenIsReadAfreshForEveryRequest) {
   prefs->SetString("MirelUser_yp", "old");
   int done = 0;
-  http.GetRequest(Url("/echo"), [&](const std::string&) { ++done; });
+  http.GetRequest(owner, Url("/echo"), [&](const std::string&) { ++done; });
   ASSERT_TRUE(PumpUntil([&] { return done == 1; }));
   prefs->SetString("MirelUser_yp", "new");
-  http.GetRequest(Url("/echo"), [&](const std::string&) { ++done; });
+  http.GetRequest(owner, Url("/echo"), [&](const std::string&) { ++done; });
   ASSERT_TRUE(PumpUntil([&] { return done == 2; }));
   EXPECT_EQ(SeenAt("/echo").Header("authorization"), "Bearer new");
 }
@@ -253,11 +294,11 @@ TEST_F(HttpUtilityTest, TestModeSendsOnlyTheTestModeToken) {
   GameManager game(*prefs);
   game.isTest = true;
   int done = 0;
-  http.GetRequest(Url("/echo"), [&](const std::string&) { ++done; });
+  http.GetRequest(owner, Url("/echo"), [&](const std::string&) { ++done; });
   ASSERT_TRUE(PumpUntil([&] { return done == 1; }));
   EXPECT_EQ(SeenAt("/echo").Header("authorization"), "<absent>");
   prefs->SetString("MirelUser_yp_Develop", "develop");
-  http.GetRequest(Url("/echo"), [&](const std::string&) { ++done; });
+  http.GetRequest(owner, Url("/echo"), [&](const std::string&) { ++done; });
   ASSERT_TRUE(PumpUntil([&] { return done == 2; }));
   EXPECT_EQ(SeenAt("/echo").Header("authorization"), "Bearer develop");
 }
@@ -266,7 +307,7 @@ TEST_F(HttpUtilityTest, TheExplicitHeaderFormSendsItsValueVerbatimInsteadOfTheTo
   prefs->SetString("MirelUser_yp", "user-token");
   LogCapture log;
   bool called = false;
-  http.PostJson(Url("/echo"), std::string(R"({"phone":"1"})"),
+  http.PostJson(owner, Url("/echo"), std::string(R"({"phone":"1"})"),
                 [&](const std::optional<std::string>&) { called = true; }, "Basic Y2xpZW50OnNlY3JldA==");
   ASSERT_TRUE(PumpUntil([&] { return called; }));
   const Seen seen = SeenAt("/echo");
@@ -279,7 +320,7 @@ TEST_F(HttpUtilityTest, TheExplicitHeaderFormSendsItsValueVerbatimInsteadOfTheTo
 TEST_F(HttpUtilityTest, TheFormPostLogsItsAnswerWithSecretsMasked) {
   LogCapture log;
   bool called = false;
-  http.PostForm(Url("/echo"), {}, [&](const std::string&) { called = true; });
+  http.PostForm(owner, Url("/echo"), {}, [&](const std::string&) { called = true; });
   ASSERT_TRUE(PumpUntil([&] { return called; }));
   EXPECT_TRUE(log.Contains(R"("path":"/echo")"));
 }
@@ -303,8 +344,8 @@ class CompletionOrder : public HttpUtilityTest, public testing::WithParamInterfa
 
 TEST_P(CompletionOrder, EachCallbackGetsItsOwnAnswerInTheOrderTheyFinish) {
   std::vector<std::string> answers;
-  http.GetRequest(Url("/first"), [&](const std::string& t) { answers.push_back(t); });
-  http.GetRequest(Url("/second"), [&](const std::string& t) { answers.push_back(t); });
+  http.GetRequest(owner, Url("/first"), [&](const std::string& t) { answers.push_back(t); });
+  http.GetRequest(owner, Url("/second"), [&](const std::string& t) { answers.push_back(t); });
   Gate& early = GetParam() == Order::AsStarted ? first_ : second_;
   Gate& late = GetParam() == Order::AsStarted ? second_ : first_;
   early.Open();
@@ -425,9 +466,9 @@ TEST_P(TokenHeader, FollowsTheStoredTokenForEveryTokenForm) {
   if (GetParam().stored) prefs->SetString("MirelUser_yp", *GetParam().stored);
   RawServer raw;
   int done = 0;
-  http.GetRequest(raw.Url(), [&](const std::string&) { ++done; });
-  http.PostJson(raw.Url(), std::string("{}"), [&](const std::optional<std::string>&) { ++done; });
-  http.PostForm(raw.Url(), {{"a", "1"}}, [&](const std::string&) { ++done; });
+  http.GetRequest(owner, raw.Url(), [&](const std::string&) { ++done; });
+  http.PostJson(owner, raw.Url(), std::string("{}"), [&](const std::optional<std::string>&) { ++done; });
+  http.PostForm(owner, raw.Url(), {{"a", "1"}}, [&](const std::string&) { ++done; });
   ASSERT_TRUE(PumpUntil([&] { return done == 3; }));
   const auto heads = raw.Heads();
   ASSERT_EQ(heads.size(), 3u);
@@ -447,13 +488,13 @@ TEST_F(HttpUtilityTest, HeadersReachTheServerInTheDocumentedOrder) {
   prefs->SetString("MirelUser_yp", "t1");
   RawServer raw;
   int done = 0;
-  http.PostForm(raw.Url(), {{"k", "v"}}, [&](const std::string&) { ++done; });
+  http.PostForm(owner, raw.Url(), {{"k", "v"}}, [&](const std::string&) { ++done; });
   ASSERT_TRUE(PumpUntil([&] { return done == 1; }));
-  http.PostJson(raw.Url(), std::string("{}"), [&](const std::optional<std::string>&) { ++done; });
+  http.PostJson(owner, raw.Url(), std::string("{}"), [&](const std::optional<std::string>&) { ++done; });
   ASSERT_TRUE(PumpUntil([&] { return done == 2; }));
-  http.PostJson(raw.Url(), std::string("{}"), [&](const std::optional<std::string>&) { ++done; }, "Basic x");
+  http.PostJson(owner, raw.Url(), std::string("{}"), [&](const std::optional<std::string>&) { ++done; }, "Basic x");
   ASSERT_TRUE(PumpUntil([&] { return done == 3; }));
-  http.GetRequest(raw.Url(), [&](const std::string&) { ++done; });
+  http.GetRequest(owner, raw.Url(), [&](const std::string&) { ++done; });
   ASSERT_TRUE(PumpUntil([&] { return done == 4; }));
 
   const std::vector<std::string> names = {"accept", "connection", "user-agent", "Content-Type",

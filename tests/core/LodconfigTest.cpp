@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "core/AppDataPath.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
@@ -32,7 +32,7 @@ class LodconfigTest : public testing::Test {
     return image->color;
   }
 
-  testing_core::TempFolder folder;
+  TempFolder folder;
   Scene scene;
 };
 

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "core/GameManager.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& p) { return std::string(p.param.name); });
 
 TEST_F(ProjectConfigTest, ServiceHeadFollowsTheGameManagersTestFlag) {
-  testing_core::TempFolder folder;
+  TempFolder folder;
   auto prefs = PreferenceStore::Open(folder.Path() / "p.db");
   GameManager game(*prefs.store);
   game.isTest = true;

@@ -8,7 +8,8 @@
 #include <fstream>
 #include <thread>
 
-#include "TempFolder.h"
+#include "support/StepUntil.h"
+#include "support/TempFolder.h"
 #include "core/SDKManager.h"
 #include "platform/host/DesktopHost.h"
 #include "platform/http/CurlTransport.h"
@@ -30,12 +31,12 @@ class SDKManagerDesktopHostTest : public ::testing::Test {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StepUntil([] {}, [&] { return server_.is_running(); });
     settings_.user = "13800138000";
     settings_.serverBase = Base();
     settings_.dataFolder = folder_.Path();
     SDKManager::UserId.clear();
-    hooks_.serverLogin = [this](const std::string& phone, auto) { logins_.push_back(phone); };
+    hooks_.serverLogin = [this](const TaskOwnerPtr&, const std::string& phone, auto) { logins_.push_back(phone); };
     hooks_.playUrl = [this](const std::string& address) { played_.push_back(address); };
   }
   ~SDKManagerDesktopHostTest() override {
@@ -49,11 +50,12 @@ class SDKManagerDesktopHostTest : public ::testing::Test {
   httplib::Server server_;
   int port_ = 0;
   std::thread thread_;
-  testing_core::TempFolder folder_;
+  TempFolder folder_;
   CurlTransport transport_;
   Engine engine_;
   DesktopHostSettings settings_;
   SDKManagerHooks hooks_;
+  TaskOwnerPtr owner_ = std::make_shared<TaskOwner>();
   std::vector<std::string> logins_, played_;
 };
 
@@ -83,14 +85,14 @@ TEST_F(SDKManagerDesktopHostTest, PlayAddressIsResolvedOnTheHostThreadAndDeliver
   SDKManager bridge(transport_, hooks_);
   bridge.AttachToEngine(engine_);
   std::vector<std::optional<std::string>> got;
-  bridge.GetVideoUrl("clips/a b.mp4", 1, "A", VideoKind::Episode, [&](const auto& a) { got.push_back(a); });
+  bridge.GetVideoUrl(owner_, "clips/a b.mp4", 1, "A", VideoKind::Episode, [&](const auto& a) { got.push_back(a); });
   host.LastSDK()->Flush();  // the host thread has looked up and resolved the address
   EXPECT_TRUE(got.empty());
   Frame();
   EXPECT_EQ(got, (std::vector<std::optional<std::string>>{Base() + "/files/clips/a%20b.mp4"}));
 
   LogCapture log;
-  bridge.GetVideoUrl("clips/unknown.mp4", 0, "B", VideoKind::Single, [&](const auto& a) { got.push_back(a); });
+  bridge.GetVideoUrl(owner_, "clips/unknown.mp4", 0, "B", VideoKind::Single, [&](const auto& a) { got.push_back(a); });
   host.LastSDK()->Flush();
   Frame();
   EXPECT_EQ(got.size(), 1u) << "a failed lookup calls nothing";
@@ -104,7 +106,7 @@ TEST_F(SDKManagerDesktopHostTest, PortalWithAnotherPrivateKeyIsRefusedByTheHost)
   const std::string kept = SDKManager::PrivateKey;
   SDKManager::PrivateKey = "OTHERK";
   LogCapture log;
-  bridge.GetVideoUrl("clips/a b.mp4", 1, "A", VideoKind::Episode, [](const auto&) {});
+  bridge.GetVideoUrl(owner_, "clips/a b.mp4", 1, "A", VideoKind::Episode, [](const auto&) {});
   SDKManager::PrivateKey = kept;
   EXPECT_TRUE(log.Contains(LogLevel::Error, "getVideoURL Error:getVideoURL: the private key is missing or wrong"));
   EXPECT_FALSE(log.Contains("OTHERK"));

@@ -9,7 +9,8 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
-#include "TempFolder.h"
+#include "support/StepUntil.h"
+#include "support/TempFolder.h"
 #include "core/GameManager.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/host/GlassSDK.h"
@@ -18,6 +19,7 @@
 #include "platform/http/CurlTransport.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
+#include "platform/time/WallClock.h"
 
 namespace mirel {
 namespace {
@@ -74,14 +76,12 @@ class SDKManagerTest : public ::testing::Test {
     server_.Get("/missing", [](const httplib::Request&, httplib::Response& res) { res.status = 404; });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StepUntil([] {}, [&] { return server_.is_running(); });
     HostRuntime::Install(&activity_, [this] { return sdk_; }, {});
     SDKManager::UserId.clear();
-    SDKManager::Now = [] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(1700000000400)); };
   }
   ~SDKManagerTest() override {
     HostRuntime::Uninstall();
-    SDKManager::Now = [] { return std::chrono::system_clock::now(); };
     SDKManager::UserId.clear();
     server_.stop();
     thread_.join();
@@ -94,6 +94,10 @@ class SDKManagerTest : public ::testing::Test {
   FakeActivity activity_;
   std::shared_ptr<FakeSDK> sdk_ = std::make_shared<FakeSDK>();
   CurlTransport transport_;
+  // The fixed date and time the bridge's texts read.
+  ManualWallClock clock_{std::chrono::system_clock::time_point(std::chrono::milliseconds(1700000000400))};
+  WallClock::Scoped fixedClock_{clock_};
+  TaskOwnerPtr owner_ = std::make_shared<TaskOwner>();
 };
 
 TEST_F(SDKManagerTest, StartReportsInitFinishWithTheCurrentUser) {
@@ -125,7 +129,7 @@ TEST_F(SDKManagerTest, LoginMessageTakesTheUserAsTextRunsTheServerLoginAndInitia
     int closed = 0;
     SDKManagerHooks hooks;
     hooks.closeLoginPrompt = [&] { ++closed; };
-    hooks.serverLogin = [&](const std::string& phone, auto) { logins.push_back(phone); };
+    hooks.serverLogin = [&](const TaskOwnerPtr&, const std::string& phone, auto) { logins.push_back(phone); };
     SDKManager bridge(transport_, hooks);
     HostRuntime::SendMessage("Login", c.message);
     if (c.user) {
@@ -144,7 +148,7 @@ TEST_F(SDKManagerTest, LoginMessageTakesTheUserAsTextRunsTheServerLoginAndInitia
 
 TEST_F(SDKManagerTest, LoginOutcomeGoesToTheCentralObject) {
   SDKManagerHooks bridgeHooks;
-  bridgeHooks.serverLogin = [](const std::string&, std::function<void(const LoginResult&)> done) {
+  bridgeHooks.serverLogin = [](const TaskOwnerPtr&, const std::string&, std::function<void(const LoginResult&)> done) {
     done(LoginResult{false, "用户不存在", {}});
   };
   SDKManager bridge(transport_, bridgeHooks);
@@ -153,7 +157,7 @@ TEST_F(SDKManagerTest, LoginOutcomeGoesToTheCentralObject) {
     bridge.Login(R"({"user":"13800138000"})");
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no GameManager"));
   }
-  testing_core::TempFolder folder;
+  TempFolder folder;
   std::unique_ptr<PreferenceStore> prefs = PreferenceStore::Open(folder.Path() / "p.db").store;
   ASSERT_TRUE(prefs);
   int shown = 0;
@@ -173,7 +177,7 @@ TEST_F(SDKManagerTest, AnswerFromAHostThreadReachesTheCallbackOnTheMainThreadInA
   bridge.AttachToEngine(engine);
   std::vector<std::optional<std::string>> got;
   std::thread::id where;
-  bridge.GetVideoUrl("clips/film_001_01.mp4", 0, "Film", VideoKind::Single, [&](const std::optional<std::string>& a) {
+  bridge.GetVideoUrl(owner_, "clips/film_001_01.mp4", 0, "Film", VideoKind::Single, [&](const std::optional<std::string>& a) {
     got.push_back(a);
     where = std::this_thread::get_id();
   });
@@ -211,8 +215,8 @@ TEST_F(SDKManagerTest, SecondRequestReplacesTheFirstAndTakesWhicheverAnswerComes
   SDKManager bridge(transport_);
   int first = 0;
   std::vector<std::optional<std::string>> second;
-  bridge.GetVideoUrl("a", 0, "A", VideoKind::Episode, [&](const auto&) { ++first; });
-  bridge.GetVideoUrl("b", 1, "B", VideoKind::Episode, [&](const auto& a) { second.push_back(a); });
+  bridge.GetVideoUrl(owner_, "a", 0, "A", VideoKind::Episode, [&](const auto&) { ++first; });
+  bridge.GetVideoUrl(owner_, "b", 1, "B", VideoKind::Episode, [&](const auto& a) { second.push_back(a); });
   sdk_->AnswerFromHostThread(0, true, Url("/redirect"));
   bridge.Pump();
   sdk_->AnswerFromHostThread(1, true, Url("/plain"));
@@ -225,14 +229,14 @@ TEST_F(SDKManagerTest, SecondRequestReplacesTheFirstAndTakesWhicheverAnswerComes
 TEST_F(SDKManagerTest, AnswerAfterAPopOrAfterAFailureCallsNothing) {
   SDKManager bridge(transport_);
   int calls = 0;
-  bridge.GetVideoUrl("a", 0, "A", VideoKind::Single, [&](const auto&) { ++calls; });
+  bridge.GetVideoUrl(owner_, "a", 0, "A", VideoKind::Single, [&](const auto&) { ++calls; });
   bridge.ClearVideoUrlResultEvent();  // the panel stack popped a page
   sdk_->AnswerFromHostThread(0, true, Url("/redirect"));
   bridge.Pump();
   EXPECT_EQ(calls, 0);
 
   LogCapture log;
-  bridge.GetVideoUrl("b", 0, "B", VideoKind::Single, [&](const auto&) { ++calls; });
+  bridge.GetVideoUrl(owner_, "b", 0, "B", VideoKind::Single, [&](const auto&) { ++calls; });
   sdk_->AnswerFromHostThread(1, false, "");
   bridge.Pump();
   EXPECT_EQ(calls, 0);
@@ -240,11 +244,35 @@ TEST_F(SDKManagerTest, AnswerAfterAPopOrAfterAFailureCallsNothing) {
   EXPECT_TRUE(log.Contains(LogLevel::Error, "获取视频url失败 message:no such video"));
 }
 
+TEST_F(SDKManagerTest, AnswerForAnOwnerGoneOrHiddenOrACancelledRequestCallsNothing) {
+  SDKManager bridge(transport_);
+  enum class Then { Destroy, Disable, Cancel, Nothing };
+  int index = 0;
+  for (Then then : {Then::Destroy, Then::Disable, Then::Cancel, Then::Nothing}) {
+    SCOPED_TRACE(static_cast<int>(then));
+    TaskOwnerPtr page = std::make_shared<TaskOwner>();
+    int calls = 0;
+    ReplyHandle handle;
+    bridge.GetVideoUrl(page, "a", 0, "A", VideoKind::Single, [&](const auto&) { ++calls; }, &handle);
+    EXPECT_TRUE(handle.Pending());
+    if (then == Then::Destroy) page.reset();
+    if (then == Then::Disable) page->Disable();
+    if (then == Then::Cancel) {
+      handle.Cancel();
+      EXPECT_FALSE(bridge.HasVideoUrlResultEvent()) << "cancelling drops the pending callback";
+    }
+    sdk_->AnswerFromHostThread(index++, true, Url("/redirect"));  // resolved and queued before it returns
+    bridge.Pump();
+    EXPECT_EQ(calls, then == Then::Nothing ? 1 : 0);
+    EXPECT_FALSE(handle.Pending());
+  }
+}
+
 TEST_F(SDKManagerTest, AnswerForABridgeThatIsGoneIsDropped) {
   std::shared_ptr<HostResultCallback> listener;
   {
     SDKManager bridge(transport_);
-    bridge.GetVideoUrl("a", 0, "A", VideoKind::Single, [](const auto&) { FAIL() << "called after the bridge went"; });
+    bridge.GetVideoUrl(owner_, "a", 0, "A", VideoKind::Single, [](const auto&) { FAIL() << "called after the bridge went"; });
     listener = sdk_->video.at(0);
   }
   listener->onResult(true, "success", Url("/redirect"));  // must not touch the destroyed bridge
@@ -255,16 +283,16 @@ TEST_F(SDKManagerTest, FailedRequestCallIsLoggedAndNeverAnswered) {
   SDKManager bridge(transport_);
   sdk_->fail = "host SDK not ready";
   LogCapture log;
-  const std::string when = bridge.GetVideoUrl("a", 0, "A", VideoKind::Single, [](const auto&) {});
+  const std::string when = bridge.GetVideoUrl(owner_, "a", 0, "A", VideoKind::Single, [](const auto&) {});
   EXPECT_TRUE(log.Contains(LogLevel::Error, "getVideoURL Error:host SDK not ready"));
-  EXPECT_EQ(when, TimeText::LocalDateTime(SDKManager::Now()));
+  EXPECT_EQ(when, TimeText::LocalDateTime(clock_.Now()));
 }
 
 TEST_F(SDKManagerTest, PlayableAddressRequestHasItsMembersInOrder) {
   SDKManager bridge(transport_);
   SDKManager::UserId = "13800138000";
-  bridge.GetVideoUrl("clips/film_002_01.mp4", 2, "第二集", VideoKind::Episode, [](const auto&) {});
-  bridge.GetVideoUrl("film_001", 0, "Film", VideoKind::Single, [](const auto&) {});
+  bridge.GetVideoUrl(owner_, "clips/film_002_01.mp4", 2, "第二集", VideoKind::Episode, [](const auto&) {});
+  bridge.GetVideoUrl(owner_, "film_001", 0, "Film", VideoKind::Single, [](const auto&) {});
   ASSERT_EQ(sdk_->requests.size(), 2u);
   const std::string key = SDKManager::PrivateKey;
   EXPECT_EQ(sdk_->requests[0],
@@ -277,7 +305,7 @@ TEST_F(SDKManagerTest, PlayableAddressRequestHasItsMembersInOrder) {
 TEST_F(SDKManagerTest, UsageEventsSendTheirRecordsWithMembersInOrder) {
   SDKManager bridge(transport_);
   SDKManager::UserId = "u1";
-  const std::string now = TimeText::LocalDateTime(SDKManager::Now());
+  const std::string now = TimeText::LocalDateTime(clock_.Now());
   bridge.OnHomeItemClick("ARFilm");
   bridge.OnFilmItemClick("12");
   bridge.OnPanelEvent("HomePanel", "2024-01-02 03:04:05", "homePanel", UsageAction::In);
@@ -351,7 +379,7 @@ TEST_F(SDKManagerTest, TimeStampIsRoundedToTheNearestSecond) {
   const std::pair<long long, const char*> cases[] = {
       {1700000000400, "1700000000"}, {1700000000600, "1700000001"}, {1700000000999, "1700000001"}, {0, "0"}};
   for (auto [ms, text] : cases) {
-    SDKManager::Now = [ms = ms] { return std::chrono::system_clock::time_point(std::chrono::milliseconds(ms)); };
+    clock_.Set(std::chrono::system_clock::time_point(std::chrono::milliseconds(ms)));
     EXPECT_EQ(SDKManager::GetTimeStamp(), text) << ms;
   }
 }

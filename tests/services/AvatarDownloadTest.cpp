@@ -121,7 +121,7 @@ class AvatarDownloadTest : public LoginServerFixture {
   Node* Download(const std::string& url) {
     Node* model = nullptr;
     bool called = false;
-    download_->DownloadAvatar_(url, [&](Node* m) {
+    download_->DownloadAvatar_(owner_, url, [&](Node* m) {
       model = m;
       called = true;
     });
@@ -198,7 +198,7 @@ TEST_F(AvatarDownloadTest, AvatarRequestOfALoggedInUserFetchesTheServersPackageI
   GameManager game(*prefs_);
   game.testRoot = sceneRoot_->Handle();  // the scene root doubles as the avatar's parent here
   Node* placed = nullptr;
-  AvatarHandler::GetAvatarInfo([&](Node* model) {
+  AvatarHandler::GetAvatarInfo(owner_, [&](Node* model) {
     game.SetAvatar(model);
     placed = model;
   });
@@ -210,7 +210,7 @@ TEST_F(AvatarDownloadTest, AvatarRequestOfALoggedInUserFetchesTheServersPackageI
 
 TEST_F(AvatarDownloadTest, AvatarRequestWithoutATokenIsRefusedAndFetchesNothing) {
   bool called = false;
-  AvatarHandler::GetAvatarInfo([&](Node*) { called = true; });
+  AvatarHandler::GetAvatarInfo(owner_, [&](Node*) { called = true; });
   Drain();
   EXPECT_FALSE(called);
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "AvatarHandler: the avatar request was refused"));

@@ -41,7 +41,7 @@ class HomeRequest : public LoginServerFixture {
   std::optional<BaseAsset_HomeList> Request() {
     std::optional<BaseAsset_HomeList> got;
     int calls = 0;
-    DataHandler_Film::GetMainDatas([&](const BaseAsset_HomeList& records) {
+    DataHandler_Film::GetMainDatas(owner_, [&](const BaseAsset_HomeList& records) {
       ++calls;
       got = records;
     });
@@ -63,6 +63,9 @@ class HomeRequest : public LoginServerFixture {
 
 TEST_F(HomeRequest, PostsTheFixedQueryForEverythingAndLogsAddressAndBody) {
   ASSERT_TRUE(Request());
+  // The server's logger runs after it has written the reply, so the client may hold the reply
+  // before the server has noted the request: wait for the note (bounded in real seconds).
+  StepUntil([] {}, [&] { return !SeenRequests().empty(); });
   auto seen = SeenRequests();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].method, "POST");

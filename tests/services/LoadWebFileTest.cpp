@@ -99,6 +99,7 @@ class LoadWebFileTest : public ServerFixture {
   CurlTransport transport_;
   fs::path portalData_;
   std::unique_ptr<LoadWebFile> loader_;
+  TaskOwnerPtr owner_ = std::make_shared<TaskOwner>();  // what the downloads are for
 };
 
 TEST_F(LoadWebFileTest, ADownloadIsStoredUnderItsSafeNameAndReadBackAndReplacesAnEarlierFile) {
@@ -109,7 +110,7 @@ TEST_F(LoadWebFileTest, ADownloadIsStoredUnderItsSafeNameAndReadBackAndReplacesA
       ASSERT_TRUE(Files::WriteFileAtomic(loader_->FileFor("夏日微风.lrc"), "old text"));
     }
     stored.reset();
-    loader_->LoadAssetsForServer(Url(lyric), "夏日微风.lrc", [&](const fs::path& file) { stored = file; });
+    loader_->LoadAssetsForServer(owner_, Url(lyric), "夏日微风.lrc", [&](const fs::path& file) { stored = file; });
     Drain();
     ASSERT_TRUE(stored);
     EXPECT_EQ(*stored, portalData_ / "File" / "夏日微风.lrc");
@@ -119,7 +120,7 @@ TEST_F(LoadWebFileTest, ADownloadIsStoredUnderItsSafeNameAndReadBackAndReplacesA
   }
   // A hostile name lands inside the folder, under the name the reader finds it by.
   stored.reset();
-  loader_->LoadAssetsForServer(Url(lyric), "../../escape.lrc", [&](const fs::path& file) { stored = file; });
+  loader_->LoadAssetsForServer(owner_, Url(lyric), "../../escape.lrc", [&](const fs::path& file) { stored = file; });
   Drain();
   ASSERT_TRUE(stored);
   EXPECT_EQ(stored->parent_path(), portalData_ / "File");
@@ -130,9 +131,9 @@ TEST_F(LoadWebFileTest, ADownloadIsStoredUnderItsSafeNameAndReadBackAndReplacesA
 TEST_F(LoadWebFileTest, AFailedOrBrokenDownloadStoresNothingAndCallsNothing) {
   Fault("/files/lrc/song_002.lrc", "drop");
   int called = 0;
-  loader_->LoadAssetsForServer(Url("/files/lrc/no-such.lrc"), "missing.lrc", [&](const fs::path&) { ++called; });
-  loader_->LoadAssetsForServer(Url("/files/lrc/song_002.lrc"), "broken.lrc", [&](const fs::path&) { ++called; });
-  loader_->LoadAssetsForServer("http://127.0.0.1:1/nothing.lrc", "refused.lrc", [&](const fs::path&) { ++called; });
+  loader_->LoadAssetsForServer(owner_, Url("/files/lrc/no-such.lrc"), "missing.lrc", [&](const fs::path&) { ++called; });
+  loader_->LoadAssetsForServer(owner_, Url("/files/lrc/song_002.lrc"), "broken.lrc", [&](const fs::path&) { ++called; });
+  loader_->LoadAssetsForServer(owner_, "http://127.0.0.1:1/nothing.lrc", "refused.lrc", [&](const fs::path&) { ++called; });
   Drain();
   EXPECT_EQ(called, 0);
   EXPECT_TRUE(Stored().empty()) << Stored().front();

@@ -124,7 +124,7 @@ class LoginHandlerServerTest : public LoginServerFixture {
 
   std::optional<LoginResult> LoginAndWait(const std::string& tel, const std::optional<std::string>& code) {
     std::optional<LoginResult> outcome;
-    LoginHandler::Login(tel, code, [&](const LoginResult& r) { outcome = r; });
+    LoginHandler::Login(owner_, tel, code, [&](const LoginResult& r) { outcome = r; });
     Await([&] { return outcome.has_value(); });
     return outcome;
   }
@@ -135,7 +135,7 @@ class LoginHandlerServerTest : public LoginServerFixture {
 
 TEST_F(LoginHandlerServerTest, CodeThenSignedLoginThenUserRecordOfTheToken) {
   std::optional<bool> sent;
-  LoginHandler::GetLoginCode(kPhone, [&](bool ok) { sent = ok; });
+  LoginHandler::GetLoginCode(owner_, kPhone, [&](bool ok) { sent = ok; });
   ASSERT_TRUE(Await([&] { return sent.has_value(); }));
   ASSERT_TRUE(*sent);
   const std::string code = CodeFromServerLog();
@@ -150,7 +150,7 @@ TEST_F(LoginHandlerServerTest, CodeThenSignedLoginThenUserRecordOfTheToken) {
   EXPECT_FALSE(login->user.M_Id.empty());
 
   std::optional<LoginResult> user;
-  LoginHandler::GetUserInfo(login->user.M_Token, [&](const LoginResult& r) { user = r; });
+  LoginHandler::GetUserInfo(owner_, login->user.M_Token, [&](const LoginResult& r) { user = r; });
   ASSERT_TRUE(Await([&] { return user.has_value(); }));
   ASSERT_TRUE(user->result) << user->info;
   EXPECT_EQ(user->user.M_Id, login->user.M_Id);
@@ -199,7 +199,7 @@ TEST_F(LoginHandlerServerTest, WrongCredentialWrongKeyOrWrongCodeIsRefusedWithTh
 
 TEST_F(LoginHandlerServerTest, UnknownTokenIsRefusedWithTheServersText) {
   std::optional<LoginResult> user;
-  LoginHandler::GetUserInfo(std::string(64, 'a'), [&](const LoginResult& r) { user = r; });
+  LoginHandler::GetUserInfo(owner_, std::string(64, 'a'), [&](const LoginResult& r) { user = r; });
   ASSERT_TRUE(Await([&] { return user.has_value(); }));
   EXPECT_FALSE(user->result);
   EXPECT_FALSE(user->info.empty());
@@ -208,8 +208,8 @@ TEST_F(LoginHandlerServerTest, UnknownTokenIsRefusedWithTheServersText) {
 TEST_F(LoginHandlerServerTest, NoServerGivesNoAnswer) {
   StopServer();
   bool called = false;
-  LoginHandler::Login(kPhone, std::nullopt, [&](const LoginResult&) { called = true; });
-  LoginHandler::GetLoginCode(kPhone, [&](bool) { called = true; });
+  LoginHandler::Login(owner_, kPhone, std::nullopt, [&](const LoginResult&) { called = true; });
+  LoginHandler::GetLoginCode(owner_, kPhone, [&](bool) { called = true; });
   Drain();
   EXPECT_FALSE(called);
   EXPECT_TRUE(log_.Contains(LogLevel::Error, "failed"));

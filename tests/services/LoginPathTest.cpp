@@ -28,7 +28,7 @@ std::unique_ptr<GameManagerFunctionHooks> RecordingHooks(Calls& calls) {
   };
   hooks->loadLocalRecords = [&calls] { calls.seen.push_back("LoadLocalRecords"); };
   hooks->requestHomeAssets = [&calls] { calls.seen.push_back("RequestHomeAssets"); };
-  hooks->requestAvatar = [&calls](std::function<void(Node*)>) { calls.seen.push_back("RequestAvatar"); };
+  hooks->requestAvatar = [&calls](const TaskOwnerPtr&, std::function<void(Node*)>) { calls.seen.push_back("RequestAvatar"); };
   hooks->activeGlass = [] {};
   return hooks;
 }
@@ -97,7 +97,7 @@ TEST_F(LoginPathTest, HostLoginStoresTheTokenUnderTheModesKeyAndStartsThePortal)
 
     // The stored token identifies the same user.
     std::optional<LoginResult> user;
-    LoginHandler::GetUserInfo(token, [&](const LoginResult& r) { user = r; });
+    LoginHandler::GetUserInfo(owner_, token, [&](const LoginResult& r) { user = r; });
     ASSERT_TRUE(Await([&] { return user.has_value(); }));
     ASSERT_TRUE(user->result) << user->info;
     EXPECT_EQ(user->user.M_Id, game.M_User->M_Id);

@@ -1,7 +1,7 @@
 #pragma once
 // The reference content server in-process with the portal's real HTTP client pointed at it: a
 // curl transport, a preference store in the server's temporary folder and HttpUtility. Await()
-// pumps the transport until a condition holds (a bounded number of rounds, never a clock).
+// pumps the transport until a condition holds (bounded in real seconds).
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "server/ServerFixture.h"
+#include "support/StepUntil.h"
 
 namespace mirel {
 
@@ -42,14 +43,13 @@ class LoginServerFixture : public ServerFixture {
   // Pumps until `done` holds or the transport has nothing left in flight; false when `done`
   // never held.
   bool Await(const std::function<bool()>& done) {
-    for (int round = 0; round < 2000 && !done(); ++round) {
-      if (transport_.Pending() == 0) {
-        transport_.Pump();
-        return done();
-      }
-      transport_.Wait(std::chrono::milliseconds(20));
-      transport_.Pump();
-    }
+    bool empty = false;
+    StepUntil(
+        [&] {
+          empty = transport_.Pending() == 0;
+          transport_.Pump();
+        },
+        [&] { return empty || done(); }, kRealIoLimitSeconds, [&] { transport_.Wait(std::chrono::milliseconds(20)); });
     return done();
   }
 
@@ -68,6 +68,8 @@ class LoginServerFixture : public ServerFixture {
   }
 
   LogCapture log_;
+  // The owner the requests of these tests are sent for.
+  TaskOwnerPtr owner_ = std::make_shared<TaskOwner>();
   CurlTransport transport_;
   std::unique_ptr<PreferenceStore> prefs_;
   std::unique_ptr<HttpUtility> http_;

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/time/WallClock.h"
 #include "server/Signature.h"
 
 namespace mirel {
@@ -16,10 +17,10 @@ class SignHandlerTest : public ::testing::Test {
   void TearDown() override {
     SignHandler::appid = saved_appid_;
     SignHandler::key = saved_key_;
-    SignHandler::Now = saved_now_;
   }
   std::string saved_appid_ = SignHandler::appid, saved_key_ = SignHandler::key;
-  decltype(SignHandler::Now) saved_now_ = SignHandler::Now;
+  ManualWallClock clock_;
+  WallClock::Scoped fixedClock_{clock_};
 };
 
 TEST_F(SignHandlerTest, SignatureWithAFixedTimestampMatchesTheValueComputedByHand) {
@@ -77,11 +78,11 @@ TEST_F(SignHandlerTest, TimestampIsMillisecondsSinceTheEpochRoundedToTheNearest)
       {system_clock::duration::zero(), "0"},
   };
   for (const Case& c : cases) {
-    SignHandler::Now = [&c] { return system_clock::time_point(c.sinceEpoch); };
+    clock_.Set(system_clock::time_point(c.sinceEpoch));
     EXPECT_EQ(SignHandler::GetTimestamp(), c.expected);
   }
   // AddSignData without a timestamp stamps the body with the clock's.
-  SignHandler::Now = [] { return system_clock::time_point(milliseconds(42)); };
+  clock_.Set(system_clock::time_point(milliseconds(42)));
   EXPECT_EQ(nlohmann::json::parse(SignHandler::AddSignData("{}"))["timestamp"], "42");
 }
 

@@ -72,7 +72,8 @@ TEST_F(BridgeShellHostTest, APopDropsThePendingPlayableAddress) {
   s.manager->SetHost(&host);
   s.manager->ShowPanel(s.AddPanel("Home"));
   s.manager->ShowPanel(s.AddPanel("Detail"));
-  bridge.GetVideoUrl("film_001", 0, "片名", VideoKind::Episode, [](const std::optional<std::string>&) {});
+  const TaskOwnerPtr owner = std::make_shared<TaskOwner>();
+  bridge.GetVideoUrl(owner, "film_001", 0, "片名", VideoKind::Episode, [](const std::optional<std::string>&) {});
   ASSERT_TRUE(bridge.HasVideoUrlResultEvent());
   s.manager->OnReturnClick();
   EXPECT_FALSE(bridge.HasVideoUrlResultEvent());

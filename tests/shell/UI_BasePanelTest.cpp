@@ -4,6 +4,7 @@
 
 #include "platform/log/TimeText.h"
 #include "ShellStack.h"
+#include "platform/time/WallClock.h"
 
 namespace mirel::testing {
 namespace {
@@ -25,10 +26,11 @@ TEST(UI_BasePanel, EnterZoomsFromNothingOverEnterTimeAndNotesTheTime) {
   auto* p = s.AddPanel("Page");
   p->EnterTime = 0.3f;
   auto fixed = std::chrono::system_clock::from_time_t(1700000000);
-  auto savedNow = UI_BasePanel::Now;
-  UI_BasePanel::Now = [fixed] { return fixed; };
-  p->OnEnter();
-  UI_BasePanel::Now = savedNow;
+  {
+    const ManualWallClock clock(fixed);
+    const WallClock::Scoped fixedClock(clock);
+    p->OnEnter();
+  }
   EXPECT_TRUE(p->IsEnter);
   EXPECT_TRUE(p->GetNode().ActiveSelf());
   EXPECT_EQ(p->GetNode().localScale.x, 0.0f);

@@ -14,6 +14,7 @@
 #include "shell/UI_LoopIcon.h"
 #include "ShellStack.h"
 #include "TempPreferences.h"
+#include "platform/time/WallClock.h"
 
 namespace mirel::testing {
 namespace {
@@ -167,7 +168,8 @@ TEST_F(HomePage, TheCarouselTakesThePlateOneLocationOneRecordsAndATileOpensItsRe
 }
 
 TEST_F(HomePage, EnteringLocksReturnAndReportsThePageLeavingUnlocksAndReportsTheSameStart) {
-  UI_BasePanel::Now = [] { return std::chrono::system_clock::time_point(std::chrono::seconds(1700000000)); };
+  const ManualWallClock clock(std::chrono::system_clock::time_point(std::chrono::seconds(1700000000)));
+  const WallClock::Scoped fixedClock(clock);
   s.manager->isClickFilm = false;
   Arrive({Record(1, 1, 1)});
   EXPECT_TRUE(home->IsEnter);
@@ -190,7 +192,6 @@ TEST_F(HomePage, EnteringLocksReturnAndReportsThePageLeavingUnlocksAndReportsThe
   EXPECT_TRUE(home->IsEnter);
   EXPECT_TRUE(home->LockReturn);
   EXPECT_TRUE(home->M_LoopPanel->LoopRunning());
-  UI_BasePanel::Now = [] { return std::chrono::system_clock::now(); };
 }
 
 TEST_F(HomePage, ReturnAtHomeTogglesTheExitConfirmationAndItsButtonsQuitOrHideIt) {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <string>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/crypto/Digest.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
@@ -49,7 +49,7 @@ TEST(ImageCacheFolderTest, ANameTooLongForTheFileSystemBecomesADigest) {
 }
 
 TEST(ImageCacheFolderTest, EveryPathStaysDirectlyInsideTheFolder) {
-  testing_status::TempFolder temp;
+  TempFolder temp;
   ImageCacheFolder folder(temp.Path() / "ImageCache", 1 << 20);
   for (const char* url : {"../../x.png", "/..", "..", "", "a/../../b", "\\..\\..\\c", "http://h/../../d"}) {
     fs::path path = folder.PathFor(url);
@@ -60,13 +60,13 @@ TEST(ImageCacheFolderTest, EveryPathStaysDirectlyInsideTheFolder) {
 }
 
 TEST(ImageCacheFolderTest, MakesTheFolderWhenMissing) {
-  testing_status::TempFolder temp;
+  TempFolder temp;
   ImageCacheFolder folder(temp.Path() / "ImageCache", 1 << 20);
   EXPECT_TRUE(Files::IsDirectory(temp.Path() / "ImageCache"));
 }
 
 TEST(ImageCacheFolderTest, StoringPastTheBudgetRemovesTheLeastRecentlyUsedFiles) {
-  testing_status::TempFolder temp;
+  TempFolder temp;
   ImageCacheFolder folder(temp.Path() / "ImageCache", 25);
   fs::path a = folder.PathFor("a"), b = folder.PathFor("b"), c = folder.PathFor("c");
   ASSERT_TRUE(folder.Store(a, std::string(10, 'a')));
@@ -81,7 +81,7 @@ TEST(ImageCacheFolderTest, StoringPastTheBudgetRemovesTheLeastRecentlyUsedFiles)
 }
 
 TEST(ImageCacheFolderTest, AFileLargerThanTheBudgetIsKeptAloneAfterItIsStored) {
-  testing_status::TempFolder temp;
+  TempFolder temp;
   ImageCacheFolder folder(temp.Path() / "ImageCache", 15);
   ASSERT_TRUE(folder.Store(folder.PathFor("a"), std::string(10, 'a')));
   ASSERT_TRUE(folder.Store(folder.PathFor("big"), std::string(40, 'b')));
@@ -91,7 +91,7 @@ TEST(ImageCacheFolderTest, AFileLargerThanTheBudgetIsKeptAloneAfterItIsStored) {
 }
 
 TEST(ImageCacheFolderTest, ARestartKnowsTheFilesTheirOrderOfUseAndRemovesUnfinishedWrites) {
-  testing_status::TempFolder temp;
+  TempFolder temp;
   fs::path dir = temp.Path() / "ImageCache";
   ASSERT_TRUE(Files::CreateDirectories(dir));
   auto now = fs::file_time_type::clock::now();
@@ -113,7 +113,7 @@ TEST(ImageCacheFolderTest, ARestartKnowsTheFilesTheirOrderOfUseAndRemovesUnfinis
 }
 
 TEST(ImageCacheFolderTest, ALowerBudgetAtStartTrimsTheFolder) {
-  testing_status::TempFolder temp;
+  TempFolder temp;
   fs::path dir = temp.Path() / "ImageCache";
   {
     ImageCacheFolder folder(dir, 1000);
@@ -125,7 +125,7 @@ TEST(ImageCacheFolderTest, ALowerBudgetAtStartTrimsTheFolder) {
 }
 
 TEST(ImageCacheFolderTest, SaveFileMakesTheFolderTakesBackslashesAndRefusesAnEmptyPath) {
-  testing_status::TempFolder temp;
+  TempFolder temp;
   EXPECT_FALSE(ImageCacheFolder::SaveFile("", "x"));
   std::string path = (temp.Path() / "a").string() + "\\b\\c.png";
   ASSERT_TRUE(ImageCacheFolder::SaveFile(path, "png"));
@@ -135,7 +135,7 @@ TEST(ImageCacheFolderTest, SaveFileMakesTheFolderTakesBackslashesAndRefusesAnEmp
 }
 
 TEST(ImageCacheFolderTest, SaveFileLogsAFailureAndReturnsFalse) {
-  testing_status::TempFolder temp;
+  TempFolder temp;
   ASSERT_TRUE(Files::WriteFileAtomic(temp.Path() / "plain", "file"));
   LogCapture log;
   // The folder part is a file: nothing can be created below it.

@@ -13,7 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/StepUntil.h"
+#include "support/TempFolder.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
 #include "platform/http/CurlTransport.h"
@@ -53,7 +54,7 @@ class PosterServer {
     });
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    StepUntil([] {}, [&] { return server_.is_running(); });
   }
   ~PosterServer() {
     Release();
@@ -127,13 +128,8 @@ class SpriteCacheManagerTest : public ::testing::Test {
     if (transport.Pending() > 0) transport.Wait(std::chrono::milliseconds(2));
     else std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  bool StepUntil(const std::function<bool()>& done, int frames = 3000) {
-    for (int i = 0; i < frames; ++i) {
-      engine.Step();
-      if (done()) return true;
-      Idle();
-    }
-    return done();
+  bool StepUntil(const std::function<bool()>& done) {
+    return mirel::StepUntil([&] { engine.Step(); }, done, kRealIoLimitSeconds, [&] { Idle(); });
   }
   // Steps until nothing is queued, loading, downloading or decoding.
   bool Settle() {
@@ -150,7 +146,7 @@ class SpriteCacheManagerTest : public ::testing::Test {
     return names;
   }
 
-  testing_status::TempFolder data;
+  TempFolder data;
   PosterServer server;
   CurlTransport transport;
   PictureDecoder decoder{2};
@@ -304,11 +300,12 @@ TEST_F(SpriteCacheManagerTest, ASecondQueueEntryThatComesUpAfterTheLoadEndedIsDr
   // Run the first load to its end without starting anything else, then let the queue move.
   cache->Update();
   ASSERT_EQ(cache->BusySlots(), 1);
-  for (int i = 0; i < 3000 && cache->BusySlots() > 0; ++i) {
-    transport.Pump();
-    decoder.Pump();
-    Idle();
-  }
+  mirel::StepUntil(
+      [&] {
+        transport.Pump();
+        decoder.Pump();
+      },
+      [&] { return cache->BusySlots() == 0; }, kRealIoLimitSeconds, [&] { Idle(); });
   ASSERT_EQ(cache->BusySlots(), 0);
   EXPECT_EQ(cache->QueuedCount(), 1u);
   cache->Update();
@@ -472,7 +469,7 @@ TEST_F(SpriteCacheManagerTest, DestroyingTheCacheWithLoadsInFlightCallsNothingAf
 }
 
 TEST(SpriteCacheManagerFilesTest, LoadPngDecodesAFileAndLogsOneThatIsMissing) {
-  testing_status::TempFolder temp;
+  TempFolder temp;
   std::string png = PictureCodec::EncodePng(*Picture::Filled(3, 2, 0x11223344, "x")).bytes;
   ASSERT_TRUE(SpriteCacheManager::SaveFile((temp.Path() / "a" / "x.png").string(), png));
   PicturePtr picture = SpriteCacheManager::LoadPNG((temp.Path() / "a" / "x.png").string());

@@ -26,6 +26,10 @@ Engine::Engine(EngineSetup setup)
   services_.bus = &bus_;
   services_.input = &input_;
   services_.text = setup.text;
+  services_.wallClock = setup.wallClock;
+  if (setup.wallClock) wallClockScope_ = std::make_unique<WallClock::Scoped>(*setup.wallClock);
+  // A destroyed behaviour's listeners go with it.
+  services_.behaviourGone = [this](const void* behaviour) { bus_.RemoveAllListeners(behaviour); };
   scene_->SetServices(&services_);
 }
 

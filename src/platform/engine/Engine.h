@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/bus/EventBus.h"
@@ -29,6 +30,7 @@
 #include "platform/scene/Scene.h"
 #include "platform/time/Clock.h"
 #include "platform/time/TimerService.h"
+#include "platform/time/WallClock.h"
 #include "platform/tween/TweenService.h"
 
 namespace mirel {
@@ -38,6 +40,9 @@ struct EngineSetup {
   Scene* scene = nullptr;        // not owned; null: the engine's own scene of `sceneSettings`
   SceneSettings sceneSettings;
   TextMeasurer* text = nullptr;  // for layout; null: the scene's estimate
+  // Not owned; the date and time of day for the engine's life (also WallClock::Current()); null:
+  // the system's clock.
+  const WallClock* wallClock = nullptr;
 };
 
 enum class HookKind { Recogniser, Completion, Render };
@@ -76,6 +81,7 @@ class Engine {
   void RunHooks(HookKind kind, float dt);
 
   std::unique_ptr<ManualClock> ownClock_;
+  std::unique_ptr<WallClock::Scoped> wallClockScope_;
   Clock* clock_;
   TimerService timers_;
   TweenService tweens_;

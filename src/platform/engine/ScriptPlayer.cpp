@@ -1,6 +1,8 @@
 #include "platform/engine/ScriptPlayer.h"
 
+#include <chrono>
 #include <cmath>
+#include <thread>
 
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -14,9 +16,25 @@ ScriptPlayer::ScriptPlayer(Engine& engine, ScriptSettings settings) : engine_(en
   }
   if (settings_.origin.x < 0 || settings_.origin.y < 0)
     settings_.origin = engine_.GetScene().CanvasSize(Canvas::Phone) / 2;
+  realNow_ = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+  };
+  sleepUntil_ = [](double second) {
+    std::this_thread::sleep_until(std::chrono::steady_clock::time_point(
+        std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(second))));
+  };
 }
 
 void ScriptPlayer::SetHook(ScriptHook kind, ScriptHookFn fn) { hooks_[static_cast<int>(kind)] = std::move(fn); }
+
+void ScriptPlayer::SetCondition(ScriptCondition kind, ScriptConditionFn fn) {
+  conditions_[static_cast<int>(kind)] = std::move(fn);
+}
+
+void ScriptPlayer::SetRealTime(RealSecondsFn now, std::function<void(double)> sleepUntil) {
+  realNow_ = std::move(now);
+  sleepUntil_ = std::move(sleepUntil);
+}
 
 bool ScriptPlayer::LoadFile(const std::string& path) {
   auto r = GestureScript::Load(path);
@@ -42,6 +60,9 @@ bool ScriptPlayer::Load(const std::vector<ScriptCommand>& commands, std::string_
   commands_ = commands;
   name_ = std::string(name);
   error_.clear();
+  failed_ = false;
+  awaitStart_ = -1;
+  awaitHeld_ = 0;
   if (!Compile(name)) {
     Log::Error("gesture script: {}", error_);
     commands_.clear();
@@ -143,6 +164,10 @@ bool ScriptPlayer::Compile(std::string_view name) {
       case ScriptOp::Host:
         steps_.push_back(Step{{}, 0, &c, 0});
         break;
+      case ScriptOp::AwaitIdle:
+      case ScriptOp::AwaitPanel:
+        steps_.push_back(Step{{}, 0, nullptr, 0, &c});
+        break;
     }
   }
   return true;
@@ -162,6 +187,48 @@ void ScriptPlayer::RunHook(const ScriptCommand& c) {
   hooks_[kind](c.name, c.args);
 }
 
+bool ScriptPlayer::AwaitDone(Step& s) {
+  const ScriptCommand& c = *s.await;
+  const bool panel = c.op == ScriptOp::AwaitPanel;
+  const std::string what = panel ? fmt::format("await panel {}", c.name) : std::string("await idle");
+  const double now = realNow_();
+  if (awaitStart_ < 0) awaitStart_ = now;
+  const ScriptConditionFn& condition = conditions_[panel ? 1 : 0];
+  std::string pending;
+  if (!condition) {
+    error_ = fmt::format("{}:{}: {}: the application sets no such condition", name_, c.line, what);
+  } else if (condition(c.name, pending)) {
+    if (++awaitHeld_ >= kAwaitSettleFrames) {
+      awaitStart_ = -1;
+      awaitHeld_ = 0;
+      ++next_;
+      return true;
+    }
+    return false;
+  } else {
+    awaitHeld_ = 0;
+    if (now - awaitStart_ < c.seconds) return false;
+    error_ = fmt::format("{}:{}: {}: not met after {} s{}{}", name_, c.line, what, c.seconds, pending.empty() ? "" : ": ",
+                         pending);
+  }
+  Log::Error("gesture script {}", error_);
+  failed_ = true;
+  awaitStart_ = -1;
+  awaitHeld_ = 0;
+  next_ = steps_.size();
+  return true;
+}
+
+void ScriptPlayer::StepFrame(bool paced) {
+  if (paced && sleepUntil_) {
+    const double now = realNow_();
+    if (nextPacedFrame_ > now) sleepUntil_(nextPacedFrame_);
+    nextPacedFrame_ = std::max(now, nextPacedFrame_) + FrameTime();
+  }
+  engine_.Step(FrameTime());
+  ++frames_;
+}
+
 bool ScriptPlayer::Advance() {
   while (next_ < steps_.size()) {
     Step& s = steps_[next_];
@@ -170,10 +237,14 @@ bool ScriptPlayer::Advance() {
       RunHook(*s.hook);
       continue;
     }
+    if (s.await) {
+      if (AwaitDone(s)) continue;
+      StepFrame(true);
+      return true;
+    }
     if (s.repeatDone == 0)
       for (const auto& e : s.events) engine_.GetInput().Push(e);
-    engine_.Step(FrameTime());
-    ++frames_;
+    StepFrame(false);
     if (++s.repeatDone >= s.frames) ++next_;
     // Hooks right after this frame belong to it: run them now so that a dump sees this frame.
     while (next_ < steps_.size() && steps_[next_].hook) {

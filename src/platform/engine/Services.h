@@ -3,9 +3,12 @@
 // event bus and input through the scene they live in. Forward declarations only, so the scene
 // library does not depend on the libraries that implement them.
 
+#include <functional>
+
 namespace mirel {
 
 class Clock;
+class WallClock;
 class TimerService;
 class TweenService;
 class EventBus;
@@ -19,6 +22,11 @@ struct EngineServices {
   EventBus* bus = nullptr;
   Input* input = nullptr;
   TextMeasurer* text = nullptr;  // measures texts for layout; the scene has a fallback estimate
+  // The date and time of day (null: WallClock::Current(), the system's clock unless fixed).
+  const WallClock* wallClock = nullptr;
+  // Called with the address of every behaviour destroyed (after its OnDestroy): the engine
+  // removes the bus listeners it owned, so no listener outlives its behaviour.
+  std::function<void(const void* behaviour)> behaviourGone;
 };
 
 }  // namespace mirel

@@ -66,6 +66,8 @@ class DesktopActivity final : public HostActivity {
   static std::string LoginMessage(const std::string& user);
   // Delivers the queued messages and reaps launched apps that have ended. Main thread.
   void Pump();
+  // Messages queued and not yet delivered.
+  size_t MessagesWaiting() const { return messages_.Waiting(); }
 
   const std::vector<HostNotification>& Notifications() const { return notifications_; }
   int GlassesActivations() const { return glassesActivations_; }

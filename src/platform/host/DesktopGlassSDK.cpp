@@ -1,20 +1,18 @@
 #include "platform/host/DesktopGlassSDK.h"
 
 #include <fstream>
-#include <nlohmann/json.hpp>
 
 #include "platform/http/FormEncoding.h"
 #include "platform/http/HttpTransport.h"
+#include "platform/json/JsonDocument.h"
 #include "platform/log/Log.h"
 
 namespace mirel {
 
 namespace {
 
-using Json = nlohmann::json;
-
 // Compares without stopping at the first difference, so the time taken says nothing about the key.
-bool SameKey(const std::string& a, const std::string& b) {
+bool SameKey(std::string_view a, std::string_view b) {
   unsigned char diff = a.size() == b.size() ? 0 : 1;
   const size_t n = std::min(a.size(), b.size());
   for (size_t i = 0; i < n; ++i) diff |= static_cast<unsigned char>(a[i] ^ b[i]);
@@ -22,13 +20,13 @@ bool SameKey(const std::string& a, const std::string& b) {
 }
 
 // A whole number from a JSON number or decimal text; false when it is neither.
-bool ReadWhole(const Json& value, long long& out) {
-  if (value.is_number_integer()) {
-    out = value.get<long long>();
+bool ReadWhole(JsonValue value, long long& out) {
+  if (value.IsInteger()) {
+    out = value.AsInt();
     return true;
   }
-  if (value.is_string()) {
-    const std::string& text = value.get_ref<const std::string&>();
+  if (value.IsString()) {
+    const std::string_view text = value.AsString();
     if (text.empty() || text.size() > 18) return false;
     out = 0;
     for (char c : text) {
@@ -50,10 +48,10 @@ DesktopGlassSDK::DesktopGlassSDK(DesktopGlassSDKSettings settings, HttpTransport
 DesktopGlassSDK::~DesktopGlassSDK() = default;
 
 HostCallResult DesktopGlassSDK::init(HostActivity&, const std::string& json, std::shared_ptr<HostSDKCallback> callback) {
-  const Json request = Json::parse(json, nullptr, false);
-  if (!request.is_object()) return HostCallResult::Failed("init: the request is not a JSON object");
-  const bool hasUser = request.contains("user") && request["user"].is_string() &&
-                       !request["user"].get_ref<const std::string&>().empty();
+  const JsonDocument doc = JsonDocument::Parse(json);
+  const JsonValue request = doc.Root();
+  if (!request.IsObject()) return HostCallResult::Failed("init: the request is not a JSON object");
+  const bool hasUser = request["user"].IsString() && !request["user"].AsString().empty();
   worker_.Run([callback = std::move(callback), hasUser] {
     if (!callback) return;
     if (hasUser) callback->onResult(0, "desktop host SDK ready");
@@ -68,21 +66,20 @@ std::string DesktopGlassSDK::PlayAddress(const std::string& fileName, long long 
 }
 
 HostCallResult DesktopGlassSDK::getVideoURL(const std::string& json, std::shared_ptr<HostResultCallback> callback) {
-  const Json request = Json::parse(json, nullptr, false);
-  if (!request.is_object()) return HostCallResult::Failed("getVideoURL: the request is not a JSON object");
-  if (!request.contains("privateKey") || !request["privateKey"].is_string() ||
-      !SameKey(request["privateKey"].get_ref<const std::string&>(), settings_.privateKey)) {
+  const JsonDocument doc = JsonDocument::Parse(json);
+  const JsonValue request = doc.Root();
+  if (!request.IsObject()) return HostCallResult::Failed("getVideoURL: the request is not a JSON object");
+  if (!request["privateKey"].IsString() || !SameKey(request["privateKey"].AsString(), settings_.privateKey)) {
     return HostCallResult::Failed("getVideoURL: the private key is missing or wrong");
   }
-  if (!request.contains("fileName") || !request["fileName"].is_string() ||
-      request["fileName"].get_ref<const std::string&>().empty()) {
+  if (!request["fileName"].IsString() || request["fileName"].AsString().empty()) {
     return HostCallResult::Failed("getVideoURL: the request has no fileName text");
   }
   long long serial = 0;
-  if (!request.contains("serial") || !ReadWhole(request["serial"], serial) || serial < 1) {
+  if (!ReadWhole(request["serial"], serial) || serial < 1) {
     return HostCallResult::Failed("getVideoURL: serial must be a whole number of 1 or more");
   }
-  const std::string address = PlayAddress(request["fileName"].get<std::string>(), serial);
+  const std::string address = PlayAddress(std::string(request["fileName"].AsString()), serial);
   worker_.Run([this, address, callback = std::move(callback)] {
     const RedirectLookup answer = transport_.BlockingGetNoRedirect(address);
     if (!callback) return;
@@ -99,8 +96,8 @@ HostCallResult DesktopGlassSDK::getVideoURL(const std::string& json, std::shared
 }
 
 HostCallResult DesktopGlassSDK::dataCollection(const std::string& json, std::shared_ptr<HostResultCallback> callback) {
-  const Json record = Json::parse(json, nullptr, false);
-  if (!record.is_object()) return HostCallResult::Failed("dataCollection: the record is not a JSON object");
+  if (!JsonDocument::Parse(json).Root().IsObject())
+    return HostCallResult::Failed("dataCollection: the record is not a JSON object");
   worker_.Run([this, json, callback = std::move(callback)] {
     std::string failure;
     if (!settings_.usageEventsFile.empty()) {

@@ -150,6 +150,22 @@ ScriptCommand ParseCommand(const std::vector<std::string>& w) {
     c.op = ScriptOp::Host;
     c.name = w[1];
     c.args.assign(w.begin() + 2, w.end());
+  } else if (op == "await") {
+    if (w.size() < 2) throw LineError{"usage: await idle [SECONDS] | await panel NAME [SECONDS]"};
+    c.seconds = kScriptAwaitSeconds;
+    if (w[1] == "idle") {
+      Arity(w, 1, 2, "await idle [SECONDS]");
+      c.op = ScriptOp::AwaitIdle;
+      if (w.size() > 2) c.seconds = Seconds(w[2], "await limit");
+    } else if (w[1] == "panel") {
+      Arity(w, 2, 3, "await panel NAME [SECONDS]");
+      c.op = ScriptOp::AwaitPanel;
+      c.name = w[2];
+      if (c.name.empty()) throw LineError{"panel name is empty"};
+      if (w.size() > 3) c.seconds = Seconds(w[3], "await limit");
+    } else {
+      throw LineError{fmt::format("await must be followed by idle or panel, not \"{}\"", w[1])};
+    }
   } else {
     throw LineError{fmt::format("unknown command \"{}\"", op)};
   }

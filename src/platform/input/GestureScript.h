@@ -6,6 +6,7 @@
 //   up                        tap [X Y]              swipe left|right|up|down [COUNT]
 //   hold SECONDS              key NAME               back              dump NAME
 //   screenshot NAME           host MESSAGE [ARG...]  (arguments may be "double quoted")
+//   await idle [SECONDS]      await panel NAME [SECONDS]
 //
 // Positions are phone pixels, origin bottom-left, y up. Parse errors name the file and line.
 
@@ -17,19 +18,19 @@
 
 namespace mirel {
 
-enum class ScriptOp { Wait, Frames, Down, Move, Up, Tap, Swipe, Hold, Key, Back, Dump, Screenshot, Host };
+enum class ScriptOp { Wait, Frames, Down, Move, Up, Tap, Swipe, Hold, Key, Back, Dump, Screenshot, Host, AwaitIdle, AwaitPanel };
 enum class SwipeDirection { Left, Right, Up, Down };
 
 struct ScriptCommand {
   ScriptOp op = ScriptOp::Wait;
   int line = 0;
-  float seconds = 0;           // wait, hold; move: the "over" time (0 = one frame)
+  float seconds = 0;           // wait, hold; move: the "over" time (0 = one frame); await: the limit
   int count = 1;               // frames; swipe repeats
   bool hasPosition = false;    // tap with X Y
   Vec2 position;               // down, tap
   Vec2 delta;                  // move
   SwipeDirection direction = SwipeDirection::Left;
-  std::string name;            // key, dump, screenshot; host: the message
+  std::string name;            // key, dump, screenshot, await panel; host: the message
   std::vector<std::string> args;  // host
 };
 
@@ -37,6 +38,8 @@ struct ScriptCommand {
 inline constexpr float kScriptMaxSeconds = 3600;
 inline constexpr int kScriptMaxFrames = 216000;
 inline constexpr int kScriptMaxRepeats = 1000;
+// The real seconds an await waits when its line gives no limit.
+inline constexpr float kScriptAwaitSeconds = 30;
 
 class GestureScript {
  public:

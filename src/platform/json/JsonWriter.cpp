@@ -13,4 +13,30 @@ std::string ToCompactString(const JsonWriter& json) {
   }
 }
 
+JsonWriter ToWriter(JsonValue value) {
+  switch (value.Type()) {
+    case JsonType::Absent:
+    case JsonType::Null: return nullptr;
+    case JsonType::Bool: return value.AsBool();
+    case JsonType::Integer: {  // signed or unsigned 64 bits, as written
+      const std::string digits = value.ToText();
+      if (digits.front() == '-') return std::stoll(digits);
+      return std::stoull(digits);
+    }
+    case JsonType::Float: return value.AsDouble();
+    case JsonType::String: return std::string(value.AsString());
+    case JsonType::Array: {
+      JsonWriter out = JsonWriter::array();
+      for (JsonValue item : value.Items()) out.push_back(ToWriter(item));
+      return out;
+    }
+    case JsonType::Object: {
+      JsonWriter out = JsonWriter::object();
+      for (auto [name, member] : value.Members()) out[std::string(name)] = ToWriter(member);
+      return out;
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace mirel

@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "platform/json/JsonValue.h"
+
 namespace mirel {
 
 using JsonWriter = nlohmann::ordered_json;
@@ -20,5 +22,9 @@ using JsonWriter = nlohmann::ordered_json;
 // ASCII written as UTF-8 bytes (not \u escapes). A string holding bytes that are not valid UTF-8
 // is written with U+FFFD in their place, and the fault is logged once per call.
 std::string ToCompactString(const JsonWriter& json);
+
+// A value read from a JsonDocument, copied into a writer (to pass parts of a reply on in a body
+// or a layout of one's own). Absent becomes null.
+JsonWriter ToWriter(JsonValue value);
 
 }  // namespace mirel

@@ -1,43 +1,17 @@
 #include "platform/media/WebView.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
+#include <optional>
 #include <nlohmann/json.hpp>
 
+#include "platform/crypto/Base64.h"
 #include "platform/log/Log.h"
 
 namespace mirel {
 namespace {
 
 using Json = nlohmann::json;
-
-// Standard Base64 (the screencast's pictures); false on a character outside the alphabet.
-bool DecodeBase64(std::string_view text, std::string& out) {
-  static const std::array<int8_t, 256> kValues = [] {
-    std::array<int8_t, 256> v{};
-    v.fill(-1);
-    const char* alphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    for (int i = 0; i < 64; ++i) v[static_cast<unsigned char>(alphabet[i])] = static_cast<int8_t>(i);
-    return v;
-  }();
-  out.clear();
-  out.reserve(text.size() / 4 * 3);
-  uint32_t bits = 0;
-  int count = 0;
-  for (char c : text) {
-    if (c == '=') break;
-    const int value = kValues[static_cast<unsigned char>(c)];
-    if (value < 0) return false;
-    bits = (bits << 6) | static_cast<uint32_t>(value);
-    count += 6;
-    if (count >= 8) {
-      count -= 8;
-      out.push_back(static_cast<char>((bits >> count) & 0xff));
-    }
-  }
-  return true;
-}
 
 }  // namespace
 
@@ -240,12 +214,14 @@ void WebView::Handle(const std::string& message) {
       for (const std::string& held : heldInput_) Queue("Input.dispatchMouseEvent", held);
       heldInput_.clear();
     }
-    std::string jpeg;
-    if (!params.contains("data") || !params["data"].is_string() ||
-        !DecodeBase64(params["data"].get_ref<const std::string&>(), jpeg)) {
+    std::optional<std::string> decoded;
+    if (params.contains("data") && params["data"].is_string())
+      decoded = Base64Decode(params["data"].get_ref<const std::string&>(), Base64Padding::Optional);
+    if (!decoded) {
       Log::Error("web view: a page frame that is not Base64");
       return;
     }
+    std::string jpeg = std::move(*decoded);
     ++framesReceived_;
     if (decoding_) {
       newestJpeg_ = std::move(jpeg);  // only the newest waiting frame is worth decoding

@@ -96,6 +96,15 @@ void Behaviour::RunDestroy() {
   }
   if (awoken_) OnDestroy();
   owner_.reset();
+  if (HasScene()) {
+    // Listeners are registered under `this` of the behaviour's own class, which is not always
+    // the address of its Behaviour part.
+    if (const auto& gone = Services().behaviourGone) {
+      const void* self = dynamic_cast<const void*>(this);
+      gone(self);
+      if (self != static_cast<const void*>(this)) gone(this);
+    }
+  }
 }
 
 }  // namespace mirel

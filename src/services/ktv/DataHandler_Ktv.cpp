@@ -44,12 +44,12 @@ auto Decode(const Reply& reply, const char* what, bool logReply, DecodeFn decode
 // The total of a page: JsonError when data has none.
 JsonValue TotalCount(const JsonValue& data) { return JsonFields::Member(data, "totalCount"); }
 
-void Post(const std::string& path, const std::string& body, HttpUtility::JsonCallback handler) {
+ReplyHandle Post(const TaskOwnerPtr& owner, const std::string& path, const std::string& body, HttpUtility::JsonCallback handler) {
   if (!HttpUtility::Instance) {
     Log::Error("DataHandler_Ktv: no HTTP client for {}; nothing sent", path);
-    return;
+    return {};
   }
-  HttpUtility::Instance->PostJson(ProjectConfig::ServiceHead() + path, body, std::move(handler));
+  return HttpUtility::Instance->PostJson(owner, ProjectConfig::ServiceHead() + path, body, std::move(handler));
 }
 
 template <typename Value, typename Callback>
@@ -193,29 +193,29 @@ std::optional<BaseAssetList> DataHandler_Ktv::DecodeFreeAssetList(const Reply& r
 
 // ---- requests ---------------------------------------------------------------------------------
 
-void DataHandler_Ktv::GetAssetsType(KindsCallback callback, const std::optional<std::string>& level,
+ReplyHandle DataHandler_Ktv::GetAssetsType(const TaskOwnerPtr& owner, KindsCallback callback, const std::optional<std::string>& level,
                                     const std::optional<std::string>& pid) {
-  Post(URL_GetCategoryList, AssetsTypeBody(level, pid),
+  return Post(owner, URL_GetCategoryList, AssetsTypeBody(level, pid),
        [callback = std::move(callback)](const Reply& reply) { Deliver(DecodeKTVType(reply), callback); });
 }
 
-void DataHandler_Ktv::GetKtvRecommend(const std::optional<std::string>& id, MaybeAssetsCallback callback) {
-  Post(URL_GetPortableMusicRecommendList, CategoryPageBody(id),
+ReplyHandle DataHandler_Ktv::GetKtvRecommend(const TaskOwnerPtr& owner, const std::optional<std::string>& id, MaybeAssetsCallback callback) {
+  return Post(owner, URL_GetPortableMusicRecommendList, CategoryPageBody(id),
        [callback = std::move(callback)](const Reply& reply) { Deliver(DecodeKtvRecommend(reply), callback); });
 }
 
-void DataHandler_Ktv::GetKtvArea(const std::optional<std::string>& areaId, MaybeKindsCallback callback) {
-  Post(URL_GetPortableMusicPrefecture, CategoryPageBody(areaId),
+ReplyHandle DataHandler_Ktv::GetKtvArea(const TaskOwnerPtr& owner, const std::optional<std::string>& areaId, MaybeKindsCallback callback) {
+  return Post(owner, URL_GetPortableMusicPrefecture, CategoryPageBody(areaId),
        [callback = std::move(callback)](const Reply& reply) { Deliver(DecodeKtvArea(reply), callback); });
 }
 
-void DataHandler_Ktv::GetAreaAsset(Data_AssetKindPtr kind, KindCallback callback) {
+ReplyHandle DataHandler_Ktv::GetAreaAsset(const TaskOwnerPtr& owner, Data_AssetKindPtr kind, KindCallback callback) {
   if (!kind) {
     Log::Error("DataHandler_Ktv: GetAreaAsset without a zone; nothing sent");
-    return;
+    return {};
   }
   const std::string body = AreaAssetBody(kind->M_TargetId);
-  Post(URL_GetPortableMusicPrefectureContent, body,
+  return Post(owner, URL_GetPortableMusicPrefectureContent, body,
        [kind = std::move(kind), callback = std::move(callback)](const Reply& reply) {
          auto songs = DecodeAreaAsset(reply);
          if (!songs || !callback) return;
@@ -225,20 +225,20 @@ void DataHandler_Ktv::GetAreaAsset(Data_AssetKindPtr kind, KindCallback callback
        });
 }
 
-void DataHandler_Ktv::GetKtvContent(const std::string& id, KtvCallback callback) {
+ReplyHandle DataHandler_Ktv::GetKtvContent(const TaskOwnerPtr& owner, const std::string& id, KtvCallback callback) {
   if (!HttpUtility::Instance) {
     Log::Error("DataHandler_Ktv: no HTTP client for the song detail; nothing sent");
-    return;
+    return {};
   }
-  HttpUtility::Instance->GetRequest(ProjectConfig::ServiceHead() + URL_GetPortableMusicInfo + id,
+  return HttpUtility::Instance->GetRequest(owner, ProjectConfig::ServiceHead() + URL_GetPortableMusicInfo + id,
                                     [callback = std::move(callback)](const std::string& text) {
                                       Deliver(DecodeKtvContent(text), callback);
                                     });
 }
 
-void DataHandler_Ktv::GetAssetList(const std::string& json, AssetsCallback callback, EventBus* bus) {
+ReplyHandle DataHandler_Ktv::GetAssetList(const TaskOwnerPtr& owner, const std::string& json, AssetsCallback callback, EventBus* bus) {
   Log::Debug("{}", json);
-  Post(URL_GetPortableMusicList, json, [callback = std::move(callback), bus](const Reply& reply) {
+  return Post(owner, URL_GetPortableMusicList, json, [callback = std::move(callback), bus](const Reply& reply) {
     auto songs = DecodeAssetList(reply);
     if (!songs) return;
     const bool any = !songs->empty();
@@ -247,13 +247,13 @@ void DataHandler_Ktv::GetAssetList(const std::string& json, AssetsCallback callb
   });
 }
 
-void DataHandler_Ktv::GetFreeList(const std::optional<std::string>& categoryId, AssetsCallback callback) {
-  Post(URL_GetPortableMusicList, FreeListBody(categoryId),
+ReplyHandle DataHandler_Ktv::GetFreeList(const TaskOwnerPtr& owner, const std::optional<std::string>& categoryId, AssetsCallback callback) {
+  return Post(owner, URL_GetPortableMusicList, FreeListBody(categoryId),
        [callback = std::move(callback)](const Reply& reply) { Deliver(DecodeFreeAssetList(reply), callback); });
 }
 
-void DataHandler_Ktv::GetNewList(const std::optional<std::string>& categoryId, AssetsCallback callback) {
-  Post(URL_GetPortableMusicList, NewListBody(categoryId),
+ReplyHandle DataHandler_Ktv::GetNewList(const TaskOwnerPtr& owner, const std::optional<std::string>& categoryId, AssetsCallback callback) {
+  return Post(owner, URL_GetPortableMusicList, NewListBody(categoryId),
        [callback = std::move(callback)](const Reply& reply) { Deliver(DecodeNewAssetList(reply), callback); });
 }
 

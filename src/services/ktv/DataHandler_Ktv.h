@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 
+#include "core/ReplyHandle.h"
 #include "platform/bus/EventBus.h"
 #include "services/BaseAsset.h"
 #include "services/Data_AssetKind.h"
@@ -50,20 +51,20 @@ class DataHandler_Ktv {
 
   // ---- operations ---------------------------------------------------------------------------
   // "levels" and "pid" are left out of the condition when absent.
-  static void GetAssetsType(KindsCallback callback, const std::optional<std::string>& level,
+  static ReplyHandle GetAssetsType(const TaskOwnerPtr& owner, KindsCallback callback, const std::optional<std::string>& level,
                             const std::optional<std::string>& pid);
   // Null when the category page has no recommendations.
-  static void GetKtvRecommend(const std::optional<std::string>& id, MaybeAssetsCallback callback);
+  static ReplyHandle GetKtvRecommend(const TaskOwnerPtr& owner, const std::optional<std::string>& id, MaybeAssetsCallback callback);
   // The zones of a category page; null when there are none.
-  static void GetKtvArea(const std::optional<std::string>& areaId, MaybeKindsCallback callback);
+  static ReplyHandle GetKtvArea(const TaskOwnerPtr& owner, const std::optional<std::string>& areaId, MaybeKindsCallback callback);
   // `kind` comes back with M_Assets filled; null when the zone is empty.
-  static void GetAreaAsset(Data_AssetKindPtr kind, KindCallback callback);
-  static void GetKtvContent(const std::string& id, KtvCallback callback);
+  static ReplyHandle GetAreaAsset(const TaskOwnerPtr& owner, Data_AssetKindPtr kind, KindCallback callback);
+  static ReplyHandle GetKtvContent(const TaskOwnerPtr& owner, const std::string& id, KtvCallback callback);
   // `json` is sent unchanged. After a non-empty list has been delivered, "over" is broadcast on
   // `bus` when one is given.
-  static void GetAssetList(const std::string& json, AssetsCallback callback, EventBus* bus = nullptr);
-  static void GetFreeList(const std::optional<std::string>& categoryId, AssetsCallback callback);
-  static void GetNewList(const std::optional<std::string>& categoryId, AssetsCallback callback);
+  static ReplyHandle GetAssetList(const TaskOwnerPtr& owner, const std::string& json, AssetsCallback callback, EventBus* bus = nullptr);
+  static ReplyHandle GetFreeList(const TaskOwnerPtr& owner, const std::optional<std::string>& categoryId, AssetsCallback callback);
+  static ReplyHandle GetNewList(const TaskOwnerPtr& owner, const std::optional<std::string>& categoryId, AssetsCallback callback);
 
   // ---- bodies (compact, members in order) ----------------------------------------------------
   static std::string AssetsTypeBody(const std::optional<std::string>& level, const std::optional<std::string>& pid) {

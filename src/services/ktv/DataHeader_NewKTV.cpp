@@ -105,96 +105,96 @@ std::optional<std::vector<Data_AssetKindPtr>> DataHeader_NewKTV::DecodeKTVType(c
 
 // ---- requests ---------------------------------------------------------------------------------
 
-void DataHeader_NewKTV::Get(const std::string& path, ReplyHandler handler) {
+ReplyHandle DataHeader_NewKTV::Get(const TaskOwnerPtr& owner, const std::string& path, ReplyHandler handler) {
   const std::string url = ProjectConfig::ServiceHead() + path;
   if (!HttpUtility::Instance) {
     Log::Error("DataHeader_NewKTV: no HTTP client for {}; nothing sent", path);
-    return;
+    return {};
   }
-  HttpUtility::Instance->GetRequest(url, [handler = std::move(handler)](const std::string& text) { handler(text); });
+  return HttpUtility::Instance->GetRequest(owner, url, [handler = std::move(handler)](const std::string& text) { handler(text); });
 }
 
-void DataHeader_NewKTV::PostJson(const std::string& path, const std::optional<std::string>& body, ReplyHandler handler) {
+ReplyHandle DataHeader_NewKTV::PostJson(const TaskOwnerPtr& owner, const std::string& path, const std::optional<std::string>& body, ReplyHandler handler) {
   const std::string url = ProjectConfig::ServiceHead() + path;
   if (!HttpUtility::Instance) {
     Log::Error("DataHeader_NewKTV: no HTTP client for {}; nothing sent", path);
-    return;
+    return {};
   }
-  HttpUtility::Instance->PostJson(url, body, std::move(handler));
+  return HttpUtility::Instance->PostJson(owner, url, body, std::move(handler));
 }
 
-void DataHeader_NewKTV::Result(const std::string& path, ResultCallback callback) {
-  Get(path, [callback = std::move(callback)](const Reply& reply) {
+ReplyHandle DataHeader_NewKTV::Result(const TaskOwnerPtr& owner, const std::string& path, ResultCallback callback) {
+  return Get(owner, path, [callback = std::move(callback)](const Reply& reply) {
     const bool ok = ReceiveResult(reply);
     if (callback) callback(ok);
   });
 }
 
-void DataHeader_NewKTV::AddSingerPlayNum(ResultCallback callback, const std::string& id) {
-  Result(URL_singerPLays + id, std::move(callback));
+ReplyHandle DataHeader_NewKTV::AddSingerPlayNum(const TaskOwnerPtr& owner, ResultCallback callback, const std::string& id) {
+  return Result(owner, URL_singerPLays + id, std::move(callback));
 }
 
-void DataHeader_NewKTV::AddSingerAllSong(ResultCallback callback, const std::string& singerCode) {
-  Result(URL_AddSingerAllSong + singerCode, std::move(callback));
+ReplyHandle DataHeader_NewKTV::AddSingerAllSong(const TaskOwnerPtr& owner, ResultCallback callback, const std::string& singerCode) {
+  return Result(owner, URL_AddSingerAllSong + singerCode, std::move(callback));
 }
 
-void DataHeader_NewKTV::RequestMusic(ResultCallback callback, const std::vector<int>& ids) {
+ReplyHandle DataHeader_NewKTV::RequestMusic(const TaskOwnerPtr& owner, ResultCallback callback, const std::vector<int>& ids) {
   if (ids.empty()) {
     Log::Error("未传点歌id");
-    return;
+    return {};
   }
-  PostJson(URL_requestMusic, IdsBody(ids), [callback = std::move(callback)](const Reply& reply) {
+  return PostJson(owner, URL_requestMusic, IdsBody(ids), [callback = std::move(callback)](const Reply& reply) {
     if (!reply) return;
     const bool ok = ReceiveResult(reply);
     if (callback) callback(ok);
   });
 }
 
-void DataHeader_NewKTV::SetSongOnTop(ResultCallback callback, int id) {
-  Result(URL_TopMusic + std::to_string(id), std::move(callback));
+ReplyHandle DataHeader_NewKTV::SetSongOnTop(const TaskOwnerPtr& owner, ResultCallback callback, int id) {
+  return Result(owner, URL_TopMusic + std::to_string(id), std::move(callback));
 }
 
-void DataHeader_NewKTV::DeleteSong(ResultCallback callback, int id) {
-  Result(URL_DelMusic + std::to_string(id), std::move(callback));
+ReplyHandle DataHeader_NewKTV::DeleteSong(const TaskOwnerPtr& owner, ResultCallback callback, int id) {
+  return Result(owner, URL_DelMusic + std::to_string(id), std::move(callback));
 }
 
-void DataHeader_NewKTV::SetToSung(ResultCallback callback, int id) {
-  Result(URL_SingOver + std::to_string(id), std::move(callback));
+ReplyHandle DataHeader_NewKTV::SetToSung(const TaskOwnerPtr& owner, ResultCallback callback, int id) {
+  return Result(owner, URL_SingOver + std::to_string(id), std::move(callback));
 }
 
-void DataHeader_NewKTV::DeleteAllSung(ResultCallback callback) { Result(URL_DelAllSingOver, std::move(callback)); }
+ReplyHandle DataHeader_NewKTV::DeleteAllSung(const TaskOwnerPtr& owner, ResultCallback callback) { return Result(owner, URL_DelAllSingOver, std::move(callback)); }
 
-void DataHeader_NewKTV::DeletAllRequestSong(ResultCallback callback) {
-  Result(URL_DelAllRequestSong, std::move(callback));
+ReplyHandle DataHeader_NewKTV::DeletAllRequestSong(const TaskOwnerPtr& owner, ResultCallback callback) {
+  return Result(owner, URL_DelAllRequestSong, std::move(callback));
 }
 
-void DataHeader_NewKTV::AddLikeList(ResultCallback callback, const std::vector<int>& ids) {
+ReplyHandle DataHeader_NewKTV::AddLikeList(const TaskOwnerPtr& owner, ResultCallback callback, const std::vector<int>& ids) {
   if (ids.empty()) {
     Log::Error("未有添加喜欢的歌曲数据!");
-    return;
+    return {};
   }
-  PostJson(URL_AddLikeList, IdsBody(ids), [callback = std::move(callback)](const Reply& reply) {
+  return PostJson(owner, URL_AddLikeList, IdsBody(ids), [callback = std::move(callback)](const Reply& reply) {
     if (!reply) return;
     const bool ok = ReceiveResult(reply);
     if (callback) callback(ok);
   });
 }
 
-void DataHeader_NewKTV::RemoveLike(ResultCallback callback, int id) {
-  Result(URL_DelLike + std::to_string(id), std::move(callback));
+ReplyHandle DataHeader_NewKTV::RemoveLike(const TaskOwnerPtr& owner, ResultCallback callback, int id) {
+  return Result(owner, URL_DelLike + std::to_string(id), std::move(callback));
 }
 
-void DataHeader_NewKTV::RemoveAllLike(ResultCallback callback) { Result(URL_DelAllLike, std::move(callback)); }
+ReplyHandle DataHeader_NewKTV::RemoveAllLike(const TaskOwnerPtr& owner, ResultCallback callback) { return Result(owner, URL_DelAllLike, std::move(callback)); }
 
-void DataHeader_NewKTV::GetAssetsType(KindsCallback callback, const std::optional<std::string>& level,
+ReplyHandle DataHeader_NewKTV::GetAssetsType(const TaskOwnerPtr& owner, KindsCallback callback, const std::optional<std::string>& level,
                                       const std::optional<std::string>& pid) {
-  PostJson(URL_GetCategoryList, AssetsTypeBody(level, pid), [callback = std::move(callback)](const Reply& reply) {
+  return PostJson(owner, URL_GetCategoryList, AssetsTypeBody(level, pid), [callback = std::move(callback)](const Reply& reply) {
     Deliver(DecodeKTVType(reply), callback);
   });
 }
 
-void DataHeader_NewKTV::DelWatchRecord(ResultCallback callback, int assetId) {
-  PostJson(URL_DelWatchRecord + std::to_string(assetId), std::nullopt,
+ReplyHandle DataHeader_NewKTV::DelWatchRecord(const TaskOwnerPtr& owner, ResultCallback callback, int assetId) {
+  return PostJson(owner, URL_DelWatchRecord + std::to_string(assetId), std::nullopt,
            [callback = std::move(callback)](const Reply& reply) {
              if (!reply) return;
              const bool ok = ReceiveResult(reply);
@@ -202,17 +202,17 @@ void DataHeader_NewKTV::DelWatchRecord(ResultCallback callback, int assetId) {
            });
 }
 
-void DataHeader_NewKTV::HomePageViewContent(const std::string& deviceId) {
-  Get(URL_ActiveNum + deviceId, [](const Reply& reply) {
+ReplyHandle DataHeader_NewKTV::HomePageViewContent(const TaskOwnerPtr& owner, const std::string& deviceId) {
+  return Get(owner, URL_ActiveNum + deviceId, [](const Reply& reply) {
     if (reply) Log::Debug("{}", *reply);
   });
 }
 
-void DataHeader_NewKTV::SetPlayNum(const std::optional<std::string>& Plate, const std::optional<std::string>& ContentId,
+ReplyHandle DataHeader_NewKTV::SetPlayNum(const TaskOwnerPtr& owner, const std::optional<std::string>& Plate, const std::optional<std::string>& ContentId,
                                    int Playlength) {
   const std::string body = PlayNumBody(Plate, ContentId, Playlength);
   Log::Debug("{}", body);
-  PostJson(URL_KtvPlayNum, body, [](const Reply& reply) {
+  return PostJson(owner, URL_KtvPlayNum, body, [](const Reply& reply) {
     if (reply) Log::Debug("{}", *reply);
   });
 }

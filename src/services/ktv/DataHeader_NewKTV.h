@@ -31,6 +31,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/ReplyHandle.h"
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonError.h"
 #include "platform/log/Log.h"
@@ -91,37 +92,37 @@ class DataHeader_NewKTV {
   // ---- singers and songs ----------------------------------------------------------------------
   // Six singers when `hotSort` is not 0 (the hot row), otherwise up to 1000.
   template <typename T = JsonDataDecode::Search_Singer>
-  static void SingerProtalPage(std::type_identity_t<ListCallback<T>> callback, const std::optional<std::string>& spell,
+  static ReplyHandle SingerProtalPage(const TaskOwnerPtr& owner, std::type_identity_t<ListCallback<T>> callback, const std::optional<std::string>& spell,
                                const std::optional<std::string>& twoCategoryId, int hotSort) {
-    PostJson(URL_singerProtalPage, SingerProtalPageBody(spell, twoCategoryId, hotSort), PageDecoder<T>(std::move(callback)));
+    return PostJson(owner, URL_singerProtalPage, SingerProtalPageBody(spell, twoCategoryId, hotSort), PageDecoder<T>(std::move(callback)));
   }
   template <typename T = JsonDataDecode::Music>
-  static void SongPage(std::type_identity_t<ListCallback<T>> callback, const std::optional<std::string>& spell) {
-    PostJson(URL_songPage, SongPageBody(spell), PageDecoder<T>(std::move(callback)));
+  static ReplyHandle SongPage(const TaskOwnerPtr& owner, std::type_identity_t<ListCallback<T>> callback, const std::optional<std::string>& spell) {
+    return PostJson(owner, URL_songPage, SongPageBody(spell), PageDecoder<T>(std::move(callback)));
   }
   template <typename T = JsonDataDecode::SingerContents>
-  static void SingerContent(std::type_identity_t<ObjectCallback<T>> callback, const std::string& code) {
-    Get(URL_singerContent + code, ObjectDecoder<T>(std::move(callback), ""));
+  static ReplyHandle SingerContent(const TaskOwnerPtr& owner, std::type_identity_t<ObjectCallback<T>> callback, const std::string& code) {
+    return Get(owner, URL_singerContent + code, ObjectDecoder<T>(std::move(callback), ""));
   }
-  static void AddSingerPlayNum(ResultCallback callback, const std::string& id);
-  static void AddSingerAllSong(ResultCallback callback, const std::string& singerCode);
+  static ReplyHandle AddSingerPlayNum(const TaskOwnerPtr& owner, ResultCallback callback, const std::string& id);
+  static ReplyHandle AddSingerAllSong(const TaskOwnerPtr& owner, ResultCallback callback, const std::string& singerCode);
 
   // ---- the request list -----------------------------------------------------------------------
   // No ids: "未传点歌id" is logged, nothing is sent and nothing called.
-  static void RequestMusic(ResultCallback callback, const std::vector<int>& ids);
-  static void SetSongOnTop(ResultCallback callback, int id);  // entry id
-  static void DeleteSong(ResultCallback callback, int id);    // entry id
-  static void SetToSung(ResultCallback callback, int id);     // entry id
-  static void DeleteAllSung(ResultCallback callback);
-  static void DeletAllRequestSong(ResultCallback callback);
+  static ReplyHandle RequestMusic(const TaskOwnerPtr& owner, ResultCallback callback, const std::vector<int>& ids);
+  static ReplyHandle SetSongOnTop(const TaskOwnerPtr& owner, ResultCallback callback, int id);  // entry id
+  static ReplyHandle DeleteSong(const TaskOwnerPtr& owner, ResultCallback callback, int id);    // entry id
+  static ReplyHandle SetToSung(const TaskOwnerPtr& owner, ResultCallback callback, int id);     // entry id
+  static ReplyHandle DeleteAllSung(const TaskOwnerPtr& owner, ResultCallback callback);
+  static ReplyHandle DeletAllRequestSong(const TaskOwnerPtr& owner, ResultCallback callback);
   template <typename T = JsonDataDecode::MusicCount>
-  static void GetSongCount(std::type_identity_t<ObjectCallback<T>> callback) {
-    Get(URL_GetSingNum, ObjectDecoder<T>(std::move(callback), "获取点歌数量>"));
+  static ReplyHandle GetSongCount(const TaskOwnerPtr& owner, std::type_identity_t<ObjectCallback<T>> callback) {
+    return Get(owner, URL_GetSingNum, ObjectDecoder<T>(std::move(callback), "获取点歌数量>"));
   }
   // `status`: kRequested or kSung.
   template <typename T = JsonDataDecode::MusicClick>
-  static void GetSongList(std::type_identity_t<ListCallback<T>> callback, int status) {
-    PostJson(URL_GetSing, SongListBody(status), [callback = std::move(callback)](const Reply& reply) {
+  static ReplyHandle GetSongList(const TaskOwnerPtr& owner, std::type_identity_t<ListCallback<T>> callback, int status) {
+    return PostJson(owner, URL_GetSing, SongListBody(status), [callback = std::move(callback)](const Reply& reply) {
       if (reply) Log::Debug("获取点歌台数据>{}", *reply);
       Deliver(DecodeBaseDataPage<T>(reply), callback);
     });
@@ -130,35 +131,35 @@ class DataHeader_NewKTV {
   // ---- likes ----------------------------------------------------------------------------------
   // The whole liked list; a refusal gives null.
   template <typename T = JsonDataDecode::LikeMusic>
-  static void GetLikeList(std::type_identity_t<ListCallback<T>> callback) {
-    Get(URL_GetLikeList, [callback = std::move(callback)](const Reply& reply) {
+  static ReplyHandle GetLikeList(const TaskOwnerPtr& owner, std::type_identity_t<ListCallback<T>> callback) {
+    return Get(owner, URL_GetLikeList, [callback = std::move(callback)](const Reply& reply) {
       if (reply) Log::Debug("获取喜欢列表>{}", *reply);
       Deliver(DecodeLikeList<T>(reply), callback);
     });
   }
   // No ids: "未有添加喜欢的歌曲数据!" is logged, nothing is sent and nothing called.
-  static void AddLikeList(ResultCallback callback, const std::vector<int>& ids);
-  static void RemoveLike(ResultCallback callback, int id);  // song id
-  static void RemoveAllLike(ResultCallback callback);
+  static ReplyHandle AddLikeList(const TaskOwnerPtr& owner, ResultCallback callback, const std::vector<int>& ids);
+  static ReplyHandle RemoveLike(const TaskOwnerPtr& owner, ResultCallback callback, int id);  // song id
+  static ReplyHandle RemoveAllLike(const TaskOwnerPtr& owner, ResultCallback callback);
 
   // ---- categories and history -----------------------------------------------------------------
   // "levels" and "pid" are left out of the condition when absent.
-  static void GetAssetsType(KindsCallback callback, const std::optional<std::string>& level,
+  static ReplyHandle GetAssetsType(const TaskOwnerPtr& owner, KindsCallback callback, const std::optional<std::string>& level,
                             const std::optional<std::string>& pid);
   template <typename T = JsonDataDecode::KTVRecord>
-  static void GetKTVRecord(std::type_identity_t<ListCallback<T>> callback) {
-    PostJson(URL_KTVRecord, KTVRecordBody(), [callback = std::move(callback)](const Reply& reply) {
+  static ReplyHandle GetKTVRecord(const TaskOwnerPtr& owner, std::type_identity_t<ListCallback<T>> callback) {
+    return PostJson(owner, URL_KTVRecord, KTVRecordBody(), [callback = std::move(callback)](const Reply& reply) {
       if (reply) Log::Debug("{}", *reply);
       Deliver(DecodeBaseDataPage<T>(reply), callback);
     });
   }
   // A POST without a body; `assetId` is the history entry id.
-  static void DelWatchRecord(ResultCallback callback, int assetId);
+  static ReplyHandle DelWatchRecord(const TaskOwnerPtr& owner, ResultCallback callback, int assetId);
 
   // ---- statistics -----------------------------------------------------------------------------
   // Counts an active device (the host's device identifier); the reply goes to the debug log.
-  static void HomePageViewContent(const std::string& deviceId);
-  static void SetPlayNum(const std::optional<std::string>& Plate, const std::optional<std::string>& ContentId,
+  static ReplyHandle HomePageViewContent(const TaskOwnerPtr& owner, const std::string& deviceId);
+  static ReplyHandle SetPlayNum(const TaskOwnerPtr& owner, const std::optional<std::string>& Plate, const std::optional<std::string>& ContentId,
                          int Playlength);
   // The view-statistics hook: no request.
   static void ViewStatistics(const std::string& PlateName, const std::string& ViewName);
@@ -239,9 +240,9 @@ class DataHeader_NewKTV {
   }
 
   using ReplyHandler = std::function<void(const Reply&)>;
-  static void Get(const std::string& path, ReplyHandler handler);
-  static void PostJson(const std::string& path, const std::optional<std::string>& body, ReplyHandler handler);
-  static void Result(const std::string& path, ResultCallback callback);
+  static ReplyHandle Get(const TaskOwnerPtr& owner, const std::string& path, ReplyHandler handler);
+  static ReplyHandle PostJson(const TaskOwnerPtr& owner, const std::string& path, const std::optional<std::string>& body, ReplyHandler handler);
+  static ReplyHandle Result(const TaskOwnerPtr& owner, const std::string& path, ResultCallback callback);
   // Logs the fault; converts to any empty optional.
   static std::nullopt_t Undecodable(const std::string& what);
 

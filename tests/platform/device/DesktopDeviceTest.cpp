@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 

@@ -125,6 +125,54 @@ TEST(EngineTest, ABehavioursRoutineStopsAndIsFreedWhenItsNodeIsDestroyed) {
   EXPECT_EQ(engine.Timers().RunningRoutines(), 0u);
 }
 
+// Listens under `this` of its own class, whose Behaviour part lies after another base.
+struct Tagged {
+  virtual ~Tagged() = default;
+  int tag = 7;
+};
+struct ListeningBehaviour : Tagged, Behaviour {
+  int* heard = nullptr;
+  void Awake() override {
+    Services().bus->AddListener<int>("Ping", this, [this](int) { ++*heard; });
+  }
+};
+
+TEST(EngineTest, ABehavioursBusListenersGoWhenItIsDestroyed) {
+  Engine engine;
+  int heard = 0;
+  Node* node = engine.GetScene().CreateNode("Page");
+  auto* b = node->AddComponent<ListeningBehaviour>();
+  b->heard = &heard;
+  engine.Step();
+  ASSERT_NE(static_cast<const void*>(b), static_cast<const void*>(static_cast<Behaviour*>(b)));
+  engine.Bus().Broadcast<int>("Ping", 1);
+  EXPECT_EQ(heard, 1);
+  Destroy(node);
+  engine.Step();  // the flush destroys the behaviour
+  EXPECT_EQ(engine.Bus().ListenerCount("Ping"), 0u);
+  engine.Bus().Broadcast<int>("Ping", 1);  // would call into a destroyed behaviour
+  EXPECT_EQ(heard, 1);
+}
+
+TEST(EngineTest, AWallClockGivenToTheEngineIsTheOneEveryoneReadsWhileTheEngineLives) {
+  const auto fixed = std::chrono::system_clock::time_point(std::chrono::seconds(1700000000));
+  ManualWallClock clock(fixed);
+  {
+    EngineSetup setup;
+    setup.wallClock = &clock;
+    Engine engine(setup);
+    Node* node = engine.GetScene().CreateNode("Page");
+    auto* b = node->AddComponent<TraceBehaviour>();
+    EXPECT_EQ(b->Services().wallClock, &clock);
+    EXPECT_EQ(WallClock::Current().Now(), fixed) << "code without a scene reads the same clock";
+    clock.Advance(std::chrono::seconds(5));
+    EXPECT_EQ(WallClock::Or(b->Services().wallClock).Now(), fixed + std::chrono::seconds(5));
+  }
+  EXPECT_NE(WallClock::Current().Now(), fixed + std::chrono::seconds(5)) << "the system's clock is back";
+  Engine plain;
+  EXPECT_EQ(plain.Services().wallClock, nullptr);
+}
+
 TEST(EngineTest, TweensCountTimeFromTheFrameTheyWereCreatedInWhereverInTheFrame) {
   // Created before the frame's tween phase (say in Update) or after it (a network completion):
   // either way 0.5 s of a linear 1 s tween have passed 30 frames later.

@@ -194,5 +194,104 @@ TEST_F(ScriptPlayerTest, TheSameScriptGivesTheSameFrames) {
   }
 }
 
+// A fake real clock for awaits: every reading moves it on by `tick` seconds (a frame's worth of
+// work), and sleeping jumps to the time asked for.
+struct FakeRealTime {
+  double now = 100;
+  double tick = 0.005;
+  std::vector<double> sleeps;
+  void Install(ScriptPlayer& player) {
+    player.SetRealTime([this] { return now += tick; },
+                       [this](double until) {
+                         sleeps.push_back(until);
+                         if (until > now) now = until;
+                       });
+  }
+};
+
+TEST_F(ScriptPlayerTest, AnAwaitStepsFramesAtRealTimeUntilItsConditionHoldsThreeFramesInARow) {
+  ScriptPlayer player(engine, Settings());
+  FakeRealTime real;
+  real.Install(player);
+  int asked = 0;
+  // Busy for the first five looks, then a one-frame quiet spell, busy again, then quiet for good.
+  const std::vector<bool> quiet = {false, false, false, false, false, true, false, true, true, true};
+  player.SetCondition(ScriptCondition::Idle, [&](const std::string&, std::string& pending) {
+    const bool q = asked < static_cast<int>(quiet.size()) ? quiet[asked] : true;
+    ++asked;
+    if (!q) pending = "1 request(s) in flight";
+    return q;
+  });
+  ASSERT_TRUE(player.LoadText("await idle 5\ndump after\n", "await.txt"));
+  player.SetHook(ScriptHook::Dump, [&](const std::string& name, const auto&) { hooks.push_back(name); });
+  const uint64_t frames = player.Play();
+  EXPECT_FALSE(player.Failed()) << player.LastError();
+  EXPECT_EQ(asked, 10);
+  EXPECT_EQ(frames, 9u) << "a frame after each look that did not end the await";
+  EXPECT_EQ(hooks, std::vector<std::string>{"after"});
+  // Every frame after the first waited for its real start, one frame time after the previous.
+  ASSERT_GE(real.sleeps.size(), 8u);
+  for (size_t i = 1; i < real.sleeps.size(); ++i)
+    EXPECT_NEAR(real.sleeps[i] - real.sleeps[i - 1], player.FrameTime(), 1e-6) << i;
+}
+
+TEST_F(ScriptPlayerTest, AnAwaitNotMetWithinItsLimitStopsTheScriptSayingWhatItWaitedFor) {
+  struct Case {
+    const char* script;
+    bool setConditions;
+    const char* error;
+  };
+  const Case cases[] = {
+      {"wait 0.1\nawait idle 2\nscreenshot never\n", true,
+       "late.txt:2: await idle: not met after 2 s: 2 picture(s) decoding"},
+      {"await panel Detail 1.5\nscreenshot never\n", true, "late.txt:1: await panel Detail: not met after 1.5 s: Home is on top"},
+      {"await panel Detail\nscreenshot never\n", false,
+       "late.txt:1: await panel Detail: the application sets no such condition"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.script);
+    Engine e;
+    ScriptPlayer player(e, Settings());
+    FakeRealTime real;
+    real.Install(player);
+    if (c.setConditions) {
+      player.SetCondition(ScriptCondition::Idle, [](const std::string&, std::string& pending) {
+        pending = "2 picture(s) decoding";
+        return false;
+      });
+      player.SetCondition(ScriptCondition::Panel, [](const std::string& name, std::string& pending) {
+        pending = "Home is on top";
+        return name == "Home";
+      });
+    }
+    std::vector<std::string> shots;
+    player.SetHook(ScriptHook::Screenshot, [&](const std::string& name, const auto&) { shots.push_back(name); });
+    LogCapture capture;
+    ASSERT_TRUE(player.LoadText(c.script, "late.txt"));
+    player.Play();
+    EXPECT_TRUE(player.Failed());
+    EXPECT_TRUE(player.Finished());
+    EXPECT_EQ(player.LastError(), c.error);
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, c.error));
+    EXPECT_TRUE(shots.empty()) << "nothing after the failed await runs";
+    EXPECT_LE(real.now - 100, 3.0) << "gives up at the limit, in real seconds";
+  }
+}
+
+TEST_F(ScriptPlayerTest, AnAwaitOfThePanelOnTopEndsAsSoonAsItIsThere) {
+  ScriptPlayer player(engine, Settings());
+  FakeRealTime real;
+  real.Install(player);
+  std::vector<std::string> asked;
+  player.SetCondition(ScriptCondition::Panel, [&](const std::string& name, std::string&) {
+    asked.push_back(name);
+    return true;
+  });
+  ASSERT_TRUE(player.LoadText("await panel MainPanel\n", "p.txt"));
+  EXPECT_EQ(player.Play(), 2u) << "already on top: the two settling frames only";
+  EXPECT_EQ(asked, (std::vector<std::string>{"MainPanel", "MainPanel", "MainPanel"}));
+  EXPECT_FALSE(player.Failed());
+}
+
 }  // namespace
 }  // namespace mirel

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/host/GlassSDK.h"
 #include "platform/host/GlassUtils.h"
 #include "platform/host/HostRuntime.h"

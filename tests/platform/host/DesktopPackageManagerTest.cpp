@@ -4,7 +4,7 @@
 
 #include <fstream>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/log/Log.h"
 
 namespace mirel {

@@ -7,17 +7,16 @@
 
 #include <thread>
 
-#include "TempFolder.h"
+#include "support/StepUntil.h"
+#include "support/TempFolder.h"
 
 namespace mirel {
 namespace {
 
 // Waits (bounded) until the launched children have ended; correctness never depends on timing.
 void ReapAll(ProcessLauncher& launcher) {
-  for (int i = 0; i < 2000 && launcher.Running() > 0; ++i) {
-    launcher.Reap();
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
+  StepUntil([&] { launcher.Reap(); }, [&] { return launcher.Running() == 0; }, kRealIoLimitSeconds,
+            [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
 }
 
 TEST(ProcessLauncherTest, ArgumentsReachTheProgramVerbatimWithNoShell) {

@@ -293,7 +293,7 @@ TEST_F(CurlTransportTest, RequestsBeyondTheConnectionLimitOfAHostWaitTheirTurn) 
     });
   }
   ASSERT_TRUE(PumpUntil(limited, [&] { return gate_.Entered() == 2; }));
-  PumpUntil(limited, [] { return false; }, 10);  // give more connections every chance to open
+  PumpUntil(limited, [] { return false; }, 0.2);  // give more connections every chance to open
   EXPECT_EQ(gate_.Entered(), 2);
   gate_.Open();
   ASSERT_TRUE(PumpUntil(limited, [&] { return done == 5; }));

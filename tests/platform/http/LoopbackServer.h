@@ -1,6 +1,6 @@
 #pragma once
 // Test helpers: an HTTP server on 127.0.0.1 (cpp-httplib, ephemeral port, own thread), a gate that
-// holds a handler until the test opens it, and a bounded pump loop.
+// holds a handler until the test opens it, and a pump loop bounded in real seconds.
 
 #include <httplib.h>
 
@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "platform/http/HttpTransport.h"
+#include "support/StepUntil.h"
 
 namespace mirel::testing_http {
 
@@ -22,9 +23,7 @@ class LoopbackServer {
     thread_ = std::thread([this] { server_.listen_after_bind(); });
     // stop() does nothing until the accept loop runs, so wait for it (bounded) before any test
     // could end and stop the server.
-    for (int i = 0; i < 5000 && !server_.is_running(); ++i) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    StepUntil([] {}, [&] { return server_.is_running(); });
   }
   ~LoopbackServer() {
     server_.stop();
@@ -68,15 +67,11 @@ class Gate {
   int entered_ = 0;
 };
 
-// Pumps until `done` holds, for a bounded number of rounds; false when it never did.
+// Pumps until `done` holds, for at most `limitSeconds` of real time; false when it never did.
 inline bool PumpUntil(HttpTransport& transport, const std::function<bool()>& done,
-                      int rounds = 1000) {
-  for (int i = 0; i < rounds; ++i) {
-    transport.Pump();
-    if (done()) return true;
-    transport.Wait(std::chrono::milliseconds(20));
-  }
-  return done();
+                      double limitSeconds = kRealIoLimitSeconds) {
+  return StepUntil([&] { transport.Pump(); }, done, limitSeconds,
+                   [&] { transport.Wait(std::chrono::milliseconds(20)); });
 }
 
 }  // namespace mirel::testing_http

@@ -67,6 +67,22 @@ TEST(GestureScriptTest, ParsesEveryCommandWithItsArguments) {
   EXPECT_EQ(c[15].args[1], "second");
 }
 
+TEST(GestureScriptTest, AwaitsTakeTheirConditionAndALimitInSecondsThatDefaultsToThirty) {
+  auto r = GestureScript::Parse("await idle\nawait idle 4.5\nawait panel MainPanel\nawait panel \"Film Detail\" 60\n", "a.txt");
+  ASSERT_TRUE(r.ok) << r.error;
+  ASSERT_EQ(r.commands.size(), 4u);
+  const auto& c = r.commands;
+  EXPECT_EQ(c[0].op, ScriptOp::AwaitIdle);
+  EXPECT_FLOAT_EQ(c[0].seconds, kScriptAwaitSeconds);
+  EXPECT_FLOAT_EQ(c[1].seconds, 4.5f);
+  EXPECT_EQ(c[2].op, ScriptOp::AwaitPanel);
+  EXPECT_EQ(c[2].name, "MainPanel");
+  EXPECT_FLOAT_EQ(c[2].seconds, kScriptAwaitSeconds);
+  EXPECT_EQ(c[3].name, "Film Detail");
+  EXPECT_FLOAT_EQ(c[3].seconds, 60.0f);
+  EXPECT_FLOAT_EQ(kScriptAwaitSeconds, 30.0f);
+}
+
 TEST(GestureScriptTest, ErrorsNameTheFileTheLineAndWhatIsWrong) {
   struct Case {
     const char* text;
@@ -94,6 +110,12 @@ TEST(GestureScriptTest, ErrorsNameTheFileTheLineAndWhatIsWrong) {
       {"host", "s.txt:1: usage: host MESSAGE"},
       {"host Login \"unclosed", "s.txt:1: unterminated quoted argument"},
       {"wait 1\nwait 2\nfly", "s.txt:3: unknown command \"fly\""},
+      {"await", "s.txt:1: usage: await idle [SECONDS] | await panel NAME [SECONDS]"},
+      {"await network", "s.txt:1: await must be followed by idle or panel, not \"network\""},
+      {"await idle soon", "s.txt:1: await limit must be a number, not \"soon\""},
+      {"await idle 5 more", "s.txt:1: usage: await idle [SECONDS]"},
+      {"await panel", "s.txt:1: usage: await panel NAME [SECONDS]"},
+      {"await panel Home -2", "s.txt:1: await limit must be between 0 and 3600 seconds"},
   };
   for (const auto& c : cases) {
     auto r = GestureScript::Parse(c.text, "s.txt");

@@ -56,5 +56,18 @@ TEST(JsonWriterTest, WritesNumbersSoTheReaderGetsTheSameValuesBack) {
   EXPECT_EQ(doc.Root().At(5).Type(), JsonType::Float);
 }
 
+TEST(JsonWriterTest, AReadValueCopiedIntoAWriterKeepsEveryTypeAndTheMemberOrder) {
+  const char* cases[] = {
+      R"({"b":1,"a":[true,false,null,-3,18446744073709551615,2.5,"文字"],"c":{"z":{},"y":[]}})",
+      "9223372036854775807", "-9223372036854775808", R"("")", "null",
+  };
+  for (const char* text : cases) {
+    const JsonDocument doc = JsonDocument::Parse(text);
+    ASSERT_TRUE(doc.Ok()) << text;
+    EXPECT_EQ(ToCompactString(ToWriter(doc.Root())), text);
+  }
+  EXPECT_TRUE(ToWriter(JsonValue()).is_null()) << "absent becomes null";
+}
+
 }  // namespace
 }  // namespace mirel

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <limits>
 
-#include "TempFolder.h"
+#include "support/TempFolder.h"
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
 

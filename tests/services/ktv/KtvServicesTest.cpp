@@ -26,6 +26,11 @@ namespace {
 
 using namespace JsonDataDecode;
 using K = DataHeader_NewKTV;
+// What the requests of these tests are sent for.
+const TaskOwnerPtr& Owner() {
+  static const TaskOwnerPtr owner = std::make_shared<TaskOwner>();
+  return owner;
+}
 using C = DataHandler_Ktv;
 
 // The real transport, with every request it was given kept for the test to read.
@@ -76,7 +81,7 @@ class KtvServices : public ServerFixture {
   std::vector<MusicClickPtr> Requests(int status) {
     std::optional<std::vector<MusicClickPtr>> got;
     bool called = false;
-    K::GetSongList<MusicClick>([&](auto list) { called = true, got = std::move(list); }, status);
+    K::GetSongList<MusicClick>(Owner(), [&](auto list) { called = true, got = std::move(list); }, status);
     Drain();
     EXPECT_TRUE(called);
     return got ? *got : std::vector<MusicClickPtr>{};
@@ -99,44 +104,44 @@ struct PathCase {
 TEST_F(KtvServices, EveryOperationSendsItsPathAndBodyAndItsReplyReachesTheCallback) {
   auto flag = [](bool& c) { return [&c](bool ok) { c = ok; }; };
   const std::vector<PathCase> cases = {
-      {"SingerProtalPage hot", [](bool& c) { K::SingerProtalPage([&c](auto l) { c = l && l->size() == 6; }, "", "", 1); },
+      {"SingerProtalPage hot", [](bool& c) { K::SingerProtalPage(Owner(), [&c](auto l) { c = l && l->size() == 6; }, "", "", 1); },
        "POST", K::URL_singerProtalPage, R"({"pageSize":6,"pageNo":1,"condition":{"spell":"","twoCategoryId":"","hotSort":1}})"},
-      {"SingerProtalPage all", [](bool& c) { K::SingerProtalPage([&c](auto l) { c = l && l->size() > 6; }, std::nullopt, std::nullopt, 0); },
+      {"SingerProtalPage all", [](bool& c) { K::SingerProtalPage(Owner(), [&c](auto l) { c = l && l->size() > 6; }, std::nullopt, std::nullopt, 0); },
        "POST", K::URL_singerProtalPage, R"({"pageSize":1000,"pageNo":1,"condition":{"spell":null,"twoCategoryId":null,"hotSort":0}})"},
-      {"SongPage", [](bool& c) { K::SongPage([&c](auto l) { c = l && !l->empty(); }, ""); },
+      {"SongPage", [](bool& c) { K::SongPage(Owner(), [&c](auto l) { c = l && !l->empty(); }, ""); },
        "POST", K::URL_songPage, R"({"condition":{"spell":""},"pageNo":1,"pageSize":1000})"},
-      {"SingerContent", [](bool& c) { K::SingerContent([&c](auto s) { c = s && s->code == "SG001" && !s->musicList.empty(); }, "SG001"); },
+      {"SingerContent", [](bool& c) { K::SingerContent(Owner(), [&c](auto s) { c = s && s->code == "SG001" && !s->musicList.empty(); }, "SG001"); },
        "GET", K::URL_singerContent + "SG001", std::nullopt},
-      {"AddSingerPlayNum", [&](bool& c) { K::AddSingerPlayNum(flag(c), "SG001"); }, "GET", K::URL_singerPLays + "SG001", std::nullopt},
-      {"AddSingerAllSong", [&](bool& c) { K::AddSingerAllSong(flag(c), "SG001"); }, "GET", K::URL_AddSingerAllSong + "SG001", std::nullopt},
-      {"RequestMusic", [&](bool& c) { K::RequestMusic(flag(c), {3, 4}); }, "POST", K::URL_requestMusic, R"({"ids":[3,4]})"},
-      {"DeleteAllSung", [&](bool& c) { K::DeleteAllSung(flag(c)); }, "GET", K::URL_DelAllSingOver, std::nullopt},
-      {"GetSongCount", [](bool& c) { K::GetSongCount([&c](auto n) { c = n && n->clickNum > 0; }); }, "GET", K::URL_GetSingNum, std::nullopt},
-      {"GetSongList", [](bool& c) { K::GetSongList([&c](auto l) { c = l && !l->empty(); }, 0); },
+      {"AddSingerPlayNum", [&](bool& c) { K::AddSingerPlayNum(Owner(), flag(c), "SG001"); }, "GET", K::URL_singerPLays + "SG001", std::nullopt},
+      {"AddSingerAllSong", [&](bool& c) { K::AddSingerAllSong(Owner(), flag(c), "SG001"); }, "GET", K::URL_AddSingerAllSong + "SG001", std::nullopt},
+      {"RequestMusic", [&](bool& c) { K::RequestMusic(Owner(), flag(c), {3, 4}); }, "POST", K::URL_requestMusic, R"({"ids":[3,4]})"},
+      {"DeleteAllSung", [&](bool& c) { K::DeleteAllSung(Owner(), flag(c)); }, "GET", K::URL_DelAllSingOver, std::nullopt},
+      {"GetSongCount", [](bool& c) { K::GetSongCount(Owner(), [&c](auto n) { c = n && n->clickNum > 0; }); }, "GET", K::URL_GetSingNum, std::nullopt},
+      {"GetSongList", [](bool& c) { K::GetSongList(Owner(), [&c](auto l) { c = l && !l->empty(); }, 0); },
        "POST", K::URL_GetSing, R"({"pageNo":1,"pageSize":1000,"condition":{"status":0}})"},
-      {"AddLikeList", [&](bool& c) { K::AddLikeList(flag(c), {5, 6}); }, "POST", K::URL_AddLikeList, R"({"ids":[5,6]})"},
-      {"GetLikeList", [](bool& c) { K::GetLikeList([&c](auto l) { c = l && l->size() == 2; }); }, "GET", K::URL_GetLikeList, std::nullopt},
-      {"RemoveLike", [&](bool& c) { K::RemoveLike(flag(c), 5); }, "GET", K::URL_DelLike + "5", std::nullopt},
-      {"RemoveAllLike", [&](bool& c) { K::RemoveAllLike(flag(c)); }, "GET", K::URL_DelAllLike, std::nullopt},
-      {"DeletAllRequestSong", [&](bool& c) { K::DeletAllRequestSong(flag(c)); }, "GET", K::URL_DelAllRequestSong, std::nullopt},
-      {"GetAssetsType without level and pid", [](bool& c) { K::GetAssetsType([&c](auto) { c = true; }, std::nullopt, std::nullopt); },
+      {"AddLikeList", [&](bool& c) { K::AddLikeList(Owner(), flag(c), {5, 6}); }, "POST", K::URL_AddLikeList, R"({"ids":[5,6]})"},
+      {"GetLikeList", [](bool& c) { K::GetLikeList(Owner(), [&c](auto l) { c = l && l->size() == 2; }); }, "GET", K::URL_GetLikeList, std::nullopt},
+      {"RemoveLike", [&](bool& c) { K::RemoveLike(Owner(), flag(c), 5); }, "GET", K::URL_DelLike + "5", std::nullopt},
+      {"RemoveAllLike", [&](bool& c) { K::RemoveAllLike(Owner(), flag(c)); }, "GET", K::URL_DelAllLike, std::nullopt},
+      {"DeletAllRequestSong", [&](bool& c) { K::DeletAllRequestSong(Owner(), flag(c)); }, "GET", K::URL_DelAllRequestSong, std::nullopt},
+      {"GetAssetsType without level and pid", [](bool& c) { K::GetAssetsType(Owner(), [&c](auto) { c = true; }, std::nullopt, std::nullopt); },
        "POST", K::URL_GetCategoryList, R"({"condition":{"categoryType":"5"},"pageNo":1,"pageSize":50})"},
-      {"GetKTVRecord", [](bool& c) { K::GetKTVRecord([&c](auto) { c = true; }); },
+      {"GetKTVRecord", [](bool& c) { K::GetKTVRecord(Owner(), [&c](auto) { c = true; }); },
        "POST", K::URL_KTVRecord, R"({"pageNo":1,"pageSize":200,"condition":""})"},
       {"catalogue GetAssetsType", [](bool& c) {
-         C::GetAssetsType([&c](auto kinds) { c = !kinds.empty() && kinds[0]->M_Type == AssetType::KTV && kinds[0]->M_Name == "流行"; }, "1", std::nullopt); },
+         C::GetAssetsType(Owner(), [&c](auto kinds) { c = !kinds.empty() && kinds[0]->M_Type == AssetType::KTV && kinds[0]->M_Name == "流行"; }, "1", std::nullopt); },
        "POST", C::URL_GetCategoryList, R"({"condition":{"categoryType":"3","levels":"1"},"pageNo":1,"pageSize":50})"},
-      {"GetKtvRecommend", [](bool& c) { C::GetKtvRecommend("29", [&c](auto l) { c = l && !l->empty() && (*l)[0]->type == AssetType::KTV; }); },
+      {"GetKtvRecommend", [](bool& c) { C::GetKtvRecommend(Owner(), "29", [&c](auto l) { c = l && !l->empty() && (*l)[0]->type == AssetType::KTV; }); },
        "POST", C::URL_GetPortableMusicRecommendList, R"({"condition":{"categoryId":"29"},"pageNo":1,"pageSize":500})"},
-      {"GetKtvArea", [](bool& c) { C::GetKtvArea("29", [&c](auto l) { c = l && !l->empty(); }); },
+      {"GetKtvArea", [](bool& c) { C::GetKtvArea(Owner(), "29", [&c](auto l) { c = l && !l->empty(); }); },
        "POST", C::URL_GetPortableMusicPrefecture, R"({"condition":{"categoryId":"29"},"pageNo":1,"pageSize":500})"},
-      {"GetKtvContent", [](bool& c) { C::GetKtvContent("1", [&c](Data_KtvPtr s) { c = s && s->Name == "夏日微风" && !s->LyricUrl.empty(); }); },
+      {"GetKtvContent", [](bool& c) { C::GetKtvContent(Owner(), "1", [&c](Data_KtvPtr s) { c = s && s->Name == "夏日微风" && !s->LyricUrl.empty(); }); },
        "GET", C::URL_GetPortableMusicInfo + "1", std::nullopt},
-      {"GetAssetList", [](bool& c) { C::GetAssetList(R"({"condition":{},"pageNo":1,"pageSize":5})", [&c](auto l) { c = l.size() == 5; }); },
+      {"GetAssetList", [](bool& c) { C::GetAssetList(Owner(), R"({"condition":{},"pageNo":1,"pageSize":5})", [&c](auto l) { c = l.size() == 5; }); },
        "POST", C::URL_GetPortableMusicList, R"({"condition":{},"pageNo":1,"pageSize":5})"},
-      {"GetFreeList", [](bool& c) { C::GetFreeList("29", [&c](auto l) { c = !l.empty(); }); },
+      {"GetFreeList", [](bool& c) { C::GetFreeList(Owner(), "29", [&c](auto l) { c = !l.empty(); }); },
        "POST", C::URL_GetPortableMusicList, R"({"condition":{"costTypes":"1","categoryId":"29"},"pageIndex":1,"pageSize":50})"},
-      {"GetNewList", [](bool& c) { C::GetNewList(std::nullopt, [&c](auto l) { c = l.size() == 24; }); },
+      {"GetNewList", [](bool& c) { C::GetNewList(Owner(), std::nullopt, [&c](auto l) { c = l.size() == 24; }); },
        "POST", C::URL_GetPortableMusicList, R"({"condition":{"categoryId":null},"pageIndex":1,"pageSize":24})"},
   };
   for (const PathCase& row : cases) {
@@ -160,7 +165,7 @@ TEST_F(KtvServices, EveryOperationSendsItsPathAndBodyAndItsReplyReachesTheCallba
 
 TEST_F(KtvServices, TheRequestListKeepsSetOnTopFirstAndMovesSungEntriesToTheSungList) {
   bool ok = false;
-  K::RequestMusic([&](bool r) { ok = r; }, {1, 2, 3});
+  K::RequestMusic(Owner(), [&](bool r) { ok = r; }, {1, 2, 3});
   Drain();
   ASSERT_TRUE(ok);
   auto ids = [](const std::vector<MusicClickPtr>& list) {
@@ -171,20 +176,20 @@ TEST_F(KtvServices, TheRequestListKeepsSetOnTopFirstAndMovesSungEntriesToTheSung
   auto waiting = Requests(K::kRequested);
   ASSERT_EQ(ids(waiting), (std::vector<int>{1, 2, 3}));
 
-  K::SetSongOnTop([&](bool r) { ok = r; }, waiting[2]->id);
+  K::SetSongOnTop(Owner(), [&](bool r) { ok = r; }, waiting[2]->id);
   Drain();
   EXPECT_TRUE(ok);
   waiting = Requests(K::kRequested);
   EXPECT_EQ(ids(waiting), (std::vector<int>{3, 1, 2}));
   EXPECT_EQ(waiting[0]->topFlag, "1");
 
-  K::SetToSung([&](bool r) { ok = r; }, waiting[0]->id);
+  K::SetToSung(Owner(), [&](bool r) { ok = r; }, waiting[0]->id);
   Drain();
   EXPECT_TRUE(ok);
   EXPECT_EQ(ids(Requests(K::kRequested)), (std::vector<int>{1, 2}));
   EXPECT_EQ(ids(Requests(K::kSung)), (std::vector<int>{3}));
 
-  K::DeleteSong([&](bool r) { ok = r; }, waiting[1]->id);
+  K::DeleteSong(Owner(), [&](bool r) { ok = r; }, waiting[1]->id);
   Drain();
   EXPECT_TRUE(ok);
   EXPECT_EQ(ids(Requests(K::kRequested)), (std::vector<int>{2}));
@@ -192,17 +197,17 @@ TEST_F(KtvServices, TheRequestListKeepsSetOnTopFirstAndMovesSungEntriesToTheSung
 
 TEST_F(KtvServices, RefusalsGiveFalseOrNullAndAnEmptyListArrivesAsNull) {
   std::optional<bool> flag;
-  K::DeleteSong([&](bool r) { flag = r; }, 999999);
+  K::DeleteSong(Owner(), [&](bool r) { flag = r; }, 999999);
   bool singerCalled = false;
   SingerContentsPtr singer = std::make_shared<SingerContents>();
-  K::SingerContent<SingerContents>([&](auto s) { singerCalled = true, singer = s; }, "NO-SUCH-SINGER");
+  K::SingerContent<SingerContents>(Owner(), [&](auto s) { singerCalled = true, singer = s; }, "NO-SUCH-SINGER");
   bool listCalled = false;
   std::optional<std::vector<MusicClickPtr>> list = std::vector<MusicClickPtr>{};
-  K::GetSongList<MusicClick>([&](auto l) { listCalled = true, list = l; }, K::kSung);
+  K::GetSongList<MusicClick>(Owner(), [&](auto l) { listCalled = true, list = l; }, K::kSung);
   bool zoneCalled = false;
   auto zone = std::make_shared<Data_AssetKind>();
   zone->M_TargetId = "999999";
-  C::GetAreaAsset(zone, [&](Data_AssetKindPtr k) { zoneCalled = true, zone = k; });
+  C::GetAreaAsset(Owner(), zone, [&](Data_AssetKindPtr k) { zoneCalled = true, zone = k; });
   Drain();
   EXPECT_EQ(flag, std::optional<bool>(false));
   EXPECT_TRUE(singerCalled);
@@ -215,8 +220,8 @@ TEST_F(KtvServices, RefusalsGiveFalseOrNullAndAnEmptyListArrivesAsNull) {
 
   // No ids: nothing is sent.
   transport_.sent.clear();
-  K::RequestMusic([&](bool) { ADD_FAILURE(); }, {});
-  K::AddLikeList([&](bool) { ADD_FAILURE(); }, {});
+  K::RequestMusic(Owner(), [&](bool) { ADD_FAILURE(); }, {});
+  K::AddLikeList(Owner(), [&](bool) { ADD_FAILURE(); }, {});
   EXPECT_TRUE(transport_.sent.empty());
   EXPECT_TRUE(log_.Contains("未传点歌id"));
   EXPECT_TRUE(log_.Contains("未有添加喜欢的歌曲数据!"));
@@ -226,13 +231,13 @@ TEST_F(KtvServices, AReplyThatDoesNotDecodeReachesNoListAndGivesAFalseFlag) {
   Fault("/api/*", "malformed");
   int called = 0;
   std::optional<bool> flag;
-  K::GetSongList<MusicClick>([&](auto) { ++called; }, 0);
-  K::GetLikeList<LikeMusic>([&](auto) { ++called; });
-  K::SingerContent<SingerContents>([&](auto) { ++called; }, "SG001");
-  C::GetKtvContent("1", [&](auto) { ++called; });
-  C::GetAssetList("{}", [&](auto) { ++called; });
-  C::GetFreeList("29", [&](auto) { ++called; });
-  K::SetSongOnTop([&](bool r) { flag = r; }, 1);
+  K::GetSongList<MusicClick>(Owner(), [&](auto) { ++called; }, 0);
+  K::GetLikeList<LikeMusic>(Owner(), [&](auto) { ++called; });
+  K::SingerContent<SingerContents>(Owner(), [&](auto) { ++called; }, "SG001");
+  C::GetKtvContent(Owner(), "1", [&](auto) { ++called; });
+  C::GetAssetList(Owner(), "{}", [&](auto) { ++called; });
+  C::GetFreeList(Owner(), "29", [&](auto) { ++called; });
+  K::SetSongOnTop(Owner(), [&](bool r) { flag = r; }, 1);
   Drain();
   EXPECT_EQ(called, 0);
   EXPECT_EQ(flag, std::optional<bool>(false));
@@ -242,12 +247,12 @@ TEST_F(KtvServices, AReplyThatDoesNotDecodeReachesNoListAndGivesAFalseFlag) {
 TEST_F(KtvServices, ARequestThatFailsAtTheTransportCallsNothing) {
   Fault("/api/*", "500");
   int called = 0;
-  K::GetSongCount<MusicCount>([&](auto) { ++called; });
-  K::SetSongOnTop([&](bool) { ++called; }, 1);
-  K::RequestMusic([&](bool) { ++called; }, {1});
-  K::DelWatchRecord([&](bool) { ++called; }, 1);
-  C::GetNewList("29", [&](auto) { ++called; });
-  C::GetKtvContent("1", [&](auto) { ++called; });
+  K::GetSongCount<MusicCount>(Owner(), [&](auto) { ++called; });
+  K::SetSongOnTop(Owner(), [&](bool) { ++called; }, 1);
+  K::RequestMusic(Owner(), [&](bool) { ++called; }, {1});
+  K::DelWatchRecord(Owner(), [&](bool) { ++called; }, 1);
+  C::GetNewList(Owner(), "29", [&](auto) { ++called; });
+  C::GetKtvContent(Owner(), "1", [&](auto) { ++called; });
   Drain();
   EXPECT_EQ(called, 0);
 }
@@ -257,11 +262,11 @@ TEST_F(KtvServices, ASongListWithSongsAnnouncesOverAndAnEmptyOneDoesNot) {
   int overs = 0;
   MsgKey::Listen(bus, MsgKey::over, this, [&] { ++overs; });
   std::optional<size_t> size;
-  C::GetAssetList(R"({"condition":{"categoryId":"29"},"pageNo":1,"pageSize":3})", [&](auto l) { size = l.size(); }, &bus);
+  C::GetAssetList(Owner(), R"({"condition":{"categoryId":"29"},"pageNo":1,"pageSize":3})", [&](auto l) { size = l.size(); }, &bus);
   Drain();
   EXPECT_EQ(size, std::optional<size_t>(3));
   EXPECT_EQ(overs, 1);
-  C::GetAssetList(R"({"condition":{"categoryId":"999999"},"pageNo":1,"pageSize":3})", [&](auto l) { size = l.size(); }, &bus);
+  C::GetAssetList(Owner(), R"({"condition":{"categoryId":"999999"},"pageNo":1,"pageSize":3})", [&](auto l) { size = l.size(); }, &bus);
   Drain();
   EXPECT_EQ(size, std::optional<size_t>(0));
   EXPECT_EQ(overs, 1);

@@ -1,5 +1,7 @@
 #pragma once
-// Test helper: a fresh folder under the system's temporary folder, removed with its content.
+// Test helper shared by every test folder: a fresh folder of its own under the system's
+// temporary folder, removed with everything in it at the end. Each test makes its own, so tests
+// running in parallel never share files.
 
 #include <stdlib.h>
 
@@ -7,12 +9,12 @@
 #include <string>
 #include <system_error>
 
-namespace mirel::testing_core {
+namespace mirel {
 
 class TempFolder {
  public:
   TempFolder() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirel-core-XXXXXX").string();
+    std::string pattern = (std::filesystem::temp_directory_path() / "mirel-test-XXXXXX").string();
     if (mkdtemp(pattern.data())) path_ = pattern;
   }
   ~TempFolder() {
@@ -27,4 +29,4 @@ class TempFolder {
   std::filesystem::path path_;
 };
 
-}  // namespace mirel::testing_core
+}  // namespace mirel
