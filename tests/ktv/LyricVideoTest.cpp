@@ -3,7 +3,6 @@
 // while the player is paused and jumps with a seek; the preview scene plays its clip on an image
 // and starts its lyrics when playback starts. Waits are bounded in real seconds.
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <chrono>
 #include <cmath>
@@ -22,6 +21,8 @@
 #include "platform/scene/Image.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Text.h"
+#include "support/StepUntil.h"
+#include "support/TempFolder.h"
 
 namespace mirel {
 namespace {
@@ -34,10 +35,8 @@ constexpr const char* kLyrics =
 class LyricVideo : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::string pattern = (std::filesystem::temp_directory_path() / "mirel-lyric-video-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    clip_ = (dir_ / "clip.mp4").string();
+    ASSERT_FALSE(dir_.Path().empty());
+    clip_ = (dir_.Path() / "clip.mp4").string();
     const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=320x180:r=25:d=8 "
                                 "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p '" + clip_ + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << "ffmpeg could not make the test clip";
@@ -50,11 +49,6 @@ class LyricVideo : public ::testing::Test {
     wheel_->nexText = nex_;
     engine_.Step(0);
   }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(dir_, ignored);
-  }
-
   static QipaoItem* Bubble(Node* parent, const char* name) {
     Node* node = Node::Create(name, parent);
     auto* bubble = node->AddComponent<QipaoItem>();
@@ -64,21 +58,16 @@ class LyricVideo : public ::testing::Test {
   }
 
   // Steps the scene (and `pump`) until `done` holds or `seconds` of real time pass.
-  bool Until(const std::function<void()>& pump, const std::function<bool()>& done, double seconds = 20) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < end) {
-      pump();
-      engine_.Step(0.02f);
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return done();
+  bool Until(const std::function<void()>& pump, const std::function<bool()>& done,
+             double seconds = kRealIoLimitSeconds) {
+    return StepUntil([&] { pump(); engine_.Step(0.02f); }, done, seconds,
+                     [] { std::this_thread::sleep_for(std::chrono::milliseconds(10)); });
   }
 
   // The line due at `position`: each line goes into its bubble 0.3 s before its second.
   static int LineAt(double position) { return static_cast<int>(std::floor(position + 0.3)); }
 
-  std::filesystem::path dir_;
+  TempFolder dir_;
   std::string clip_;
   Engine engine_;
   GeciRotate* wheel_ = nullptr;
