@@ -33,7 +33,7 @@
 #include "platform/render/Displays.h"
 #include "platform/render/SdlVideo.h"
 #include "server/App.h"
-#include "shell/UI_MainPanel.h"
+#include "home/UI_MainPanel.h"
 
 namespace mirel {
 namespace {

@@ -1,8 +1,11 @@
 // Picture decoding and encoding: a 300 x 420 JPEG poster decoded to RGBA (what the image cache
-// does for every poster it downloads), the same poster as PNG both ways (the disk cache stores PNG).
+// does for every poster it downloads), the same poster as PNG both ways (the disk cache stores PNG),
+// and a poster declaring 12,000 x 12,000 pixels refused from its header.
 // links: mirel_image mirel_log
 
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cmath>
 
@@ -59,6 +62,25 @@ void BM_EncodePngPoster300x420(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_EncodePngPoster300x420)->Unit(benchmark::kMicrosecond);
+
+// Twelve posters that declare 12,000 x 12,000 pixels each (576 MB of RGBA apiece had they been
+// decoded): refused from the header. The peak resident size of the process is reported with it,
+// to show that no pixel memory is ever taken for them.
+void BM_RefuseTwelveHugePostersFromTheirHeader(benchmark::State& state) {
+  std::string png = PictureCodec::EncodePng(*Poster()).bytes;
+  for (size_t field : {16u, 20u})
+    for (int i = 0; i < 4; ++i) png[field + i] = static_cast<char>(12000u >> (8 * (3 - i)));
+  for (auto _ : state) {
+    for (int i = 0; i < 12; ++i) {
+      DecodeResult r = PictureCodec::Decode(png, "huge.png");
+      benchmark::DoNotOptimize(r.beyondLimits);
+    }
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  state.counters["peak_rss_mb"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+BENCHMARK(BM_RefuseTwelveHugePostersFromTheirHeader)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace mirel

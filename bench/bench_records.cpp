@@ -1,5 +1,6 @@
 // Decoding a film list reply of 1,000 items into shared list records (parse, then the poster list
-// constructor and its guarded group for each item), and 1,000 film details into Data_Film.
+// constructor and its guarded group for each item), 1,000 film details into Data_Film, and one
+// page of 100 tiles through the film service's own list decoder.
 //
 // links: mirel_services mirel_json mirel_log
 
@@ -9,7 +10,9 @@
 
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonWriter.h"
+#include "platform/log/Log.h"
 #include "services/BaseAssetFillings.h"
+#include "services/DataHandler_Film.h"
 #include "services/Data_Film.h"
 #include "services/RecordList.h"
 
@@ -90,6 +93,23 @@ void FilmDetailsIntoRecords(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 1000);
 }
 BENCHMARK(FilmDetailsIntoRecords)->Unit(benchmark::kMicrosecond);
+
+// A page of 100 tiles as a list page receives it: the reply text through
+// DataHandler_Film::DecodeAssetList (parse, code and total checks, one record per tile). The
+// decoder's debug copy of the reply is left out (log level info), as in a release run.
+void FilmPageOf100Tiles(benchmark::State& state) {
+  mirel::Log::SetLevel(mirel::LogLevel::Info);
+  const std::string reply = FilmListReply(100);
+  size_t tiles = 0;
+  for (auto _ : state) {
+    std::optional<mirel::BaseAssetList> page = mirel::DataHandler_Film::DecodeAssetList(reply);
+    tiles = page ? page->size() : 0;
+    benchmark::DoNotOptimize(tiles);
+  }
+  if (tiles != 100) state.SkipWithError("the page did not decode into 100 tiles");
+  state.SetItemsProcessed(state.iterations() * 100);
+}
+BENCHMARK(FilmPageOf100Tiles)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -1,12 +1,18 @@
 #include "RecordBuilders.h"
 
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonError.h"
 #include "services/BaseAssetFillings.h"
+#include "services/DataHandler_App.h"
+#include "services/DataHandler_Film.h"
+#include "services/DataHandler_Message.h"
+#include "services/DataHandler_Read.h"
+#include "services/DataHandler_Special.h"
 #include "services/Data_APP.h"
 #include "services/Data_AssetKind.h"
 #include "services/Data_Film.h"
@@ -124,9 +130,55 @@ void BuildLists(const JsonValue& items) {
   });
 }
 
+// Every catalogue decoder on the whole reply text: each either delivers or refuses, never throws.
+void DecodeReplies(std::string_view input) {
+  const std::optional<std::string> reply{std::string(input)};
+  using F = DataHandler_Film;
+  using R = DataHandler_Read;
+  using A = DataHandler_App;
+  if (auto kinds = F::DecodeAssetsType(reply)) {
+    for (const auto& k : *kinds) Check(k && k->M_Type == AssetType::MOVIE);
+  }
+  F::DecodeFilmRecommend(reply);
+  F::DecodeFilmArea(reply);
+  Data_AssetKind zone;
+  F::DecodeAreaAsset(reply, zone);
+  F::DecodeTeleplayInfo(reply);
+  F::DecodeFilmsContentList(reply);
+  F::DecodeAssetList(reply);
+  F::DecodeRecommendByType(reply);
+  if (auto hot = F::DecodeHotList(reply)) {
+    for (const auto& a : *hot) Check(a->contentType == "1");
+  }
+  F::DecodePlainList(reply);
+  R::DecodeAssetsType(reply);
+  R::DecodeReadArea(reply);
+  R::DecodeReadRecommend(reply);
+  R::DecodeAreaAsset(reply);
+  if (auto read = R::DecodeReadInfo(reply)) Check(!(*read)->Id.empty());
+  R::DecodeContents(reply);
+  R::DecodeAssetList(reply);
+  R::DecodeRecommendByType(reply);
+  R::DecodePlainList(reply);
+  A::DecodeAssetsType(reply);
+  A::DecodeAPPRecommend(reply);
+  A::DecodeAPPArea(reply);
+  A::DecodeAreaAsset(reply);
+  A::DecodeAPPContent(reply);
+  A::DecodeAssetList(reply);
+  if (auto topic = DataHandler_Special::DecodeSpecialInfo(reply, 3)) {
+    for (const auto& item : (*topic)->M_Contents) Check(item->type == AssetType::KTV);
+  }
+  if (auto topics = DataHandler_Special::DecodeSpecialContentInfo(reply)) {
+    for (const auto& t : *topics) Check(t->contentType == "2");
+  }
+  DataHandler_Message::DecodeMessage(reply);
+}
+
 }  // namespace
 
 void FuzzRecordBuilders(std::string_view input) {
+  DecodeReplies(input);
   JsonDocument doc = JsonDocument::Parse(input);
   if (!doc.Ok()) return;
   JsonValue root = doc.Root();

@@ -92,6 +92,31 @@ FILMS = [
     ("外星来客", "WXLK", "电影", "科幻"), ("开心假期", "KXJQ", "电影", "喜剧"),
     ("侦探小队", "ZTXD", "电视剧", "悬疑"), ("宫墙柳", "GQL", "电视剧", "古装"),
 ]
+def combined_titles(firsts, seconds, taken):
+    """Titles made of a first and a second part, with their initials, skipping names in use."""
+    for second, second_spell in seconds:
+        for first, first_spell in firsts:
+            name = first + second
+            if name not in taken:
+                taken.add(name)
+                yield name, first_spell + second_spell
+
+
+# More titles, so that every list of the portal fills at least three pages: each top category
+# gets 24 films and series.
+TITLE_FIRSTS = [("春", "C"), ("夏", "X"), ("秋", "Q"), ("冬", "D"), ("晨", "C"), ("暮", "M"), ("星", "X"),
+                ("月", "Y"), ("山", "S"), ("海", "H"), ("风", "F"), ("雪", "X"), ("云", "Y"), ("林", "L")]
+TITLE_SECONDS = [("之歌", "ZG"), ("往事", "WS"), ("来信", "LX"), ("旅途", "LT"), ("小镇", "XZ"), ("密码", "MM"),
+                 ("守望", "SW"), ("边境", "BJ"), ("奇缘", "QY"), ("传说", "CS"), ("日记", "RJ"), ("少年", "SN")]
+film_titles = combined_titles(TITLE_FIRSTS, TITLE_SECONDS, {f[0] for f in FILMS})
+FILMS_PER_TOP = 24
+for top, subs in FILM_TREE:
+    have = sum(1 for f in FILMS if f[2] == top)
+    for n in range(FILMS_PER_TOP - have):
+        name, spell = next(film_titles)
+        FILMS.append((name, spell, top, subs[n % len(subs)]))
+EXTRA_FILMS_FROM = 41  # films from this id on have fewer episodes, to keep the demo media small
+
 REGIONS = ["大陆", "香港", "台湾", "美国", "日本", "韩国"]
 LANGUAGES = {"大陆": "国语", "香港": "粤语", "台湾": "国语", "美国": "英语", "日本": "日语", "韩国": "韩语"}
 PEOPLE = ["林一舟", "苏晚晴", "陈子墨", "何青禾", "周北辰", "许知意", "顾南风", "沈星野", "宋清欢",
@@ -109,6 +134,8 @@ for i, (name, spell, top, sub) in enumerate(FILMS, start=1):
     region = REGIONS[(i * 7) % len(REGIONS)] if top != "纪录片" else "大陆"
     free = i % 3 == 0 or top == "纪录片"
     episodes = {"电影": 1, "电视剧": 4, "动漫": 3, "纪录片": 2}[top]
+    if i >= EXTRA_FILMS_FROM:
+        episodes = min(episodes, 2)
     channel = CHANNEL.get(i, "2")
     labels = [LABELS[i % 4], LABELS[(i + 1) % 4]]
     poster = "posters/%s.jpg" % code
@@ -165,6 +192,17 @@ BOOKS = [
     ("长安十二时", "CASES", "历史", "架空历史"), ("大宋书生", "DSSS", "历史", "架空历史"),
     ("边关月", "BGY", "历史", "古代传记"), ("墨客传", "MKZ", "历史", "古代传记"),
 ]
+BOOK_FIRSTS = [("青", "Q"), ("玄", "X"), ("天", "T"), ("龙", "L"), ("剑", "J"), ("墨", "M"), ("长", "C"),
+               ("烟", "Y"), ("白", "B"), ("金", "J")]
+BOOK_SECONDS = [("城记", "CJ"), ("行者", "XZ"), ("秘录", "ML"), ("风云", "FY"), ("归途", "GT"), ("物语", "WY"),
+                ("长歌", "CG")]
+book_titles = combined_titles(BOOK_FIRSTS, BOOK_SECONDS, {b[0] for b in BOOKS})
+BOOKS_PER_TOP = 24
+for top, subs in READ_TREE:
+    have = sum(1 for b in BOOKS if b[2] == top)
+    for n in range(BOOKS_PER_TOP - have):
+        name, spell = next(book_titles)
+        BOOKS.append((name, spell, top, subs[n % len(subs)]))
 AUTHORS = ["青衫客", "南山君", "月下听风", "墨染", "白鹿", "北岛星"]
 SCENES = ["清晨的薄雾还没有散去，", "街角的灯一盏接一盏亮起，", "远处传来悠长的钟声，", "雨点轻轻敲着窗棂，",
           "山风穿过竹林，", "城门口的人渐渐多了起来，"]
@@ -199,12 +237,20 @@ APPS = [("星光影院", "影音", "starcinema"), ("随心听", "影音", "easyl
         ("方块大冒险", "游戏", "blockquest"), ("极速赛车", "游戏", "speedracer"), ("围棋小馆", "游戏", "goclub"),
         ("天气晴", "工具", "sunnyweather"), ("随手记账", "工具", "quickledger"), ("扫码助手", "工具", "scanhelper"),
         ("识字乐园", "教育", "wordpark"), ("口语练习", "教育", "speakup"), ("星空课堂", "教育", "starclass")]
+APP_FIRSTS = [("悦", "yue"), ("趣", "qu"), ("轻", "qing"), ("快", "kuai"), ("好", "hao"), ("乐", "le"),
+              ("智", "zhi"), ("微", "wei"), ("易", "yi"), ("星", "xing")]
+APP_SECONDS = [("看", "kan"), ("听", "ting"), ("玩", "wan"), ("学", "xue"), ("记", "ji"), ("拍", "pai")]
+app_titles = combined_titles(APP_FIRSTS, APP_SECONDS, {a[0] for a in APPS})
+APP_CATEGORY_NAMES = list(app_cat)
+for n in range(72 - len(APPS)):
+    name, pkg = next(app_titles)
+    APPS.append((name, APP_CATEGORY_NAMES[n % len(APP_CATEGORY_NAMES)], pkg.lower()))
 for i, (name, cat, pkg) in enumerate(APPS, start=1):
     code = "app_%03d" % i
     icon = "icons/%s.png" % code
     add_media(icon, "icon", name)
     shots = []
-    for s in (1, 2):
+    for s in ((1, 2) if i <= 12 else (1,)):
         shot = "shots/%s_%d.jpg" % (code, s)
         add_media(shot, "shot", "%s 截图%d" % (name, s))
         shots.append(shot)
@@ -292,7 +338,9 @@ for kind, tops in [(1, [v[0] for v in film_cat.values()]), (2, [v[0] for v in re
                    (3, [v[0] for v in ktv_cat.values()]), (4, list(app_cat.values()))]:
     for cid in tops:
         members = [x for x in items_of(kind) if in_category(x, cid)]
-        for n, item in enumerate(members[:6]):
+        # Karaoke keeps six of each; the other kinds fill a banner, a grid and two-row zone lines.
+        per_list = 6 if kind == 3 else 10
+        for n, item in enumerate(members[:per_list]):
             tables["recommends"].append({
                 "id": next_id["recommends"], "kind": kind, "category_id": cid, "content_id": str(item["id"]),
                 "name": item["name"], "img": picture_of(kind, item), "location": 1 if n < 2 else 2,
@@ -303,7 +351,7 @@ for kind, tops in [(1, [v[0] for v in film_cat.values()]), (2, [v[0] for v in re
             next_id["prefectures"] += 1
             tables["prefectures"].append({"id": zid, "kind": kind, "category_id": cid,
                                           "name": zone_name, "sort": z})
-            chosen = members[z::2][:6] if kind != 4 else members
+            chosen = members[z::2][:per_list] if kind != 4 else members
             for n, item in enumerate(chosen):
                 tables["prefecture_contents"].append({
                     "id": next_id["prefecture_contents"], "prefecture_id": zid, "content_id": str(item["id"]),
@@ -311,7 +359,16 @@ for kind, tops in [(1, [v[0] for v in film_cat.values()]), (2, [v[0] for v in re
                 next_id["prefecture_contents"] += 1
 
 TOPICS = [("暑期电影节", 1, "1", [1, 2, 3, 6, 10, 37]), ("经典剧集回顾", 1, "1", [13, 14, 17, 19, 21]),
-          ("书香假日", 2, "2", [1, 3, 5, 9, 11]), ("一起来唱歌", 3, "2", [1, 2, 5, 8, 13, 25])]
+          ("书香假日", 2, "2", [1, 3, 5, 9, 11]), ("一起来唱歌", 3, "2", [1, 2, 5, 8, 13, 25]),
+          # Enough topics for three rows of three in each list of the topics entry page.
+          ("周末影院", 1, "1", [4, 8, 12, 36, 38]), ("科幻之夜", 1, "1", [1, 6, 10, 37, 41]),
+          ("动画乐园", 1, "1", [23, 24, 25, 26, 27, 28]), ("纪录时光", 1, "1", [29, 30, 31, 32, 33]),
+          ("爱情故事", 1, "1", [3, 7, 11, 36]), ("动作英雄", 1, "1", [2, 5, 9, 12, 35]),
+          ("悬疑推理", 1, "1", [17, 18, 21, 39]),
+          ("玄幻世界", 2, "2", [1, 2, 3, 4, 13]), ("都市人生", 2, "2", [5, 6, 7, 8]),
+          ("历史长河", 2, "2", [9, 10, 11, 12]), ("夜读时光", 2, "2", [2, 6, 10, 14, 18]),
+          ("新书速递", 2, "2", [20, 21, 22, 23, 24]), ("经典重读", 2, "2", [1, 5, 9, 12]),
+          ("轻松一读", 2, "2", [15, 16, 17, 19])]
 for t, (name, kind, order, ids) in enumerate(TOPICS, start=1):
     cover = "posters/special_%03d.jpg" % t
     background = "shots/special_%03d_bg.jpg" % t

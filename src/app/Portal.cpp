@@ -164,6 +164,9 @@ int Portal::Run(Settings s) {
     options.userPicture = s.login.userPicture;
     options.imageCache.memoryBudgetBytes = size_t(s.imageMemoryMb) << 20;
     options.imageCache.diskBudgetBytes = uintmax_t(s.imageDiskMb) << 20;
+    options.imageCache.pictureLimits = s.pictureLimits;
+    options.http.totalTimeout = std::chrono::seconds(s.httpTotalTimeoutSeconds);
+    options.avatar = s.avatarLimits;
     options.playSound = [&sounds](std::string_view clip, float volume) { sounds.Play(clip, volume); };
     options.videoSound = s.sound && !s.headless;
     app = std::make_unique<PortalApp>(engine, folder.Value(), std::move(options));

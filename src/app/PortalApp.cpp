@@ -5,12 +5,16 @@
 
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
+#include "app/PortalPages.h"
+#include "core/CallBackMgr.h"
 #include "core/AppDataPath.h"
 #include "core/DebugTool.h"
+#include "core/DeviceIdentity.h"
 #include "core/GameManager.h"
 #include "core/GameManagerHooks.h"
 #include "core/HttpUtility.h"
 #include "core/Lodconfig.h"
+#include "core/MessengerHelper.h"
 #include "core/ObjectPool.h"
 #include "controls/ControlBehaviours.h"
 #include "controls/ControlHooks.h"
@@ -26,6 +30,7 @@
 #include "platform/image/PictureDecoder.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Text.h"
@@ -35,11 +40,18 @@
 #include "services/LoadWebFile.h"
 #include "ktv/KtvBehaviours.h"
 #include "services/LoginHandler.h"
+#include "services/PlayerHistory.h"
 #include "services/SignHandler.h"
+#include "services/ktv/DataHeader_NewKTV.h"
 #include "shell/BridgeShellHost.h"
-#include "shell/ShellLayouts.h"
+#include "home/HomeRequest.h"
+#include "home/UI_MainPanel.h"
+#include "platform/scene/LayoutLoader.h"
+#include "services/BaseAsset.h"
+#include "shell/PageLoader.h"
 #include "shell/UIManager.h"
 #include "shell/UI_BasePanel.h"
+#include "home/UI_MainPanel.h"
 #include "shell/UI_ReturnPanel.h"
 #include "status/SpriteCacheManager.h"
 #include "status/SpriteMgr.h"
@@ -57,26 +69,13 @@ Node* Fill(Node* parent, const char* name) {
   return n;
 }
 
-// The phone's login form, shown over the touchpad while a login is asked for. The form with its
-// fields joins with the login pages; until then it tells the user where the login happens.
-Node* BuildPhoneLoginForm(Node* pad) {
-  Node* form = Fill(pad, "LoginForm");
-  form->sizeDelta = {-96, -900};
-  form->AddComponent<Image>()->color = Color::FromBytes(20, 44, 64);
-  Node* title = Fill(form, "Title");
-  auto* t = title->AddComponent<Text>();
-  t->text = "请登录";
-  t->fontSize = 72;
-  t->color = Color::FromBytes(236, 244, 255);
-  t->alignment = TextAnchor::MiddleCenter;
-  form->SetActive(false);
-  return form;
-}
-
-// The identity as it may appear in a log line: all but the last four characters masked.
-std::string MaskedIdentity(const std::string& phone) {
-  if (phone.size() <= 4) return std::string(phone.size(), '*');
-  return std::string(phone.size() - 4, '*') + phone.substr(phone.size() - 4);
+// A part of the portal's own interface from its layout (phone/login_form, app/debug_console...)
+// under `parent`; null when it does not load (logged by the loader).
+Node* LoadPart(const std::filesystem::path& dir, const char* name, Node* parent, NamedPictures& pictures) {
+  LayoutOptions options;
+  options.pictures = [&pictures](const std::string& picture) { return pictures.Find(picture); };
+  LayoutResult layout = LoadLayoutAsset(dir, name, parent, options);
+  return layout ? layout.root : nullptr;
 }
 
 // The member service settings onto the login and signing services (empty: the default stays).
@@ -92,18 +91,6 @@ void ApplyLoginSettings(const PortalAppOptions& o) {
   set(LoginHandler::defaultUserPicture, o.userPicture);
 }
 
-// The marker under the finger on the touchpad in cursor mode (hidden until a finger is down).
-Node* BuildTouchMarker(Node* pad, NamedPictures& pictures) {
-  Node* marker = Node::Create("TouchPoint", pad);
-  marker->anchorMin = marker->anchorMax = {0, 0};
-  marker->sizeDelta = {120, 120};
-  auto* image = marker->AddComponent<Image>();
-  image->SetSprite(pictures.Find("ui/newCursor.png"), "ui/newCursor.png");
-  image->raycastTarget = false;
-  marker->SetActive(false);
-  return marker;
-}
-
 }  // namespace
 
 PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions options)
@@ -117,7 +104,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   AppDataPath::Set(folder_);
   ApplyLoginSettings(options_);
 
-  transport_ = std::make_unique<CurlTransport>();
+  transport_ = std::make_unique<CurlTransport>(options_.http);
   decoder_ = std::make_unique<PictureDecoder>();
   // Network replies and decoded pictures are delivered in the engine's completions phase.
   media_ = std::make_unique<MediaDevices>(MediaDevicesOptions{.audio = options_.videoSound});
@@ -132,6 +119,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   if (opened.status != PreferenceOpenStatus::Opened && !opened.message.empty())
     Log::Error("start: preferences: {}", opened.message);
   prefs_ = std::move(opened.store);
+  PlayerHistory::Attach(prefs_.get());
 
   device_ = std::make_unique<DesktopDevice>();
   shellHost_ = std::make_unique<BridgeShellHost>(device_.get());
@@ -162,6 +150,10 @@ PortalApp::~PortalApp() {
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
+  PlayerHistory::Attach(nullptr);
+  CallBackMgr::ShowAssetContentPanel = nullptr;
+  CallBackMgr::OnAssetTypeClick = nullptr;
+  CallBackMgr::OnHotMovieActiveTypeClick = nullptr;
   avatar_.reset();
   images_.reset();
   sprites_.reset();
@@ -219,8 +211,15 @@ void PortalApp::CreateLongLivedObjects() {
   RegisterKtvBehaviours();
   pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
   ControlHooks::PlaySound = options_.playSound;
+  // A fiction tile makes its fiction the one being read, at the chapter read last.
+  ControlHooks::SetCurrentRead = [](const std::string& contentId) {
+    PlayerHistory::currentRead = {contentId, PlayerHistory::GetReadHistory(contentId)};
+  };
   Node* main = Fill(&scene.Root(Canvas::Glasses), "Main");
   main_ = main->Handle();
+  // The keeper of the event bus, first under the main stage: when the portal shuts down it empties
+  // the bus, so no listener outlives its page.
+  Node::Create("MessengerHelper", main)->AddComponent<MessengerHelper>();
 
   Node* background = Fill(main, "Background");
   background->AddComponent<Image>()->color = Color::Black();
@@ -251,23 +250,42 @@ void PortalApp::CreateLongLivedObjects() {
   Node* topUI = Fill(ui, "TopUI");  // the status bar's place
   parts_.manager->TopUI = NodeRef(topUI);
   parts_.manager->Root_NormalPanel = NodeRef(parts_.pages);
-  ShellParts shell = LoadShellLayouts(options_.layoutsDir, ui, parts_.manager);
-  if (!shell) Log::Error("main stage: the shell layouts under {} did not all load", options_.layoutsDir.string());
-  parts_.returnMenu = shell.returnMenu;
-  parts_.loginPrompt = shell.loginPrompt;
-  // The home page, hidden until the home records arrive after the login.
-  parts_.home = LoadHomeLayout(options_.layoutsDir, parts_.pages, parts_.manager, pictures_.get());
-  if (!parts_.home) Log::Error("main stage: the home page under {} did not load", options_.layoutsDir.string());
+  // Every kept page of the table, hidden: the home page (until the home records arrive after
+  // the login) among the pages, the return menu and the login prompt over them.
+  pages_ = std::make_unique<PageLoader>(PortalPages(), options_.layoutsDir,
+                                        [p = pictures_.get()](const std::string& name) { return p->Find(name); });
+  pages_->SetParents(parts_.pages, ui);
+  if (!pages_->LoadKept(parts_.manager))
+    Log::Error("main stage: the pages under {} did not all load", options_.layoutsDir.string());
+  parts_.manager->SetPages(pages_.get());
+  parts_.returnMenu = parts_.manager->M_ReturnPanel.Get();
+  parts_.loginPrompt = parts_.manager->tipLoginPanel.Get();
+  parts_.home = pages_->Loaded("home") ? pages_->Loaded("home")->GetNode().GetComponent<UI_MainPanel>() : nullptr;
+  // Each fill of the home page counts a view of this device at the content server.
+  if (parts_.home) {
+    parts_.home->Reports.homePageViewContent = [this, prefs = prefs_.get()] {
+      DataHeader_NewKTV::HomePageViewContent(life_, DeviceIdentity::Get(*prefs));
+    };
+  }
+  // Records, category and ordering buttons clicked anywhere go to the stack's content routing
+  // through their registry slots.
+  auto stack = [](const char* slot) {
+    if (!UIManager::Instance) Log::Error("{}: no panel stack; the selection is dropped", slot);
+    return UIManager::Instance;
+  };
+  CallBackMgr::ShowAssetContentPanel = [stack](std::shared_ptr<BaseAsset> asset) {
+    if (UIManager* target = stack("ShowAssetContentPanel")) target->ShowAssetContentPanel(asset);
+  };
+  CallBackMgr::OnAssetTypeClick = [stack](AssetType kind, const std::string& targetId) {
+    if (UIManager* target = stack("OnAssetTypeClick")) target->OnAssetTypeClick(kind, targetId);
+  };
+  CallBackMgr::OnHotMovieActiveTypeClick = [stack](ActiveType ordering, const std::string& targetId) {
+    if (UIManager* target = stack("OnHotMovieActiveTypeClick")) target->OnActiveTypeClick(ordering, targetId);
+  };
 
-
-  Node* debug = Node::Create("DebugTool", main);
-  Node* console = Fill(debug, "Console");
-  auto* consoleText = console->AddComponent<Text>();
-  consoleText->text = "debug console";
-  consoleText->fontSize = 28;
-  consoleText->color = Color::FromBytes(150, 170, 196);
-  console->SetActive(false);
-  debug->AddComponent<DebugTool>();
+  BehaviourRegistry::Register<DebugTool>();
+  if (!LoadPart(options_.layoutsDir, "app/debug_console", main, *pictures_))
+    Log::Error("main stage: the debug console did not load");
 
   // The phone: the touchpad screen (the boot stage's, kept) with the login form, and the
   // touchpad recogniser.
@@ -276,11 +294,15 @@ void PortalApp::CreateLongLivedObjects() {
     pad = Fill(&scene.Root(Canvas::Phone), "TouchPad");
     bootPad_ = pad->Handle();
   }
-  Node* form = BuildPhoneLoginForm(pad);
+  // The login form's fields join with the login pages; until then it tells the user where the
+  // login happens.
+  Node* form = LoadPart(options_.layoutsDir, "phone/login_form", pad, *pictures_);
+  Node* marker = LoadPart(options_.layoutsDir, "phone/touch_marker", pad, *pictures_);
+  if (!form || !marker) Log::Error("main stage: the phone's login form or touch marker did not load");
   parts_.touchPad = pad->AddComponent<UI_TouchPad>();
   parts_.touchPad->LoginPanel = NodeRef(form);
   parts_.manager->M_TouchPad = parts_.touchPad;
-  parts_.touchPad->touchPoint = NodeRef(BuildTouchMarker(pad, *pictures_));
+  parts_.touchPad->touchPoint = NodeRef(marker);
   Node* touchNode = Node::Create("TouchCtrl", &scene.Root(Canvas::Phone));
   mainPad_ = touchNode->Handle();
   parts_.touch = touchNode->AddComponent<TouchCtrl>();
@@ -301,6 +323,7 @@ void PortalApp::CreateLongLivedObjects() {
 
   auto hooks = std::make_unique<GameManagerFunctionHooks>();
   UIManager::FillGameManagerHooks(*hooks);
+  FillHomeRequestHook(*hooks);
   hooks->showLoginPanel = [show = hooks->showLoginPanel] {
     Log::Info("login: login prompt shown");
     show();
@@ -308,7 +331,7 @@ void PortalApp::CreateLongLivedObjects() {
   hooks->onLoginSuccess = [done = hooks->onLoginSuccess] {
     if (GameManager::Instance && GameManager::Instance->M_User) {
       const UserInfo& user = *GameManager::Instance->M_User;
-      Log::Info("login: logged in as {} (id {})", user.M_Name, user.M_Id);
+      Log::Info("login: logged in as {} (id {})", MaskIdentity(user.M_Name), user.M_Id);
     }
     if (done) done();
   };
@@ -334,7 +357,7 @@ void PortalApp::CreateLongLivedObjects() {
   images_->Attach(engine_);
   sprites_ = std::make_unique<SpriteMgr>();
   if (!sprites_->Load(*pictures_)) Log::Error("main stage: the highlight pictures under assets/ui did not all load");
-  avatar_ = std::make_unique<DownloadAvatar>(*transport_, folder_.Root());
+  avatar_ = std::make_unique<DownloadAvatar>(*transport_, folder_.Root(), decoder_.get(), options_.avatar);
   avatar_->SetSceneRoot(avatarRoot);
   files_ = std::make_unique<LoadWebFile>(*transport_, folder_.Root());
   Log::Info("main stage: GameManager, UIManager, HttpUtility, SDKManager, ObjectPool, SpriteCacheManager, "
@@ -350,7 +373,7 @@ void PortalApp::RunStartSteps() {
 void PortalApp::OnHostLogin(const TaskOwnerPtr& owner, const std::string& phone,
                             std::function<void(const LoginResult&)> done) {
   loginArrived_ = true;
-  Log::Info("login: the host's login for {} arrived", MaskedIdentity(phone));
+  Log::Info("login: the host's login for {} arrived", MaskIdentity(phone));
   if (options_.serverLogin) {
     options_.serverLogin(phone, std::move(done));
   } else {

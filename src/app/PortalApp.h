@@ -33,7 +33,9 @@
 #include "platform/engine/ScriptPlayer.h"
 #include "platform/files/DataFolder.h"
 #include "platform/host/DesktopHost.h"
+#include "platform/http/HttpSettings.h"
 #include "platform/time/TaskOwner.h"
+#include "services/AvatarLimits.h"
 #include "status/ImageCacheSettings.h"
 
 namespace mirel {
@@ -42,6 +44,7 @@ class CurlTransport;
 class DownloadAvatar;
 class LoadWebFile;
 class NamedPictures;
+class PageLoader;
 class PictureDecoder;
 class SpriteCacheManager;
 class SpriteMgr;
@@ -72,6 +75,8 @@ struct PortalAppOptions {
   // The member service identity (settings; empty members keep the built-in defaults).
   std::string appId, signKey, clientId, clientSecret, nickname, userPicture;
   ImageCacheSettings imageCache;
+  HttpSettings http;     // the transport's time-outs and limits
+  AvatarLimits avatar;   // bounds of the avatar package
   // Plays a short clip by name at a volume (the controls' focus sound); empty: silent.
   std::function<void(std::string_view clip, float volume)> playSound;
   // The video player's sound through an audio device (false in headless runs and tests).
@@ -144,6 +149,7 @@ class PortalApp {
   std::unique_ptr<MediaDevices> media_;
   std::unique_ptr<SpriteCacheManager> images_;
   std::unique_ptr<NamedPictures> pictures_;
+  std::unique_ptr<PageLoader> pages_;
   std::unique_ptr<SpriteMgr> sprites_;
   std::unique_ptr<DownloadAvatar> avatar_;
   std::unique_ptr<LoadWebFile> files_;  // lyric and chapter downloads

@@ -31,11 +31,13 @@ class Reader {
         {"content", {"service_ip", "service_port", "web_view_ip", "test_head", "test_mode", "input_mode"}},
         {"host", {"user", "auto_login", "private_key"}},
         {"login", {"app_id", "sign_key", "client_id", "client_secret", "nickname", "user_picture"}},
-        {"image_cache", {"memory_mb", "disk_mb"}},
+        {"image_cache", {"memory_mb", "disk_mb", "max_picture_width", "max_picture_height", "max_picture_megapixels"}},
+        {"http", {"total_timeout_s"}},
+        {"avatar", {"max_kb", "max_nodes", "max_depth", "max_pictures", "max_picture_side"}},
     };
     for (auto&& [key, node] : root_) {
       auto section = kKnown.find(key.str());
-      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, login, image_cache)");
+      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, login, image_cache, http, avatar)");
       const toml::table* table = node.as_table();
       if (!table) Error(std::string(key.str()), "", "expected a [section]");
       for (auto&& [k, v] : *table)
@@ -84,6 +86,17 @@ class Reader {
     ReadLogin(s.login);
     if (auto v = Int("image_cache", "memory_mb", 8, 65536)) s.imageMemoryMb = static_cast<int>(*v);
     if (auto v = Int("image_cache", "disk_mb", 8, 1048576)) s.imageDiskMb = static_cast<int>(*v);
+    if (auto v = Int("image_cache", "max_picture_width", 16, 65535)) s.pictureLimits.maxWidth = static_cast<int>(*v);
+    if (auto v = Int("image_cache", "max_picture_height", 16, 65535)) s.pictureLimits.maxHeight = static_cast<int>(*v);
+    if (auto v = Int("image_cache", "max_picture_megapixels", 1, 1024)) s.pictureLimits.maxPixels = *v * 1'000'000;
+    if (auto v = Int("http", "total_timeout_s", 1, 86400)) s.httpTotalTimeoutSeconds = static_cast<int>(*v);
+    if (auto v = Int("avatar", "max_kb", 1, 1048576)) s.avatarLimits.maxBytes = static_cast<size_t>(*v) << 10;
+    if (auto v = Int("avatar", "max_nodes", 1, 1000000)) s.avatarLimits.maxNodes = static_cast<int>(*v);
+    if (auto v = Int("avatar", "max_depth", 1, 256)) s.avatarLimits.maxDepth = static_cast<int>(*v);
+    if (auto v = Int("avatar", "max_pictures", 0, 10000)) s.avatarLimits.maxPictures = static_cast<int>(*v);
+    if (auto v = Int("avatar", "max_picture_side", 1, 65535)) {
+      s.avatarLimits.pictures = {static_cast<int>(*v), static_cast<int>(*v), *v * *v};
+    }
   }
 
  private:

@@ -14,6 +14,8 @@
 #include "platform/log/Log.h"
 #include "platform/math/Vector.h"
 #include "platform/render/DrawSurface.h"
+#include "platform/image/PictureLimits.h"
+#include "services/AvatarLimits.h"
 
 namespace mirel {
 
@@ -37,6 +39,13 @@ struct Settings {
   // [image_cache]: budgets of the picture cache in memory and in the "ImageCache" folder (MB).
   int imageMemoryMb = 256;
   int imageDiskMb = 512;
+  // [image_cache] max_picture_width / max_picture_height / max_picture_megapixels: larger
+  // pictures are refused from their header.
+  PictureLimits pictureLimits;
+  // [http] total_timeout_s: no request lasts longer.
+  int httpTotalTimeoutSeconds = 60;
+  // [avatar]: bounds of the avatar package.
+  AvatarLimits avatarLimits;
   // [display]
   bool headless = false;
   // Headless frames as fast as the machine steps them, not at their real time (tests).

@@ -14,8 +14,8 @@ namespace mirel {
 
 class PosterRequest {
  public:
-  // Asks for the picture of `url` for `icon`, on behalf of `owner` (a destroyed or disabled owner
-  // is not called back). An empty address only cancels the earlier request.
+  // Asks for the picture of `url` for `icon`, on behalf of `owner` (a destroyed owner is not called
+  // back; a hidden one is). An empty address only cancels the earlier request.
   void Ask(Behaviour& owner, Image* icon, const std::string& url);
 
  private:

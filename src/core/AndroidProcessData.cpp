@@ -30,14 +30,15 @@ void AndroidProcessData::Vibreator() {
 
 bool AndroidProcessData::IsInstallApp(const std::string& packageName) {
   if (auto known = IsInstallAppTable.find(packageName); known != IsInstallAppTable.end()) return known->second;
-  bool installed = false;
   HostActivity* activity = Current("IsInstallApp");
   HostPackageManager* packages = activity ? activity->getPackageManager() : nullptr;
-  if (packages) {
-    LaunchQuery query = packages->getLaunchIntentForPackage(packageName);
-    if (!query.call) Log::Error("IsInstallApp {}: the package query failed: {}", packageName, query.call.message);
-    else installed = query.intent.has_value();
-  }
+  // Nobody was asked: "not installed" for now, but not for the run — a host that comes later
+  // answers the next question.
+  if (!packages) return false;
+  bool installed = false;
+  LaunchQuery query = packages->getLaunchIntentForPackage(packageName);
+  if (!query.call) Log::Error("IsInstallApp {}: the package query failed: {}", packageName, query.call.message);
+  else installed = query.intent.has_value();
   IsInstallAppTable[packageName] = installed;
   return installed;
 }

@@ -5,6 +5,8 @@
 // IsInstallApp answers from IsInstallAppTable once a package has been asked about: the table
 // lives for the whole run, so an app installed or removed after the first question keeps its
 // first answer until the portal restarts. A failed query counts as not installed (and sticks).
+// Without a host activity (or its package manager) the answer is "not installed" and nothing is
+// kept, so the question is asked again once a host exists.
 
 #include <map>
 #include <string>

@@ -3,6 +3,7 @@
 #include "core/AndroidProcessData.h"
 #include "core/ProjectConfig.h"
 #include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "platform/scene/Node.h"
 
@@ -50,7 +51,7 @@ void GameManager::DecodeLoginResult(const LoginResult& result) {
     return;
   }
   M_User = result.user;
-  Log::Info("{}  userID:{}", result.user.M_Name, result.user.M_Id);
+  Log::Info("{}  userID:{}", MaskIdentity(result.user.M_Name), result.user.M_Id);
   if (!prefs_.SetString(UserKey(), result.user.M_Token) || !prefs_.Save()) {
     Log::Error("GameManager: the access token could not be stored under {}", UserKey());
   }

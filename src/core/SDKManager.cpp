@@ -11,6 +11,7 @@
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
 #include "platform/log/TimeText.h"
 #include "platform/time/WallClock.h"
 
@@ -103,7 +104,7 @@ void SDKManager::OnHostMessage(const std::string& name, const std::string& argum
 }
 
 void SDKManager::Login(const std::string& jsonString) {
-  Log::Info("Login {}", jsonString);
+  Log::Info("Login {}", MaskIdentityMembers(jsonString, {"user"}));
   const JsonDocument message = JsonDocument::Parse(jsonString);
   std::optional<std::string> user;
   if (message.Ok() && message.Root().IsObject()) user = TextForm(message.Root()["user"]);
@@ -247,7 +248,7 @@ void SDKManager::dataCollection(const std::string& eventType, const std::string&
                                 const std::optional<std::string>& fileName, const std::optional<std::string>& serial,
                                 const std::optional<std::string>& schedule) {
   const std::string record = UsageRecord(eventType, moduleName, startTime, remark, action, fileName, serial, schedule);
-  Log::Info("dataCollection {}", record);
+  Log::Info("dataCollection {}", MaskIdentityMembers(record, {"createBy"}));
   GlassSDK* sdk = IsActive() ? glassSdk() : nullptr;
   if (!sdk) {
     Log::Error("dataCollection Error:{}", "there is no host SDK");

@@ -81,7 +81,9 @@ bool TouchMove::IsKtvRecommendation() const {
 
 std::optional<PosHelper> TouchMove::GetPos(FocusPos at) {
   const std::vector<PosHelper>* table = nullptr;
-  if (isAssetDetails) {
+  if (layoutGiven_) {
+    table = &givenJumps_;
+  } else if (isAssetDetails) {
     if (Details_mType == AssetType::MOVIE) {
       if (posHelper_AssetDetails_Movie.empty())
         posHelper_AssetDetails_Movie = AssetDetailsMoviePosHelpers(RowLength(mirel_Button, pos.row));
@@ -108,6 +110,51 @@ std::optional<PosHelper> TouchMove::GetPos(FocusPos at) {
   }
   if (const PosHelper* entry = FindPosHelper(*table, at)) return *entry;
   return std::nullopt;
+}
+
+// ---- layouts handed over -------------------------------------------------------------------------
+
+void TouchMove::SetLayout(const FocusLayout& layout) {
+  build_.Stop();
+  if (isInitSucceed) ExitAt(pos);
+  mirel_Button = layout.rows;
+  givenJumps_ = layout.jumps;
+  layoutGiven_ = true;
+  isAssetDetails = false;
+  isNewKTV_Shipingdg = false;
+  tuiJianType = AssetType::Null;
+  pos = layout.start;
+  originPos = layout.origin;
+  isInitSucceed = true;
+  if (IsActiveAndEnabled()) EnterAt(pos);
+}
+
+TouchMove::FocusState TouchMove::SaveState() const {
+  return {mirel_Button,       pos,          originPos,    isInitSucceed,
+          isAssetDetails,     isNewKTV_Shipingdg, isSlideRect,  Details_mType,
+          tuiJianType,        shipindgView, posHelper_AssetDetails_Movie, posHelper_AssetDetails_Read,
+          posHelper_Shipingdg, layoutGiven_, givenJumps_};
+}
+
+void TouchMove::RestoreState(const FocusState& state) {
+  build_.Stop();
+  if (isInitSucceed) ExitAt(pos);
+  mirel_Button = state.rows;
+  pos = state.pos;
+  originPos = state.originPos;
+  isInitSucceed = state.isInitSucceed;
+  isAssetDetails = state.isAssetDetails;
+  isNewKTV_Shipingdg = state.isNewKTV_Shipingdg;
+  isSlideRect = state.isSlideRect;
+  Details_mType = state.Details_mType;
+  tuiJianType = state.tuiJianType;
+  shipindgView = state.shipindgView;
+  posHelper_AssetDetails_Movie = state.posHelper_AssetDetails_Movie;
+  posHelper_AssetDetails_Read = state.posHelper_AssetDetails_Read;
+  posHelper_Shipingdg = state.posHelper_Shipingdg;
+  layoutGiven_ = state.layoutGiven;
+  givenJumps_ = state.givenJumps;
+  if (isInitSucceed && IsActiveAndEnabled()) EnterAt(pos);
 }
 
 // ---- moves ---------------------------------------------------------------------------------------

@@ -25,6 +25,11 @@
 // in `exitPos`, and showing it again enters the control at `exitPos`. Moves and clicks are
 // ignored until the rows are built (`isInitSucceed`).
 //
+// A page may instead hand over its own layout (SetLayout: rows, jump table, start position read
+// from names in the page's layout, see FocusLayout.h); its jump table then replaces the built-in
+// choice until a builder runs again. A dialog takes the focus with a FocusScope, which saves the
+// manager's state (SaveState) and puts it back exactly (RestoreState).
+//
 // Builders read the page under the manager's own element: the recommendation rebuild walks its
 // children, a detail page reads the children `movieTitlePath` and `movieContentPath`, and the
 // request desk passes its controls (ShipindgControls).
@@ -34,6 +39,7 @@
 #include <vector>
 
 #include "core/AssetType.h"
+#include "focus/FocusLayout.h"
 #include "focus/FocusPos.h"
 #include "focus/FocusRows.h"
 #include "focus/FocusScroll.h"
@@ -131,6 +137,28 @@ class TouchMove : public TouchBase {
   // Enters the control at `pos` again (when inside the rows) and marks the rows built.
   void OnShowPanel(AssetType mType);
 
+  // ---- layouts handed over by the page -------------------------------------------------------
+  // Takes the page's rows, jump table and start (and origin); enters the start control when the
+  // manager is shown. A running recommendation rebuild is stopped.
+  void SetLayout(const FocusLayout& layout);
+  // True while the rows and jump table are the ones a page handed over.
+  bool LayoutGiven() const { return layoutGiven_; }
+
+  // Everything that decides where the focus is and where it moves.
+  struct FocusState {
+    FocusRows rows;
+    FocusPos pos{0, 0}, originPos{0, 0};
+    bool isInitSucceed = false, isAssetDetails = false, isNewKTV_Shipingdg = false, isSlideRect = true;
+    AssetType Details_mType = AssetType::Null, tuiJianType = AssetType::Null;
+    int shipindgView = 0;
+    std::vector<PosHelper> posHelper_AssetDetails_Movie, posHelper_AssetDetails_Read, posHelper_Shipingdg;
+    bool layoutGiven = false;
+    std::vector<PosHelper> givenJumps;
+  };
+  FocusState SaveState() const;
+  // Leaves the control focused now, takes `state` and enters its focused control when shown.
+  void RestoreState(const FocusState& state);
+
   // True while a recommendation rebuild is waiting for a content line.
   bool IsBuilding() const { return build_.Running(); }
 
@@ -147,6 +175,8 @@ class TouchMove : public TouchBase {
   Routine BuildRecommendation(AssetType mType);
 
   RoutineHandle build_;
+  bool layoutGiven_ = false;
+  std::vector<PosHelper> givenJumps_;
 };
 
 }  // namespace mirel

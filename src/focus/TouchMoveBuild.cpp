@@ -1,7 +1,6 @@
 // The page builders of TouchMove: the recommendation page, the detail pages and the request desk.
 
 #include <algorithm>
-#include <cctype>
 #include <optional>
 #include <utility>
 
@@ -12,30 +11,6 @@
 namespace mirel {
 
 namespace {
-
-// The first number in a name ("3", "Item_12"), or none.
-std::optional<int> NumberInName(const std::string& name) {
-  auto digit = [](char ch) { return std::isdigit(static_cast<unsigned char>(ch)) != 0; };
-  auto first = std::find_if(name.begin(), name.end(), digit);
-  if (first == name.end()) return std::nullopt;
-  int value = 0;
-  for (auto it = first; it != name.end() && digit(*it) && value < 100000; ++it) value = value * 10 + (*it - '0');
-  return value;
-}
-
-// Puts the controls under `right` at the sibling index their names give, so that they come out
-// in numbered order (ascending, so that earlier placements stay where they were put).
-void OrderNumberedControls(Node& right) {
-  std::vector<std::pair<int, Node*>> numbered;
-  for (BasePointerHandler* control : right.GetComponentsInChildren<BasePointerHandler>(Inactive::Include)) {
-    Node* node = control->NodePtr();
-    if (node == &right) continue;
-    if (std::optional<int> n = NumberInName(node->Name())) numbered.emplace_back(*n, node);
-  }
-  std::stable_sort(numbered.begin(), numbered.end(),
-                   [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (auto& [index, node] : numbered) node->SetSiblingIndex(index);
-}
 
 bool IsWaitingLine(const Node& child) {
   for (int i = 0; i < child.ComponentCount(); ++i)
@@ -60,6 +35,7 @@ void TouchMove::OnAssetsLoadSucceed(AssetType mType) {
 
 Routine TouchMove::BuildRecommendation(AssetType mType) {
   isInitSucceed = false;
+  layoutGiven_ = false;
   tuiJianType = mType;
   mirel_Button.clear();
   if (mType == AssetType::KTV) pos = {1, 0};
@@ -73,7 +49,6 @@ Routine TouchMove::BuildRecommendation(AssetType mType) {
       FocusRow typeRow;
       if (child->Name() == "TuiJianWei") {
         if (Node* phone = child->FindChild("PhButton")) phone->SetAsFirstSibling();
-        if (Node* right = child->FindChild("right")) OrderNumberedControls(*right);
       }
       controls = ControlsOf(*child, Inactive::Exclude);
       if (child->Name() == "TuiJianWei") {
@@ -125,6 +100,7 @@ Routine TouchMove::BuildRecommendation(AssetType mType) {
 void TouchMove::OnAssetDetails(AssetType mType) {
   Log::Debug("某个资源详情>{}", AssetTypeName(mType));
   isAssetDetails = true;
+  layoutGiven_ = false;
   Details_mType = mType;
   if (mType != AssetType::MOVIE && mType != AssetType::READ) return;
   LoadDetailsPanel(movieTitlePath, movieContentPath, true, false);
@@ -134,6 +110,7 @@ void TouchMove::OnAssetDetails(AssetType mType) {
 void TouchMove::LoadDetailsPanel(const std::string& titlePath, const std::string& contentPath, bool title1Line,
                                  bool includeInactive) {
   isInitSucceed = false;
+  layoutGiven_ = false;
   mirel_Button.clear();
   const Inactive titleInactive = includeInactive ? Inactive::Include : Inactive::Exclude;
 
@@ -175,6 +152,7 @@ void TouchMove::LoadDetailsPanel(const std::string& titlePath, const std::string
 void TouchMove::Shipindg(const ShipindgControls& desk) {
   if (!isInitSucceed) pos = {1, 0};
   isInitSucceed = false;
+  layoutGiven_ = false;
   shipindgView = desk.viewIndex;
   mirel_Button.clear();
 

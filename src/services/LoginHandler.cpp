@@ -15,12 +15,13 @@
 namespace mirel {
 namespace {
 
-// Replies and bodies as logged: tokens, codes, credentials and the signature masked.
+// Replies and bodies as logged: tokens, codes, credentials, the app id and the signature masked.
 const std::vector<std::string>& LoggedSecretWords() {
   static const std::vector<std::string> words = [] {
     std::vector<std::string> w = HttpUtility::SecretWords();
     w.push_back("smsCode");
     w.push_back("sign");
+    w.push_back("appId");
     return w;
   }();
   return words;
@@ -28,11 +29,12 @@ const std::vector<std::string>& LoggedSecretWords() {
 
 std::string Masked(std::string_view body) { return MaskSecrets(body, LoggedSecretWords()); }
 
-// The signed body as logged: its inner JSON text masked as well (it carries the SMS code).
+// The signed body as logged: its inner JSON text masked as well (it carries the SMS code, and
+// the phone number, shown by its last four digits).
 std::string LoggableSignedBody(const std::string& signedBody, const std::string& inner) {
   JsonWriter body = JsonWriter::parse(signedBody, nullptr, false);
   if (!body.is_object()) return Masked(signedBody);
-  body["paramJsonStr"] = Masked(inner);
+  body["paramJsonStr"] = MaskIdentityMembers(Masked(inner), {"phone"});
   return Masked(ToCompactString(body));
 }
 
@@ -109,6 +111,11 @@ std::optional<LoginResult> LoginHandler::DecodeLogin(std::string_view reply) {
   if (root["code"].ToText() == "0") {
     const JsonValue data = root["data"];
     const JsonValue user = data["user_info"];
+    if (!user.IsObject()) {
+      // A success without the user would log in nobody; it is refused like one without a token.
+      Log::Error("LoginHandler: the login reply reports success without data.user_info");
+      return std::nullopt;
+    }
     result.result = true;
     result.user.M_Id = user["id"].ToText();
     result.user.M_Name = user["username"].ToText();

@@ -5,8 +5,6 @@
 #include "input/InputBehaviours.h"
 #include "shell/UIManager.h"
 #include "shell/UI_BasePanel.h"
-#include "shell/UI_LoopIcon.h"
-#include "shell/UI_MainPanel.h"
 #include "shell/UI_ReturnPanel.h"
 
 namespace mirel {
@@ -15,8 +13,6 @@ void RegisterShellBehaviours() {
   BehaviourRegistry::Register<UI_BasePanel>();
   BehaviourRegistry::Register<UI_ReturnPanel>();
   BehaviourRegistry::Register<UIManager>();
-  BehaviourRegistry::Register<UI_MainPanel>();
-  BehaviourRegistry::Register<UI_LoopIcon>();
   // What the shell's layouts place besides its own classes.
   RegisterInputBehaviours();
   RegisterControlBehaviours();

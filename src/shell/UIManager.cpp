@@ -1,16 +1,18 @@
 #include "shell/UIManager.h"
 
 #include <algorithm>
+#include <charconv>
 
 #include "core/GameManager.h"
 #include "core/GameManagerHooks.h"
 #include "core/MsgKey.h"
+#include "services/BaseAsset.h"
 #include "input/UI_TouchPad.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
-#include "services/DataHandler_Film.h"
-#include "shell/UI_MainPanel.h"
+#include "shell/ContentRoute.h"
+#include "shell/PageLoader.h"
 #include "shell/UI_ReturnPanel.h"
 
 namespace mirel {
@@ -171,8 +173,17 @@ void UIManager::ShowMainAssets(const std::function<void(UI_BasePanel& home)>& fi
     return;
   }
   if (fill) fill(*home);
+  // A later login refills the home page where it is: pushing it again over the pages the user
+  // opened would bring back a page above it on "return". Only a home page not on the stack yet
+  // (the first login) is shown.
+  if (InStack(home)) return;
   ExitFullScreen();
   ShowPanel(home);
+}
+
+bool UIManager::InStack(const UI_BasePanel* panel) const {
+  return panel && std::any_of(M_PanelStack.begin(), M_PanelStack.end(),
+                              [panel](const Weak<UI_BasePanel>& entry) { return entry.Get() == panel; });
 }
 
 void UIManager::ShowReturnPanel() {
@@ -307,11 +318,90 @@ void UIManager::ShowTouchPad() {
 }
 
 void UIManager::OnAssetTypeButtonClick(int kind) {
-  if (openers.OpenAssetArea) {
-    openers.OpenAssetArea(kind);
+  if (ContentRoute* route = Route(static_cast<AssetType>(kind))) {
+    route->OpenArea();
   } else {
     Log::Error("UIManager: nothing opens the content area of kind {} yet", kind);
   }
+}
+
+void UIManager::ShowAssetContentPanel(const std::shared_ptr<BaseAsset>& asset) {
+  if (!asset) {
+    Log::Error("UIManager: ShowAssetContentPanel without a record");
+    return;
+  }
+  Log::Info("ShowContentPanel:{} targetID:{} type:{}", AssetTypeName(asset->type), asset->contentId,
+            asset->contentType);
+  if (asset->contentType.empty() || asset->contentType == "1") {
+    if (ContentRoute* route = Route(asset->type)) {
+      route->OpenContent(asset);
+    } else {
+      Log::Error("UIManager: nothing opens records of kind {} yet ({} not opened)", AssetTypeName(asset->type),
+                 asset->contentName);
+    }
+    return;
+  }
+  int ordering = 0;
+  const std::string& text = asset->contentType;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), ordering);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    Log::Error("UIManager: the record {} has the content type \"{}\", neither plain nor a list ordering; nothing opens",
+               asset->contentId, text);
+    return;
+  }
+  if (orderingRoute_) {
+    orderingRoute_->OpenOrdering(static_cast<ActiveType>(ordering), asset);
+  } else {
+    Log::Error("UIManager: nothing opens the list ordering {} yet", ActiveTypeName(static_cast<ActiveType>(ordering)));
+  }
+}
+
+void UIManager::OnAssetTypeClick(AssetType kind, const std::string& targetId) {
+  Log::Info("{} {}", AssetTypeName(kind), targetId);
+  if (ContentRoute* route = Route(kind)) {
+    route->OpenCategory(targetId);
+  } else {
+    Log::Error("UIManager: nothing opens the categories of kind {} yet", AssetTypeName(kind));
+  }
+}
+
+void UIManager::OnActiveTypeClick(ActiveType ordering, const std::string& targetId) {
+  if (orderingRoute_) {
+    orderingRoute_->ChangeOrdering(ordering, targetId);
+  } else {
+    Log::Error("UIManager: nothing changes the list ordering {} yet ({})", ActiveTypeName(ordering), targetId);
+  }
+}
+
+void UIManager::SetContentRoute(AssetType kind, ContentRoute* route) {
+  if (route) {
+    routes_[kind] = route;
+  } else {
+    routes_.erase(kind);
+  }
+}
+
+ContentRoute* UIManager::Route(AssetType kind) const {
+  auto it = routes_.find(kind);
+  return it == routes_.end() ? nullptr : it->second;
+}
+
+UI_BasePanel* UIManager::OpenPage(std::string_view id) {
+  if (!pages_) {
+    Log::Error("UIManager: no page table to open \"{}\" from", id);
+    return nullptr;
+  }
+  const PageRow* row = pages_->Find(id);
+  if (!row) {
+    Log::Error("UIManager: no page \"{}\" in the page table", id);
+    return nullptr;
+  }
+  // The copy loaded last while it lives (a kept page always; a page destroyed on pop until it is
+  // popped), else a fresh one.
+  UI_BasePanel* page = pages_->Loaded(id);
+  if (!page) page = pages_->Load(id, this);
+  if (page) ShowPanel(page);
+  return page;
 }
 
 void UIManager::ShowSearchPanel() {
@@ -323,28 +413,6 @@ void UIManager::ShowSearchPanel() {
 }
 
 void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
-  hooks.requestHomeAssets = [] {
-    // Without a home page there is nothing to show the records on: no request.
-    if (!Instance || !Instance->mainPanel) {
-      Log::Info("UIManager: no home page is loaded; the home recommendations are not requested");
-      return;
-    }
-    // The panel stack asks: the records arrive also while the home page is hidden.
-    DataHandler_Film::GetMainDatas(Instance->Owner(), [](const BaseAsset_HomeList& records) {
-      if (!Instance) {
-        Log::Error("UIManager: the home records arrived but there is no panel stack");
-        return;
-      }
-      Instance->ShowMainAssets([&records](UI_BasePanel& home) {
-        if (auto* main = dynamic_cast<UI_MainPanel*>(&home)) {
-          main->Init(records);
-        } else {
-          Log::Error("UIManager: the home panel {} is not a UI_MainPanel; {} records not shown", home.PanelName(),
-                     records.size());
-        }
-      });
-    });
-  };
   hooks.onLoginSuccess = [] {
     if (Instance) {
       Instance->OnLoginSuccess();

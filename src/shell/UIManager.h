@@ -13,20 +13,33 @@
 // "ShowPanel" (content kind Null) 0.1 s later so the focus managers look at the new top, and
 // destroys panels marked AutoDestory. It does not re-show the panel below; the callers do.
 //
+// Pages come from the page table (PageTable.h, loaded by PageLoader): OpenPage pushes a page by
+// its id. Content routing (a kind's area, one record) forwards to the route set for the kind
+// (ContentRoute.h); the routes live in the page folders and are set by src/app/.
+//
 // Each frame the back key returns (at the root page it tells the host instead) and, as an aid
 // for desktop runs, the space bar opens the KTV search page.
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
+#include "core/AssetType.h"
 #include "platform/scene/BehaviourRegistry.h"
+#include "shell/HomeRequestRetry.h"
 #include "shell/ShellHost.h"
 #include "shell/UI_BasePanel.h"
 
 namespace mirel {
 
+class BaseAsset;
+class ContentRoute;
 class GameManagerFunctionHooks;
+class OrderingRoute;
+class PageLoader;
 class UI_ReturnPanel;
 class UI_TouchPad;
 struct UserInfo;
@@ -38,8 +51,6 @@ struct ShellPageOpeners {
   std::function<void(UI_BasePanel& page, const UserInfo& user, std::function<void()> logOut)> InitUserPanel;
   // The history page.
   std::function<void(UI_BasePanel& page)> InitUserRecordPanel;
-  // The content area of a kind (AssetType number) opened by the home page's module buttons.
-  std::function<void(int kind)> OpenAssetArea;
   // The search page.
   std::function<void()> OpenSearchPanel;
 };
@@ -69,6 +80,8 @@ class UIManager : public Behaviour {
   static void DeclareFields(Fields<UIManager> f);
 
   ShellPageOpeners openers;
+  // The home request of each login, asked again until its records arrive.
+  HomeRequestRetry homeRequest;
 
   // Routing flag: set when the home page, a category list page or a film detail button is
   // entered or clicked; cleared when the video or karaoke controls are hidden.
@@ -83,6 +96,8 @@ class UIManager : public Behaviour {
   std::vector<Weak<UI_BasePanel>>& panelStack() { return M_PanelStack; }
   UI_BasePanel* Top();
   int StackCount();
+  // Whether the panel is on the stack (shown or hidden under another).
+  bool InStack(const UI_BasePanel* panel) const;
 
   // ---- the stack --------------------------------------------------------------------------------
   void ShowPanel(UI_BasePanel* panel);
@@ -114,18 +129,37 @@ class UIManager : public Behaviour {
   void Show_UIShipindg();
   void ShowTouchPad();
   Node* GetRoot_NormalPanel() const { return Root_NormalPanel.Get(); }
-  // The home page's module buttons: the content area of a kind, and the search page (through
-  // `openers`; an empty opener is logged).
+  // The home page's module buttons: the content area of a kind (through the kind's route), and
+  // the search page (through `openers`). A missing route or opener is logged.
   void OnAssetTypeButtonClick(int kind);
   void ShowSearchPanel();
+  // A record clicked anywhere (the registry slot CallBackMgr::ShowAssetContentPanel is pointed
+  // here): a plain record (contentType "" or "1") goes to the route of its kind, a record whose
+  // contentType is a list ordering to the ordering route; any other contentType opens nothing.
+  void ShowAssetContentPanel(const std::shared_ptr<BaseAsset>& asset);
+  // A category button (registry slot OnAssetTypeClick): to the route of the kind.
+  void OnAssetTypeClick(AssetType kind, const std::string& targetId);
+  // A hot list's ordering button (registry slot OnHotMovieActiveTypeClick): to the ordering route.
+  void OnActiveTypeClick(ActiveType ordering, const std::string& targetId);
+
+  // ---- the page table and the content routes (set by src/app/; not owned) ---------------------
+  void SetPages(PageLoader* pages) { pages_ = pages; }
+  PageLoader* Pages() const { return pages_; }
+  // Pushes the table's page `id`: a kept page as it is; a page destroyed on pop loaded afresh
+  // unless its copy is still open.
+  // Null (logged) when there is no such page or it does not load.
+  UI_BasePanel* OpenPage(std::string_view id);
+  // The route of a content kind, and the route of the list orderings; null removes them.
+  void SetContentRoute(AssetType kind, ContentRoute* route);
+  ContentRoute* Route(AssetType kind) const;
+  void SetOrderingRoute(OrderingRoute* route) { orderingRoute_ = route; }
 
   // True while the login prompt is shown.
   bool LoginPromptShown() const;
 
-  // Points the central object's panel-stack calls (login success, login prompt, the home
-  // request) at the stack instance of the moment; the app calls it when it builds the
-  // GameManager's hooks. The home request's records fill the home panel (mainPanel, a
-  // UI_MainPanel) and push it.
+  // Points the central object's panel-stack calls (login success, login prompt) at the stack
+  // instance of the moment; the app calls it when it builds the GameManager's hooks. The home
+  // request belongs to the home page (src/home).
   static void FillGameManagerHooks(GameManagerFunctionHooks& hooks);
 
   void Awake() override;
@@ -139,6 +173,9 @@ class UIManager : public Behaviour {
   void PushPage(UI_BasePanel* page, const char* what);
 
   std::vector<Weak<UI_BasePanel>> M_PanelStack;
+  std::map<AssetType, ContentRoute*> routes_;
+  OrderingRoute* orderingRoute_ = nullptr;
+  PageLoader* pages_ = nullptr;
   LoggingShellHost loggingHost_;
   ShellHost* host_ = &loggingHost_;
 };

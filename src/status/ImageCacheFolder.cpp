@@ -111,6 +111,16 @@ void ImageCacheFolder::Touch(const fs::path& path) {
   fs::last_write_time(path, fs::file_time_type::clock::now(), ignored);
 }
 
+void ImageCacheFolder::Drop(const fs::path& path) {
+  FileStatus removed = Files::Remove(path);
+  if (!removed) Log::Error("image cache: {}", removed.Error());
+  auto it = index_.find(path.filename().string());
+  if (it == index_.end()) return;
+  bytes_ -= it->second->size;
+  order_.erase(it->second);
+  index_.erase(it);
+}
+
 bool ImageCacheFolder::Store(const fs::path& path, std::string_view bytes) {
   if (!SaveFile(path.string(), bytes)) return false;
   std::string name = path.filename().string();

@@ -33,6 +33,8 @@ class ImageCacheFolder {
 
   // Marks the file as just used.
   void Touch(const std::filesystem::path& path);
+  // Removes the file and forgets it.
+  void Drop(const std::filesystem::path& path);
   // Writes the file atomically, indexes it and trims the folder to its budget; false (logged)
   // when it could not be written.
   bool Store(const std::filesystem::path& path, std::string_view bytes);

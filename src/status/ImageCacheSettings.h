@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/image/PictureLimits.h"
+
 namespace mirel {
 
 struct ImageCacheSettings {
@@ -13,6 +15,8 @@ struct ImageCacheSettings {
   size_t memoryBudgetBytes = size_t{256} << 20;
   // Bytes of the PNG files kept in the "ImageCache" folder.
   uintmax_t diskBudgetBytes = uintmax_t{512} << 20;
+  // Pictures beyond these are refused from their header, never decoded and never kept.
+  PictureLimits pictureLimits;
 };
 
 }  // namespace mirel

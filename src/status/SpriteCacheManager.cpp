@@ -19,9 +19,8 @@ const char* FailureKind(const HttpResponse& response) {
 }  // namespace
 
 bool SpriteCacheManager::Waiter::Gone() const {
-  if (!hasOwner) return false;
-  TaskOwnerPtr alive = owner.lock();
-  return !alive || !alive->enabled || alive->epoch != epoch;
+  // Pages hide by disabling; only a destroyed owner loses its pictures.
+  return hasOwner && owner.expired();
 }
 
 SpriteCacheManager::SpriteCacheManager(HttpTransport& transport, PictureDecoder& decoder,
@@ -30,6 +29,7 @@ SpriteCacheManager::SpriteCacheManager(HttpTransport& transport, PictureDecoder&
     : transport_(transport),
       decoder_(decoder),
       folder_(dataFolder / "ImageCache", settings.diskBudgetBytes),
+      limits_(settings.pictureLimits),
       cache(settings.memoryBudgetBytes) {
   Instance = this;
 }
@@ -50,7 +50,7 @@ void SpriteCacheManager::Attach(Engine& engine) {
 
 void SpriteCacheManager::GetSpriteFormUrl(const std::string& url, SpriteCallback callback,
                                           TaskOwnerPtr owner) {
-  Waiter waiter{std::move(callback), owner != nullptr, owner, owner ? owner->epoch : 0};
+  Waiter waiter{std::move(callback), owner != nullptr, owner};
   if (PicturePtr picture = cache.Find(url)) {
     if (waiter.callback && !waiter.Gone()) waiter.callback(picture);
     return;
@@ -104,7 +104,7 @@ void SpriteCacheManager::StartLoad(int slot, Source source) {
   decoder_.Decode(
       std::move(bytes).Value(), load.url,
       [this, slot, id](DecodeResult result) { OnDecoded(slot, id, Source::Disk, std::move(result)); },
-      life_);
+      life_, limits_);
 }
 
 void SpriteCacheManager::Download(int slot) {
@@ -123,7 +123,7 @@ void SpriteCacheManager::Download(int slot) {
     decoder_.Decode(
         std::move(response.body), done.url,
         [this, slot, id](DecodeResult result) { OnDecoded(slot, id, Source::Network, std::move(result)); },
-        life_);
+        life_, limits_);
   });
 }
 
@@ -132,6 +132,12 @@ void SpriteCacheManager::OnDecoded(int slot, uint64_t id, Source source, DecodeR
   Load& load = LoadCoroutines[slot];
   if (!result) {
     Log::Error("{}", result.error);
+    if (source == Source::Disk && result.beyondLimits) {
+      // Kept by an earlier run without limits: drop it; the address would be refused again.
+      folder_.Drop(load.path);
+      Free(slot);
+      return;
+    }
     if (source == Source::Disk) {
       // A damaged file would hide the picture for ever: drop it and fetch the address again.
       Files::Remove(load.path);
@@ -217,7 +223,7 @@ PicturePtr SpriteCacheManager::LoadPNG(const std::string& filePath) {
     Log::Error("{}", bytes.Error());
     return nullptr;
   }
-  DecodeResult result = PictureCodec::Decode(bytes.Value(), filePath);
+  DecodeResult result = PictureCodec::Decode(bytes.Value(), filePath, PictureLimits{});
   if (!result) Log::Error("{}", result.error);
   return result.picture;
 }

@@ -17,11 +17,15 @@
 //   when the first load ends. The second queue entry loads again only when it comes up while the
 //   first is still running, and then only refreshes the memory cache.
 // - Decoding (and PNG encoding for the disk) runs on the picture decoder's workers.
-// - A callback given an owner is dropped when that owner is gone or was disabled since the
-//   request: a page closed before its poster arrived is never called.
+// - A callback given an owner is dropped only when that owner is destroyed: a page closed before
+//   its poster arrived is never called, while a page that is merely hidden (disabled) still gets
+//   its pictures, so it comes back with its posters and not with placeholders.
 // - A failed download: an error line with the address and the failure kind; no callback; the
 //   callbacks stay registered for a later request of the same address. A file in the folder that
 //   cannot be read or decoded is logged, removed and downloaded again.
+// - A picture whose header declares a size beyond ImageCacheSettings::pictureLimits is refused
+//   before it is decoded: logged, never delivered, never kept in memory or on disk (the images
+//   keep their placeholders). Such a file found in the folder is removed and not fetched again.
 // - Memory and disk have budgets (ImageCacheSettings); the least recently used go first.
 //
 // Main thread only. The transport, the decoder and an attached engine must outlive the cache;
@@ -93,7 +97,6 @@ class SpriteCacheManager {
     SpriteCallback callback;
     bool hasOwner = false;
     TaskOwnerWeak owner;
-    uint64_t epoch = 0;
     bool Gone() const;
   };
   enum class Source { Disk, Network };
@@ -116,6 +119,7 @@ class SpriteCacheManager {
   HttpTransport& transport_;
   PictureDecoder& decoder_;
   ImageCacheFolder folder_;
+  PictureLimits limits_;
 
   SpriteMemoryCache cache;                                     // address -> picture
   std::deque<std::string> imagePaths;                          // waiting for a load slot

@@ -3,6 +3,7 @@
 // under the avatar root. Nothing is typed.
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <fstream>
@@ -13,9 +14,12 @@
 #include "core/GameManager.h"
 #include "core/ProjectConfig.h"
 #include "core/SDKManager.h"
+#include "platform/host/HostRuntime.h"
 #include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "shell/UIManager.h"
+#include "home/UI_MainPanel.h"
 #include "status/SpriteCacheManager.h"
 #include "status/SpriteMgr.h"
 
@@ -39,7 +43,7 @@ TEST_F(PortalAppLoginTest, TheHostsLoginLogsInStoresTheTokenAndPlacesTheAvatar) 
 
   const UserInfo& user = *GameManager::Instance->M_User;
   EXPECT_FALSE(user.M_Id.empty());
-  EXPECT_TRUE(log.Contains(LogLevel::Info, "login: logged in as " + user.M_Name + " (id " + user.M_Id + ")"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "login: logged in as " + MaskIdentity(user.M_Name) + " (id " + user.M_Id + ")"));
   EXPECT_EQ(user.M_Name, "13900001111") << "the server names a new member by the phone";
   EXPECT_FALSE(log.Contains(GameManager::Instance->UserToken)) << "the token never reaches the log";
   EXPECT_FALSE(app.Parts().manager->LoginPromptShown());
@@ -50,7 +54,67 @@ TEST_F(PortalAppLoginTest, TheHostsLoginLogsInStoresTheTokenAndPlacesTheAvatar) 
   ASSERT_TRUE(StepUntil(engine, [&] { return avatarRoot->ChildCount() > 0; }));
   EXPECT_TRUE(std::filesystem::exists(folder.Root() / "Avatar.lk"));
   EXPECT_TRUE(log.Contains(LogLevel::Info, "设置模型位置"));
+  // The filled home page counted a view of this device (by its identifier, not by the user).
+  ASSERT_TRUE(StepUntil(engine, [&] { return log.Contains("/userStatistical/addActiveNum/"); }));
+  EXPECT_FALSE(log.Contains("addActiveNum/13900001111"));
   EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+}
+
+TEST_F(PortalAppLoginTest, ASecondHostLoginRefillsTheHomePageInPlaceAndReplacesTheAvatar) {
+  DataFolder folder = PortalFolder();
+  Engine engine;
+  PortalApp app(engine, folder, Options());
+  Node* avatarRoot = nullptr;
+  ASSERT_TRUE(StepUntil(engine, [&] {
+    avatarRoot = engine.GetScene().Root(Canvas::Glasses).FindChild("Main/Avatar");
+    return app.Parts().home && app.Parts().home->IsEnter && avatarRoot && avatarRoot->ChildCount() == 1;
+  }));
+  UIManager* manager = app.Parts().manager;
+  ASSERT_EQ(manager->StackCount(), 1);
+  LogCapture log;
+  HostRuntime::SendMessage("Login", R"({"user":"13900002222"})");
+  // Both the home records and the avatar of the second login arrive.
+  ASSERT_TRUE(StepUntil(engine, [&] {
+    return log.Contains(LogLevel::Info, "首页推荐:") && log.Contains(LogLevel::Info, "设置模型位置");
+  }));
+  StepUntil(engine, [] { return false; }, 30);  // let anything left over land
+  EXPECT_EQ(manager->StackCount(), 1) << "the home page is not pushed again";
+  EXPECT_EQ(avatarRoot->ChildCount(), 1) << "one avatar after two logins";
+}
+
+// The home request fails twice (HTTP 500) and then answers.
+class PortalAppHomeRetryTest : public PortalServerFixture {
+ protected:
+  void Configure(ServerSettings& settings) override { settings.testFaults = TestFaults::On; }
+};
+
+TEST_F(PortalAppHomeRetryTest, AFailedHomeRequestIsAskedAgainWithANoticeUntilTheHomePageShows) {
+  httplib::Client client("127.0.0.1", Port());
+  auto res = client.Post("/test/faults",
+                         R"({"path":"/api/open/portal/v1/homeRecommend/getHomeRecommendVoPaged","fault":"500","times":2})",
+                         "application/json");
+  ASSERT_TRUE(res);
+  ASSERT_EQ(res->status, 200) << res->body;
+  DataFolder folder = PortalFolder();
+  Engine engine;
+  LogCapture log;
+  PortalApp app(engine, folder, Options());
+  ASSERT_TRUE(StepUntil(engine, [&] { return app.MainStageLoaded(); }));
+  UIManager* manager = app.Parts().manager;
+  bool noticeSeen = false;
+  // Real seconds bound the wait: two back-offs of 2 and 4 s of frame time, and the network.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < until && !(app.Parts().home && app.Parts().home->IsEnter)) {
+    engine.Step(1.0f / 60);
+    noticeSeen = noticeSeen || manager->homeRequest.NoticeShown();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ASSERT_TRUE(app.Parts().home && app.Parts().home->IsEnter) << "the home page shows after all";
+  EXPECT_TRUE(noticeSeen) << "the glasses told the user meanwhile";
+  EXPECT_FALSE(manager->homeRequest.NoticeShown());
+  EXPECT_EQ(manager->homeRequest.Attempts(), 3);
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "asking again in 2 s"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "asking again in 4 s"));
 }
 
 }  // namespace

@@ -7,20 +7,26 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <fstream>
 #include <tuple>
 #include <nlohmann/json.hpp>
 
 #include "app/Portal.h"
+#include "controls/ControlHooks.h"
+#include "core/DebugTool.h"
 #include "core/GameManager.h"
 #include "core/HttpUtility.h"
 #include "core/ObjectPool.h"
 #include "core/SDKManager.h"
 #include "input/MirelRaycaster.h"
 #include "input/TouchCtrl.h"
+#include "input/UI_TouchPad.h"
+#include "home/UI_MainPanel.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/SceneDump.h"
+#include "services/PlayerHistory.h"
 #include "shell/UIManager.h"
 #include "shell/UI_BasePanel.h"
 
@@ -60,6 +66,15 @@ class PortalAppTest : public ::testing::Test {
     auto folder = DataFolder::Open(dir_ / "data");
     EXPECT_TRUE(folder) << folder.Error();
     return folder.Value();
+  }
+
+  // A portal that waits for no login, stepped through its boot stage to the main stage.
+  std::unique_ptr<PortalApp> MainStage(Engine& engine) {
+    PortalAppOptions options;
+    options.host.autoLogin = HostAutoLogin::Never;
+    auto app = std::make_unique<PortalApp>(engine, Folder(), options);
+    for (int i = 0; i < 70 && !app->MainStageLoaded(); ++i) engine.Step(1.0f / 60);
+    return app;
   }
 
   std::filesystem::path dir_;
@@ -140,6 +155,60 @@ TEST_F(PortalAppTest, EveryLongLivedObjectIsRegisteredBeforeAnyStartStepRuns) {
   ASSERT_GE(at("registered"), 0);
   EXPECT_LT(at("registered"), at("main stage: start steps"));
   EXPECT_LT(at("main stage: start steps"), at("InitFinish"));
+}
+
+TEST_F(PortalAppTest, ShuttingDownEmptiesTheEventBus) {
+  Engine engine;
+  {
+    std::unique_ptr<PortalApp> app = MainStage(engine);
+    ASSERT_TRUE(app->MainStageLoaded());
+    engine.Bus().AddListener("LeftBehind", [] {});
+    ASSERT_TRUE(engine.Bus().HasListeners("LeftBehind"));
+  }
+  EXPECT_FALSE(engine.Bus().HasListeners("LeftBehind")) << "the bus keeper empties the bus at shut-down";
+}
+
+TEST_F(PortalAppTest, AFictionTileTakesTheReadingPositionKeptOnTheDevice) {
+  Engine engine;
+  std::unique_ptr<PortalApp> app = MainStage(engine);
+  ASSERT_TRUE(app->MainStageLoaded());
+  PlayerHistory::currentRead = {"12", 4};
+  PlayerHistory::SetReadHistory();
+  ASSERT_TRUE(ControlHooks::CurrentRead("12")) << "the hook is wired";
+  EXPECT_EQ(PlayerHistory::currentRead, (std::pair<std::string, int>{"12", 4}));
+  ASSERT_TRUE(ControlHooks::CurrentRead("30"));
+  EXPECT_EQ(PlayerHistory::currentRead, (std::pair<std::string, int>{"30", -1})) << "never read: -1";
+  PlayerHistory::currentRead = {"", -1};
+}
+
+// The portal's own small parts come from their layouts: the phone's login form and touch marker
+// under the touchpad, the debug console switch on the glasses; the pages from the page table.
+TEST_F(PortalAppTest, ThePortalsOwnPartsAndPagesComeFromTheirLayouts) {
+  Engine engine;
+  PortalAppOptions options;
+  options.host.autoLogin = HostAutoLogin::Never;
+  LogCapture log;
+  PortalApp app(engine, Folder(), options);
+  for (int i = 0; i < 70 && !app.MainStageLoaded(); ++i) engine.Step(1.0f / 60);
+  ASSERT_TRUE(app.MainStageLoaded());
+  UI_TouchPad* pad = app.Parts().touchPad;
+  ASSERT_TRUE(pad->LoginPanel && pad->touchPoint);
+  EXPECT_EQ(pad->LoginPanel->Parent(), &pad->GetNode());
+  EXPECT_FALSE(pad->LoginPanel->ActiveSelf()) << "the login form waits hidden";
+  auto* marker = pad->touchPoint->GetComponent<Image>();
+  ASSERT_NE(marker, nullptr);
+  EXPECT_TRUE(marker->sprite) << "the touch marker's picture is resolved";
+  EXPECT_FALSE(marker->raycastTarget);
+  Node* debug = engine.GetScene().Root(Canvas::Glasses).FindChild("Main/DebugTool");
+  ASSERT_NE(debug, nullptr);
+  EXPECT_NE(debug->GetComponent<DebugTool>(), nullptr);
+  ASSERT_NE(debug->FindChild("Console"), nullptr);
+  EXPECT_FALSE(debug->FindChild("Console")->ActiveSelf()) << "LogState:0 keeps the console hidden";
+  // The table's kept pages are in place and hidden.
+  ASSERT_TRUE(app.Parts().home && app.Parts().returnMenu && app.Parts().loginPrompt);
+  EXPECT_EQ(app.Parts().manager->mainPanel.Get(), app.Parts().home);
+  EXPECT_EQ(app.Parts().home->GetNode().Parent(), app.Parts().pages);
+  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(PortalAppTest, InCursorModeTheCursorShowsTwoSecondsAfterTheStartWithItsPicture) {

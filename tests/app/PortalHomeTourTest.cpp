@@ -14,7 +14,9 @@
 #include "platform/log/Log.h"
 #include "platform/scene/SceneDump.h"
 #include "services/BaseAsset.h"
-#include "shell/UI_MainPanel.h"
+#include "home/UI_MainPanel.h"
+#include "shell/ContentRoute.h"
+#include "shell/UIManager.h"
 
 namespace mirel {
 namespace {
@@ -46,8 +48,16 @@ TEST_F(PortalHomeTourTest, AfterTheHostsLoginSwipesMoveTheHighlightAndATapClicks
   Engine engine;
   LogCapture log;
   PortalApp app(engine, PortalFolder(), Options());
+  // A clicked record goes through the registry slot to the stack's route of its kind.
+  struct Route : ContentRoute {
+    std::shared_ptr<BaseAsset>* clicked;
+    explicit Route(std::shared_ptr<BaseAsset>* c) : clicked(c) {}
+    void OpenArea() override {}
+    void OpenCategory(const std::string&) override {}
+    void OpenContent(const std::shared_ptr<BaseAsset>& asset) override { *clicked = asset; }
+  };
   std::shared_ptr<BaseAsset> clicked;
-  CallBackMgr::ShowAssetContentPanel = [&](std::shared_ptr<BaseAsset> asset) { clicked = asset; };
+  Route route(&clicked);
 
   // Start, login and the home records, with real time for the network between frames.
   const std::string home = "Main/UIRoot/Pages/MainPanel";
@@ -66,6 +76,8 @@ TEST_F(PortalHomeTourTest, AfterTheHostsLoginSwipesMoveTheHighlightAndATapClicks
   ASSERT_TRUE(homeShown()) << "the home page is pushed after the login";
   ASSERT_TRUE(postersLoaded()) << "the tiles show the server's posters";
   ASSERT_TRUE(GameManager::Instance->IsLogined());
+  for (AssetType kind : {AssetType::MOVIE, AssetType::READ, AssetType::KTV, AssetType::APP})
+    app.Parts().manager->SetContentRoute(kind, &route);
 
   std::map<std::string, Json> dumps;
   ScriptPlayer player(engine, ScriptSettings{60});

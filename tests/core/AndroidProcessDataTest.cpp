@@ -98,6 +98,16 @@ TEST_F(AndroidProcessDataTest, WithoutAHostNothingIsInstalledAndNothingBreaks) {
   EXPECT_EQ(activity_.glasses + activity_.vibrations, 0);
 }
 
+TEST_F(AndroidProcessDataTest, AnAnswerGivenWithoutAHostIsNotKeptForTheRun) {
+  HostRuntime::Uninstall();
+  activity_.packages.installed = {"com.a"};
+  EXPECT_FALSE(AndroidProcessData::IsInstallApp("com.a"));
+  EXPECT_TRUE(AndroidProcessData::IsInstallAppTable.empty());
+  HostRuntime::Install(&activity_, {}, {});  // the host arrives later
+  EXPECT_TRUE(AndroidProcessData::IsInstallApp("com.a"));
+  EXPECT_EQ(activity_.packages.queries, 1);
+}
+
 TEST_F(AndroidProcessDataTest, DeviceCallsGoToTheActivityAndFailuresAreLogged) {
   LogCapture log;
   AndroidProcessData::ActiveGlass();

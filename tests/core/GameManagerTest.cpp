@@ -111,7 +111,7 @@ TEST_F(GameManagerTest, ASuccessfulLoginStoresTheUserAndTokenThenStartsThePortal
   EXPECT_EQ(prefs->GetString("MirelUser_yp"), "tok-1");
   EXPECT_EQ(calls, (std::vector<std::string>{"OnLoginSuccess", "RequestAvatar", "LoadLocalRecords",
                                              "RequestHomeAssets"}));
-  EXPECT_TRUE(log.Contains("alice  userID:42"));
+  EXPECT_TRUE(log.Contains("*lice  userID:42")) << "the identity logged by its last four characters";
   EXPECT_FALSE(log.Contains("tok-1")) << "the token must not be logged";
 }
 

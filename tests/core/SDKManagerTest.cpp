@@ -146,6 +146,21 @@ TEST_F(SDKManagerTest, LoginMessageTakesTheUserAsTextRunsTheServerLoginAndInitia
   }
 }
 
+TEST_F(SDKManagerTest, TheLoginLineAndTheUsageRecordsLogOnlyTheLastFourDigitsOfTheUser) {
+  LogCapture log;
+  SDKManagerHooks hooks;
+  hooks.serverLogin = [](const TaskOwnerPtr&, const std::string&, auto) {};
+  SDKManager bridge(transport_, hooks);
+  HostRuntime::SendMessage("Login", R"({"user":"13912345678"})");
+  ASSERT_EQ(SDKManager::UserId, "13912345678");
+  bridge.OnHomeItemClick("ARFilm");
+  EXPECT_TRUE(log.Contains(LogLevel::Info, R"(Login {"user":"*******5678"})"));
+  EXPECT_TRUE(log.Contains(LogLevel::Info, R"("createBy":"*******5678")"));
+  for (const auto& line : log.Lines()) EXPECT_EQ(line.text.find("13912345678"), std::string::npos) << line.text;
+  ASSERT_EQ(sdk_->events.size(), 1u);
+  EXPECT_NE(sdk_->events[0].find(R"("createBy":"13912345678")"), std::string::npos) << "the host gets the record whole";
+}
+
 TEST_F(SDKManagerTest, LoginOutcomeGoesToTheCentralObject) {
   SDKManagerHooks bridgeHooks;
   bridgeHooks.serverLogin = [](const TaskOwnerPtr&, const std::string&, std::function<void(const LoginResult&)> done) {

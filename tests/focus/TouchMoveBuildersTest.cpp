@@ -64,7 +64,7 @@ TEST_F(TouchMoveBuilders, RecommendationRowsFollowTheChildrenAndTheirControlCoun
 
   EXPECT_EQ(RowNames(*m), (Names{{"All", "Film", "Series"},
                                  {"TypeName"},
-                                 {"PhButton", "1", "2", "3", "4"},
+                                 {"PhButton", "4", "2", "3", "1"},
                                  {"s1", "s2", "s3"},
                                  {"s4", "s5", "s6"},
                                  {"t1", "t2", "t3", "t4", "t5", "t6"},
@@ -72,7 +72,8 @@ TEST_F(TouchMoveBuilders, RecommendationRowsFollowTheChildrenAndTheirControlCoun
                                  {"e5", "e6", "e7", "e8"},
                                  {"p1"}}));
   EXPECT_EQ(block->Child(0)->Name(), "PhButton");
-  EXPECT_EQ(ChildNames(*right), (std::vector<std::string>{"1", "2", "3", "4"}));
+  // The block keeps the order its layout gives; names are not read for numbers.
+  EXPECT_EQ(ChildNames(*right), (std::vector<std::string>{"4", "2", "3", "1"}));
   EXPECT_EQ(m->tuiJianType, AssetType::MOVIE);
   EXPECT_TRUE(m->isInitSucceed);
 }

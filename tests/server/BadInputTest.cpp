@@ -74,7 +74,7 @@ TEST_F(BadInputTest, HostileFilterTextMatchesLiterallyAndTheStoreStaysWhole) {
                             Json{{"condition", {{"spell", text}, {"twoCategoryId", text}, {"hotSort", 0}}}, {"pageNo", 1}, {"pageSize", 10}}.dump());
     EXPECT_EQ(singers["data"]["totalCount"], 0) << text;
   }
-  EXPECT_EQ(std::get<int64_t>(Context().Data().Scalar("SELECT COUNT(*) FROM films")), 40);
+  EXPECT_EQ(std::get<int64_t>(Context().Data().Scalar("SELECT COUNT(*) FROM films")), 96);
 }
 
 TEST_F(BadInputTest, PathIdsMustBePlainIdsAndTraversalFindsNothing) {

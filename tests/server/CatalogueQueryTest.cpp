@@ -69,7 +69,7 @@ TEST_F(CatalogueQueryTest, HotAndHighScoreListsAreOrderedByPlaysAndGrade) {
 TEST_F(CatalogueQueryTest, PagesSplitTheListWithoutGapsOrRepeats) {
   std::set<int64_t> seen;
   int64_t total = 0;
-  for (int page = 1; page <= 5; ++page) {
+  for (int page = 1; page <= 11; ++page) {
     // The page member may be "pageNo" or "pageIndex", a number or a string.
     std::string paging = page % 2 ? R"("pageNo":)" + std::to_string(page) + R"(,"pageSize":9)"
                                   : R"("pageIndex":")" + std::to_string(page) + R"(","pageSize":"9")";
@@ -77,10 +77,10 @@ TEST_F(CatalogueQueryTest, PagesSplitTheListWithoutGapsOrRepeats) {
     total = reply["data"]["totalCount"];
     for (const Json& item : reply["data"]["data"]) EXPECT_TRUE(seen.insert(item["id"].get<int64_t>()).second);
   }
-  EXPECT_EQ(total, 40);
-  EXPECT_EQ(seen.size(), 40u);
-  Json beyond = Films("{}", R"("pageNo":9,"pageSize":9)");
-  EXPECT_EQ(beyond["data"]["totalCount"], 40);
+  EXPECT_EQ(total, 96);
+  EXPECT_EQ(seen.size(), 96u);
+  Json beyond = Films("{}", R"("pageNo":12,"pageSize":9)");
+  EXPECT_EQ(beyond["data"]["totalCount"], 96);
   EXPECT_TRUE(beyond["data"]["data"].empty());
 }
 

@@ -79,7 +79,7 @@ TEST_F(ServerContextTest, HealthPathSaysTheServerIsUpAndWhatItHolds) {
   Json health = Get("/health");
   EXPECT_EQ(health["code"], 0);
   EXPECT_EQ(health["data"]["publicBase"], Context().PublicBase());
-  EXPECT_EQ(health["data"]["catalogue"]["films"], 40);
+  EXPECT_EQ(health["data"]["catalogue"]["films"], 96);
   EXPECT_EQ(health["data"]["catalogue"]["songs"], 74);  // 50 of the main catalogue, 24 karaoke additions
 }
 

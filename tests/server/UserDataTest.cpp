@@ -181,7 +181,7 @@ TEST_F(UserDataTest, UserDataAndTokensSurviveARestart) {
   ASSERT_EQ(history["data"]["totalCount"], 1);
   EXPECT_EQ(history["data"]["data"][0]["contentId"], 3);
   // The catalogue was not loaded a second time.
-  EXPECT_EQ(std::get<int64_t>(Context().Data().Scalar("SELECT COUNT(*) FROM films")), 40);
+  EXPECT_EQ(std::get<int64_t>(Context().Data().Scalar("SELECT COUNT(*) FROM films")), 96);
 }
 
 }  // namespace

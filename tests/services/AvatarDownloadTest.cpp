@@ -6,12 +6,14 @@
 
 #include <filesystem>
 #include <fstream>
+#include <thread>
 
 #include "LoginServerFixture.h"
 #include "core/GameManager.h"
 #include "platform/files/Files.h"
 #include "platform/image/Picture.h"
 #include "platform/image/PictureCodec.h"
+#include "platform/image/PictureDecoder.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Node.h"
 #include "services/AvatarHandler.h"
@@ -89,6 +91,57 @@ TEST(AvatarPackageTest, BrokenPackagesAreRefusedNamingTheFault) {
   }
   EXPECT_FALSE(DownloadAvatar::ParsePackage("{\"format\":", "test.lk"));
   EXPECT_FALSE(DownloadAvatar::ParsePackage("[]", "test.lk"));
+}
+
+// A flat package: a root with `children` children (each an image of the face picture).
+Json FlatPackage(int children) {
+  Json package = Package("flat");
+  package["root"]["children"] = Json::array();
+  for (int i = 0; i < children; ++i) {
+    package["root"]["children"].push_back(
+        Json{{"name", "N" + std::to_string(i)}, {"components", Json::parse(R"([{"type":"image","picture":"face"}])")}});
+  }
+  return package;
+}
+
+// A package whose nodes nest `levels` deep below the root.
+Json DeepPackage(int levels) {
+  Json package = Package("deep");
+  Json node = Json{{"name", "Leaf"}};
+  for (int i = 0; i < levels; ++i) node = Json{{"name", "L" + std::to_string(i)}, {"children", Json::array({node})}};
+  package["root"]["children"] = Json::array({node});
+  return package;
+}
+
+TEST(AvatarPackageTest, APackageBeyondItsBoundsIsRefusedNamingTheBound) {
+  AvatarLimits small;
+  small.maxNodes = 4;
+  small.maxDepth = 3;
+  small.maxBytes = 4096;
+  small.maxPictures = 2;
+  small.pictures = {1, 1, 1};
+  struct Case {
+    const char* what;
+    std::string text;
+    AvatarLimits limits;
+    const char* mentions;  // nullptr: it opens
+  } cases[] = {
+      {"1,001 nodes against the default bound", FlatPackage(1000).dump(), {}, "more than 1000 nodes"},
+      {"1,000 nodes open", FlatPackage(999).dump(), {}, nullptr},
+      {"five nodes against a bound of four", FlatPackage(4).dump(), [&] { auto l = small; l.pictures = {}; l.maxBytes = 1 << 20; return l; }(), "more than 4 nodes"},
+      {"nesting deeper than the bound", DeepPackage(3).dump(), [&] { auto l = AvatarLimits{}; l.maxDepth = 3; return l; }(), "deeper than 3 levels"},
+      {"nesting of 100,000 levels", std::string(100000, '[') + std::string(100000, ']'), {}, "deeper than 32 levels"},
+      {"more bytes than the bound", Package("a", 5000).dump(), small, "more than the 4096 allowed"},
+      {"a picture larger than the bound", Package("a").dump(), [&] { auto l = AvatarLimits{}; l.pictures = {1, 1, 1}; return l; }(), "beyond the limit"},
+      {"more pictures than the bound", Package("a").dump(), [&] { auto l = AvatarLimits{}; l.maxPictures = 1; return l; }(), "2 pictures, more than the 1 allowed"},
+  };
+  for (const Case& c : cases) {
+    const AvatarPackage opened = DownloadAvatar::ParsePackage(c.text, "test.lk", c.limits);
+    EXPECT_EQ(bool(opened), c.mentions == nullptr) << c.what << ": " << opened.error;
+    if (c.mentions) {
+      EXPECT_NE(opened.error.find(c.mentions), std::string::npos) << c.what << ": " << opened.error;
+    }
+  }
 }
 
 class AvatarDownloadTest : public LoginServerFixture {
@@ -184,6 +237,69 @@ TEST_F(AvatarDownloadTest, FailedDownloadKeepsTheEarlierAvatarWholeAndStillShows
     EXPECT_EQ(model->Name(), "Avatar") << c.what;
     EXPECT_TRUE(log_.Contains(LogLevel::Error, "the earlier avatar is kept")) << c.what;
   }
+}
+
+TEST_F(AvatarDownloadTest, EveryLoginReplacesTheAvatarShownBeforeInsteadOfAddingOne) {
+  Serve("avatars/a.lk", Package("a").dump());
+  Serve("avatars/b.lk", Package("b").dump());
+  Node* first = Download(Url("avatars/a.lk"));
+  ASSERT_NE(first, nullptr);
+  NodeHandle firstHandle = first->Handle();
+  Node* second = Download(Url("avatars/b.lk"));
+  ASSERT_NE(second, nullptr);
+  Node* third = Download(Url("avatars/a.lk"));
+  ASSERT_NE(third, nullptr);
+  EXPECT_EQ(firstHandle.Get(), nullptr) << "the earlier copy is destroyed";
+  EXPECT_EQ(sceneRoot_->ChildCount(), 1) << "one avatar, however many logins";
+  EXPECT_EQ(download_->Shown(), third);
+}
+
+TEST_F(AvatarDownloadTest, AHostilePackageIsRefusedLoggedNeverStoredAndTheShownAvatarStays) {
+  const std::string good = Package("good").dump();
+  Serve("avatars/good.lk", good);
+  Serve("avatars/hostile.lk", FlatPackage(5000).dump());
+  Node* shown = Download(Url("avatars/good.lk"));
+  ASSERT_NE(shown, nullptr);
+  log_.Clear();
+  Node* after = Download(Url("avatars/hostile.lk"));
+  EXPECT_EQ(after, shown) << "the avatar shown before is handed over again";
+  EXPECT_EQ(sceneRoot_->ChildCount(), 1);
+  EXPECT_EQ(Stored(), good) << "the refused package is not kept for later runs";
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "more than 1000 nodes"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Error, "the earlier avatar is kept"));
+}
+
+TEST_F(AvatarDownloadTest, WithAWorkerThePackageIsOpenedOffTheFrameAndDeliveredInALaterPump) {
+  PictureDecoder worker(1);
+  DownloadAvatar offFrame(transport_, portalData_, &worker);
+  offFrame.SetSceneRoot(sceneRoot_.get());
+  Serve("avatars/Avatar.lk", Package("米粒").dump());
+  // Pumps the transport and the worker, bounded in real seconds.
+  auto settle = [&](const std::function<bool()>& done) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (!done() && std::chrono::steady_clock::now() < until) {
+      transport_.Pump();
+      worker.Pump();
+      if (transport_.Pending() > 0) transport_.Wait(std::chrono::milliseconds(10));
+      else std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return done();
+  };
+  Node* model = nullptr;
+  offFrame.DownloadAvatar_(owner_, Url("avatars/Avatar.lk"), [&](Node* m) { model = m; });
+  ASSERT_TRUE(settle([&] { return offFrame.Pending() == 0; }));
+  ASSERT_NE(model, nullptr);
+  EXPECT_EQ(model->Parent(), sceneRoot_.get());
+  EXPECT_EQ(Stored(), Package("米粒").dump());
+
+  // The transport's answer alone delivers nothing: the package waits for the worker.
+  model = nullptr;
+  offFrame.DownloadAvatar_(owner_, Url("avatars/Avatar.lk"), [&](Node* m) { model = m; });
+  ASSERT_TRUE(Await([&] { return worker.Pending() > 0; }));
+  EXPECT_EQ(model, nullptr);
+  ASSERT_TRUE(settle([&] { return offFrame.Pending() == 0; }));
+  EXPECT_NE(model, nullptr);
+  EXPECT_EQ(sceneRoot_->ChildCount(), 1);
 }
 
 TEST_F(AvatarDownloadTest, FailedDownloadWithNoEarlierAvatarDeliversNothing) {

@@ -3,12 +3,11 @@
 
 #include <gtest/gtest.h>
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "LoginServerFixture.h"
+#include "CatalogueServerFixture.h"
 #include "services/DataHandler_Film.h"
 
 namespace mirel {
@@ -16,26 +15,10 @@ namespace {
 
 constexpr const char* kHomePath = "/api/open/portal/v1/homeRecommend/getHomeRecommendVoPaged";
 
-class HomeRequest : public LoginServerFixture {
+class HomeRequest : public CatalogueServerFixture {
  protected:
-  void Configure(ServerSettings& settings) override { settings.testFaults = TestFaults::On; }
-
-  void SetUp() override {
-    LoginServerFixture::SetUp();
-    // What reaches the server, as it received it.
-    Application().Http().set_logger([this](const httplib::Request& req, const httplib::Response&) {
-      std::lock_guard lock(seenMutex_);
-      if (req.path == kHomePath) seen_.push_back({req.method, req.body, req.get_header_value("Content-Type")});
-    });
-  }
-
-  struct Seen {
-    std::string method, body, contentType;
-  };
-  std::vector<Seen> SeenRequests() {
-    std::lock_guard lock(seenMutex_);
-    return seen_;
-  }
+  // What reached the server, as it received it (waiting for the server to log it).
+  std::vector<Seen> SeenRequests() { return TakeSeen(1); }
 
   // Runs the request to its end; the records when the callback ran.
   std::optional<BaseAsset_HomeList> Request() {
@@ -50,15 +33,7 @@ class HomeRequest : public LoginServerFixture {
     return got;
   }
 
-  void Fault(const std::string& kind) {
-    auto res = Client().Post("/test/faults", R"({"path":")" + std::string(kHomePath) + R"(","fault":")" + kind + R"("})",
-                             "application/json");
-    ASSERT_TRUE(res);
-    ASSERT_EQ(res->status, 200) << res->body;
-  }
-
-  std::mutex seenMutex_;
-  std::vector<Seen> seen_;
+  void Fault(const std::string& kind) { CatalogueServerFixture::Fault(kHomePath, kind); }
 };
 
 TEST_F(HomeRequest, PostsTheFixedQueryForEverythingAndLogsAddressAndBody) {
@@ -69,6 +44,7 @@ TEST_F(HomeRequest, PostsTheFixedQueryForEverythingAndLogsAddressAndBody) {
   auto seen = SeenRequests();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].method, "POST");
+  EXPECT_EQ(seen[0].path, kHomePath);
   EXPECT_EQ(seen[0].contentType, "application/json");
   EXPECT_EQ(seen[0].body, R"({"condition":{"":""},"pageNo":1,"pageSize":200})");
   EXPECT_EQ(DataHandler_Film::HomeRequestBody(), seen[0].body);

@@ -44,6 +44,9 @@ TEST(LoginHandlerDecodeTest, RepliesDecodeByTheTextOfTheirCode) {
        true, ""},
       {"refusal without msg", R"({"code":"-1","message":"x"})", std::nullopt, ""},
       {"success without a token", R"({"code":"0","msg":"ok","data":{"user_info":{"id":"1"}}})", std::nullopt, ""},
+      {"success without user_info", R"({"code":"0","msg":"ok","data":{"access_token":"a"}})", std::nullopt, ""},
+      {"success with a user_info that is no object", R"({"code":"0","msg":"ok","data":{"access_token":"a","user_info":"7"}})",
+       std::nullopt, ""},
       {"not JSON", "<html>", std::nullopt, ""},
       {"not an object", "[1]", std::nullopt, ""},
   };
@@ -162,6 +165,11 @@ TEST_F(LoginHandlerServerTest, CodeThenSignedLoginThenUserRecordOfTheToken) {
     EXPECT_EQ(line.text.find(login->user.M_Token), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find(LoginHandler::clientSecret), std::string::npos) << line.text;
     EXPECT_EQ(line.text.find(SignHandler::key), std::string::npos) << line.text;
+    EXPECT_EQ(line.text.find(SignHandler::appid), std::string::npos) << line.text;
+    if (line.text.find("login body") != std::string::npos) {
+      EXPECT_EQ(line.text.find(kPhone), std::string::npos) << "the phone by its last four digits: " << line.text;
+      EXPECT_NE(line.text.find("*******8000"), std::string::npos) << line.text;
+    }
     if (line.text.find("SMS login code for") == std::string::npos) {
       EXPECT_EQ(line.text.find("\"" + code + "\""), std::string::npos) << line.text;
     }

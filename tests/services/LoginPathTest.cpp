@@ -93,7 +93,7 @@ TEST_F(LoginPathTest, HostLoginStoresTheTokenUnderTheModesKeyAndStartsThePortal)
     EXPECT_EQ(game.UserToken, token) << "OnGameStart read the stored token back";
     EXPECT_EQ(calls_.seen, (std::vector<std::string>{"closeLoginPrompt", "OnLoginSuccess", "RequestAvatar",
                                                      "LoadLocalRecords", "RequestHomeAssets"}));
-    EXPECT_TRUE(log_.Contains("13800138000  userID:" + game.M_User->M_Id));
+    EXPECT_TRUE(log_.Contains("*******8000  userID:" + game.M_User->M_Id)) << "the phone number logged by its last four digits";
 
     // The stored token identifies the same user.
     std::optional<LoginResult> user;

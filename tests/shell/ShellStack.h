@@ -1,6 +1,6 @@
 #pragma once
 // A small portal for the panel-stack tests: an engine on a manual clock, the raycaster, the
-// stack with a recording host, the return menu and the login prompt from their layouts, a
+// stack with a recording host, the return menu and the login prompt from the page table, a
 // touchpad screen with a login form, a status bar and pages that write what happens to them
 // into one journal.
 
@@ -11,9 +11,11 @@
 #include "input/MirelRaycaster.h"
 #include "input/UI_TouchPad.h"
 #include "platform/engine/Engine.h"
+#include "platform/image/NamedPictures.h"
 #include "platform/scene/LayoutLoader.h"
 #include "shell/ShellHost.h"
-#include "shell/ShellLayouts.h"
+#include "app/PortalPages.h"
+#include "shell/PageLoader.h"
 #include "shell/UIManager.h"
 #include "shell/UI_BasePanel.h"
 #include "shell/UI_ReturnPanel.h"
@@ -80,9 +82,12 @@ class ShellStack {
     padNode->SetActive(false);
 
     manager = ui->AddComponent<UIManager>();
-    ShellParts parts = LoadShellLayouts(MIREL_ASSETS_DIR "/layouts", ui, manager);
-    prompt = parts.loginPrompt;
-    menu = parts.returnMenu;
+    // The portal's own rows of the page table, loaded as the portal loads them.
+    loader.SetParents(pages, ui);
+    manager->SetPages(&loader);
+    prompt = loader.Load("login_prompt", manager);
+    loader.Load("return_menu", manager);
+    menu = manager->M_ReturnPanel.Get();
     manager->SetHost(&host);
     manager->TopUI = NodeRef(statusBar);
     manager->M_TouchPad = pad;
@@ -126,6 +131,9 @@ class ShellStack {
   void Run(float seconds) { Frames(static_cast<int>(seconds / kFrame + 0.5f)); }
 
   Engine engine;
+  NamedPictures pictures{{MIREL_ASSETS_DIR}};
+  PageLoader loader{PortalPages(), MIREL_ASSETS_DIR "/layouts",
+                    [this](const std::string& name) { return pictures.Find(name); }};
   RecordingHost host;
   std::vector<std::string> journal;
   MirelRaycaster* raycaster = nullptr;

@@ -281,5 +281,21 @@ TEST(UIManager, TheHomeRecordsFillAndPushTheHomePanelOnceAcrossLogins) {
   EXPECT_EQ(s.journal, (Names{"Home.enter"}));
 }
 
+TEST(UIManager, ASecondLoginRefillsAHiddenHomePanelInPlaceAndReturnStillLeadsHome) {
+  ShellStack s;
+  auto* home = s.AddPanel("Home");
+  auto* a = s.AddPanel("A");
+  s.manager->mainPanel = home;
+  s.Push({home, a});
+  s.journal.clear();
+  int fills = 0;
+  s.manager->ShowMainAssets([&](UI_BasePanel&) { ++fills; });
+  EXPECT_EQ(fills, 1);
+  EXPECT_EQ(s.StackNames(), (Names{"Home", "A"})) << "never [Home, A, Home]";
+  EXPECT_TRUE(s.journal.empty()) << "A stays shown, the home page stays hidden";
+  s.manager->PopPanel();
+  EXPECT_EQ(s.StackNames(), (Names{"Home"}));
+}
+
 }  // namespace
 }  // namespace mirel::testing

@@ -26,9 +26,18 @@ namespace mirel {
 namespace {
 namespace fs = std::filesystem;
 
+// A real 5 x 4 PNG whose header is made to declare 12000 x 12000 pixels.
+std::string HugePng() {
+  std::string png = PictureCodec::EncodePng(*Picture::Filled(5, 4, 0xCC6633FF, "poster")).bytes;
+  for (size_t field : {16u, 20u}) {
+    for (int i = 0; i < 4; ++i) png[field + i] = static_cast<char>(12000u >> (8 * (3 - i)));
+  }
+  return png;
+}
+
 // A poster server on loopback: "/p/<name>" answers a small JPEG (or a PNG for names ending in
 // ".png"), "/broken.jpg" answers bytes that are no picture, "/flaky.jpg" a 404 until it is
-// fixed, anything else a 404. Every
+// fixed, "/huge.png" a picture declaring 12000 x 12000 pixels, anything else a 404. Every
 // request is counted by path; while held, answers wait until Release().
 class PosterServer {
  public:
@@ -39,6 +48,12 @@ class PosterServer {
       Enter(req.path);
       bool png = req.path.ends_with(".png");
       res.set_content(png ? png_ : jpeg_, png ? "image/png" : "image/jpeg");
+    });
+    // "/huge.png": a small file whose header declares 12000 x 12000 pixels.
+    huge_ = HugePng();
+    server_.Get("/huge.png", [this](const httplib::Request& req, httplib::Response& res) {
+      Enter(req.path);
+      res.set_content(huge_, "image/png");
     });
     server_.Get("/broken.jpg", [this](const httplib::Request& req, httplib::Response& res) {
       Enter(req.path);
@@ -92,7 +107,7 @@ class PosterServer {
   }
 
   httplib::Server server_;
-  std::string jpeg_, png_;
+  std::string jpeg_, png_, huge_;
   int port_ = 0;
   std::thread thread_;
   std::mutex mutex_;
@@ -254,6 +269,50 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"not an address", "", "not an address", "ConnectionError"},
                       FailureCase{"an empty address", "", "", "ConnectionError"}));
 
+TEST_F(SpriteCacheManagerTest, APictureBeyondTheLimitsIsRefusedNeverKeptAndTheImageKeepsItsPlaceholder) {
+  struct Case {
+    const char* what;
+    std::string path;
+    PictureLimits limits;
+  } cases[] = {
+      {"12000 x 12000 against the default limits", "/huge.png", {}},
+      {"a 5 x 4 poster against a setting of 4 pixels wide", "/p/wide.png", {4, 100, 1000}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ImageCacheSettings settings;
+    settings.pictureLimits = c.limits;
+    Start(settings);
+    const std::string url = server.Url(c.path);
+    LogCapture log;
+    Seen seen;
+    cache->GetSpriteFormUrl(url, seen.Callback());
+    ASSERT_TRUE(Settle());
+    EXPECT_TRUE(seen.pictures.empty());
+    EXPECT_FALSE(cache->InMemory(url));
+    EXPECT_TRUE(FilesInCache().empty()) << "a refused picture is never kept";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "beyond the limit"));
+    EXPECT_EQ(cache->BusySlots(), 0);
+  }
+}
+
+TEST_F(SpriteCacheManagerTest, AFileBeyondTheLimitsFoundInTheFolderIsRemovedAndNotFetchedAgain) {
+  const std::string url = server.Url("/huge.png");
+  ASSERT_TRUE(SpriteCacheManager::SaveFile(cache->LocalPath(url).string(), HugePng()));
+  Start();  // the next run finds it
+  ASSERT_EQ(cache->Disk().Count(), 1u);
+  LogCapture log;
+  Seen seen;
+  cache->GetSpriteFormUrl(url, seen.Callback());
+  ASSERT_TRUE(Settle());
+  EXPECT_TRUE(seen.pictures.empty());
+  EXPECT_TRUE(FilesInCache().empty());
+  EXPECT_EQ(cache->Disk().Count(), 0u);
+  EXPECT_EQ(cache->Disk().BytesHeld(), 0u);
+  EXPECT_EQ(server.TotalHits(), 0) << "it would be refused again";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "beyond the limit"));
+}
+
 TEST_F(SpriteCacheManagerTest, CallbacksLeftByAFailedLoadAreServedWhenALaterRequestLoads) {
   std::string url = server.Url("/flaky.jpg");
   Seen waiting, later;
@@ -372,24 +431,33 @@ TEST_F(SpriteCacheManagerTest, ARequestWithoutACallbackQueuesTheAddressButNeverL
   EXPECT_TRUE(FilesInCache().empty());
 }
 
-TEST_F(SpriteCacheManagerTest, ARequesterThatIsGoneOrDisabledIsNotCalledAndTheOthersAre) {
+TEST_F(SpriteCacheManagerTest, ADestroyedRequesterIsNotCalled_AHiddenOneIsServedLikeTheOthers) {
   std::string url = server.Url("/p/owners.jpg");
   auto destroyed = std::make_shared<TaskOwner>();
-  auto disabled = std::make_shared<TaskOwner>();
+  auto hidden = std::make_shared<TaskOwner>();
+  auto hiddenAndShownAgain = std::make_shared<TaskOwner>();
   auto alive = std::make_shared<TaskOwner>();
-  Seen a, b, c;
+  Seen a, b, c, d;
   cache->GetSpriteFormUrl(url, a.Callback(), destroyed);
-  cache->GetSpriteFormUrl(url, b.Callback(), disabled);
-  cache->GetSpriteFormUrl(url, c.Callback(), alive);
+  cache->GetSpriteFormUrl(url, b.Callback(), hidden);
+  cache->GetSpriteFormUrl(url, c.Callback(), hiddenAndShownAgain);
+  cache->GetSpriteFormUrl(url, d.Callback(), alive);
   destroyed.reset();
-  disabled->Disable();
-  disabled->Enable();  // enabled again, but the request belongs to the earlier life
+  hidden->Disable();  // a page hidden before its posters arrived
+  hiddenAndShownAgain->Disable();
+  hiddenAndShownAgain->Enable();
   ASSERT_TRUE(Settle());
   EXPECT_TRUE(a.pictures.empty());
-  EXPECT_TRUE(b.pictures.empty());
+  EXPECT_EQ(b.pictures.size(), 1u) << "a hidden page comes back with its poster";
   EXPECT_EQ(c.pictures.size(), 1u);
+  EXPECT_EQ(d.pictures.size(), 1u);
   EXPECT_TRUE(cache->InMemory(url)) << "the picture is kept for the next page";
   EXPECT_EQ(FilesInCache().size(), 1u);
+
+  // A page refilled while hidden is served from memory at once.
+  Seen refill;
+  cache->GetSpriteFormUrl(url, refill.Callback(), hidden);
+  EXPECT_EQ(refill.pictures.size(), 1u);
 }
 
 TEST_F(SpriteCacheManagerTest, ACallbackThatAsksAgainIsServedFromMemory) {

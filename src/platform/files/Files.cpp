@@ -118,6 +118,19 @@ FileStatus Files::WriteFileAtomic(const fs::path& path, std::string_view bytes, 
   return FileDone{};
 }
 
+FileStatus Files::AppendFile(const fs::path& path, std::string_view bytes, FileAccess access) {
+  const mode_t mode = access == FileAccess::Private ? 0600 : 0666;
+  Fd fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, mode));
+  if (fd.Get() < 0) return Errno("cannot append to", path, errno);
+  struct stat st {};
+  if (access == FileAccess::Private && ::fstat(fd.Get(), &st) == 0 && (st.st_mode & 077) != 0) {
+    ::fchmod(fd.Get(), st.st_mode & 0700);
+  }
+  if (!WriteAll(fd.Get(), bytes)) return Errno("cannot append to", path, errno);
+  if (::close(fd.Release()) != 0) return Errno("cannot append to", path, errno);
+  return FileDone{};
+}
+
 bool Files::Exists(const fs::path& path) {
   std::error_code ec;
   return fs::exists(path, ec);

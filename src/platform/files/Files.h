@@ -40,6 +40,11 @@ class Files {
   static FileStatus WriteFileAtomic(const std::filesystem::path& path, std::string_view bytes,
                                     FileAccess access = FileAccess::Private);
 
+  // Appends `bytes` to `path` in one write, creating the file with the access given. A private file
+  // that an earlier version left readable by others is made private again.
+  static FileStatus AppendFile(const std::filesystem::path& path, std::string_view bytes,
+                               FileAccess access = FileAccess::Private);
+
   static bool Exists(const std::filesystem::path& path);
   static bool IsFile(const std::filesystem::path& path);
   static bool IsDirectory(const std::filesystem::path& path);

@@ -6,6 +6,7 @@
 
 #include "platform/host/HostRuntime.h"
 #include "platform/log/Log.h"
+#include "platform/log/SecretMask.h"
 
 namespace mirel {
 
@@ -70,7 +71,8 @@ void DesktopActivity::Turn(float yawDegrees, float pitchDegrees) {
 
 HostCallResult DesktopActivity::hostCallback(const std::string& name, const std::string& json) {
   notifications_.push_back({name, json});
-  Log::Info("desktop host: hostCallback {} {}", name, json);
+  // The user travels in "value" ({"name":"user","value":...}); a log line shows its last digits only.
+  Log::Info("desktop host: hostCallback {} {}", name, MaskIdentityMembers(json, {"value"}));
   if (name == "InitFinish" && settings_.autoLogin == HostAutoLogin::OnInitFinish && !settings_.user.empty()) {
     QueueMessage("Login", LoginMessage(settings_.user));
   }

@@ -1,7 +1,6 @@
 #include "platform/host/DesktopGlassSDK.h"
 
-#include <fstream>
-
+#include "platform/files/Files.h"
 #include "platform/http/FormEncoding.h"
 #include "platform/http/HttpTransport.h"
 #include "platform/json/JsonDocument.h"
@@ -111,12 +110,11 @@ HostCallResult DesktopGlassSDK::dataCollection(const std::string& json, std::sha
         std::filesystem::rename(file, older, ec);
         if (ec) Log::Error("desktop host SDK: cannot move {} aside: {}", file.string(), ec.message());
       }
-      std::ofstream out(settings_.usageEventsFile, std::ios::app | std::ios::binary);
       // The record is kept as the portal wrote it (member order included), one per line; JSON
-      // text never holds a raw line break, so a line is always one whole record.
-      if (out) out << json << '\n';
-      out.flush();
-      if (!out) failure = "cannot append to " + settings_.usageEventsFile.string();
+      // text never holds a raw line break, so a line is always one whole record. The file holds
+      // the user's phone number: only the user may read it.
+      FileStatus appended = Files::AppendFile(file, json + '\n', FileAccess::Private);
+      if (!appended) failure = appended.Error();
     }
     if (!failure.empty()) Log::Error("desktop host SDK: {}", failure);
     if (callback) callback->onResult(failure.empty(), failure.empty() ? "success" : failure, "");

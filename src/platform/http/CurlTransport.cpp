@@ -153,6 +153,9 @@ HttpRequestHandle CurlTransport::Send(HttpRequest request, HttpCallback callback
   }
   CURL* easy = transfer->easy;
   ApplySettings(easy, settings_);
+  if (request.totalTimeout.count() > 0) {
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+  }
   std::string wireUrl = request.WireUrl();  // curl copies the address
   curl_easy_setopt(easy, CURLOPT_URL, wireUrl.c_str());
   curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
@@ -327,6 +330,9 @@ RedirectLookup CurlTransport::BlockingGetNoRedirect(const std::string& url) {
   } head;
   char errorBuffer[CURL_ERROR_SIZE] = {};
   ApplySettings(easy, settings_);
+  if (request.totalTimeout.count() > 0) {
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(request.totalTimeout.count()));
+  }
   std::string wireUrl = request.WireUrl();
   curl_easy_setopt(easy, CURLOPT_URL, wireUrl.c_str());
   curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorBuffer);

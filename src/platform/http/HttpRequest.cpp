@@ -78,6 +78,11 @@ HttpRequest& HttpRequest::WithForm(std::vector<HttpFormField> fields) {
   return *this;
 }
 
+HttpRequest& HttpRequest::WithTotalTimeout(std::chrono::milliseconds limit) {
+  totalTimeout = limit;
+  return *this;
+}
+
 HttpRequest& HttpRequest::WithMaxBodyBytes(size_t bytes) {
   maxBodyBytes = bytes;
   return *this;

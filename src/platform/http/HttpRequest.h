@@ -7,6 +7,7 @@
 //                             .AddHeader("Authorization", "Bearer " + token)
 //                             .WithBody(ToCompactString(body));
 
+#include <chrono>
 #include <cstddef>
 #include <string>
 #include <string_view>
@@ -41,6 +42,8 @@ struct HttpRequest {
   // Largest response body accepted, in bytes; 0 takes the transport's setting. A larger answer
   // fails with a transport error instead of filling memory.
   size_t maxBodyBytes = 0;
+  // Upper bound on the whole transfer; 0 takes the transport's setting (HttpSettings).
+  std::chrono::milliseconds totalTimeout{0};
 
   static HttpRequest Get(std::string url);
   static HttpRequest Post(std::string url);
@@ -56,6 +59,7 @@ struct HttpRequest {
   // headers unless the caller gave a Content-Type itself.
   HttpRequest& WithForm(std::vector<HttpFormField> fields);
   HttpRequest& WithMaxBodyBytes(size_t bytes);
+  HttpRequest& WithTotalTimeout(std::chrono::milliseconds limit);
 
   // The first header of that name (case-insensitive), or nullptr.
   const HttpHeader* FindHeader(std::string_view name) const;

@@ -1,7 +1,8 @@
 #pragma once
 // Transport settings. The defaults make every transfer end: a connection that cannot be made
-// within the connect time-out fails, and a transfer that moves less than `lowSpeedBytes` per
-// second for `lowSpeedTime` is aborted.
+// within the connect time-out fails, a transfer that moves less than `lowSpeedBytes` per second
+// for `lowSpeedTime` is aborted, and none lasts longer than `totalTimeout` (a server that feeds
+// a few bytes a second would otherwise hold a request for ever).
 
 #include <chrono>
 #include <cstddef>
@@ -13,8 +14,9 @@ struct HttpSettings {
   std::chrono::milliseconds connectTimeout{10'000};
   long lowSpeedBytes = 1;  // abort when slower than this many bytes per second ...
   std::chrono::seconds lowSpeedTime{30};  // ... for this long
-  // Upper bound on a whole transfer; zero means none (the low-speed abort still applies).
-  std::chrono::milliseconds totalTimeout{0};
+  // Upper bound on a whole transfer, connecting included; a request may give its own. Zero means
+  // none (the low-speed abort still applies).
+  std::chrono::milliseconds totalTimeout{60'000};
   // Sent as "User-Agent" unless the request gives its own header of that name.
   std::string userAgent = "MirelPortal/0.1";
   // Redirects followed by normal requests before they fail.

@@ -40,10 +40,10 @@ uint64_t PictureDecoder::Queue(std::function<Delivery()> work, const TaskOwnerPt
 }
 
 uint64_t PictureDecoder::Decode(std::string bytes, std::string source, Callback callback,
-                                TaskOwnerPtr owner) {
-  auto work = [bytes = std::move(bytes), source = std::move(source),
-               callback = std::move(callback)]() mutable -> Delivery {
-    auto result = std::make_shared<DecodeResult>(PictureCodec::Decode(bytes, std::move(source)));
+                                TaskOwnerPtr owner, PictureLimits limits) {
+  auto work = [bytes = std::move(bytes), source = std::move(source), callback = std::move(callback),
+               limits]() mutable -> Delivery {
+    auto result = std::make_shared<DecodeResult>(PictureCodec::Decode(bytes, std::move(source), limits));
     return [result, callback = std::move(callback)] {
       if (callback) callback(std::move(*result));
     };

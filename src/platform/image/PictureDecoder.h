@@ -36,15 +36,21 @@ class PictureDecoder {
   PictureDecoder(const PictureDecoder&) = delete;
   PictureDecoder& operator=(const PictureDecoder&) = delete;
 
-  // Queues a decode; returns its ticket (counting from 1).
+  // Queues a decode; returns its ticket (counting from 1). A picture beyond `limits` is refused
+  // from its header (see PictureCodec::Decode).
   uint64_t Decode(std::string bytes, std::string source, Callback callback,
-                  TaskOwnerPtr owner = nullptr);
+                  TaskOwnerPtr owner = nullptr, PictureLimits limits = {});
   // Encodes the picture as PNG on a worker (it takes tens of milliseconds for a poster).
   uint64_t EncodePng(std::shared_ptr<const Picture> picture, EncodeCallback callback,
                      TaskOwnerPtr owner = nullptr);
+  // Runs other decoding work on the workers (an avatar package with its pictures, say): `work`
+  // runs on a worker, and what it returns runs in Pump, under the same owner rules.
+  uint64_t Run(std::function<std::function<void()>()> work, TaskOwnerPtr owner = nullptr) {
+    return Queue(std::move(work), owner);
+  }
   // Decodes on the calling thread.
-  static DecodeResult DecodeNow(std::string_view bytes, std::string source) {
-    return PictureCodec::Decode(bytes, std::move(source));
+  static DecodeResult DecodeNow(std::string_view bytes, std::string source, const PictureLimits& limits = {}) {
+    return PictureCodec::Decode(bytes, std::move(source), limits);
   }
 
   // Delivers finished decodes; returns how many callbacks ran.

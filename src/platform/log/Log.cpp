@@ -1,5 +1,6 @@
 #include "platform/log/Log.h"
 
+#include "platform/log/LogEscape.h"
 #include "platform/log/LogFileSink.h"
 
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -87,7 +88,9 @@ void LogCapture::Add(LogLevel level, std::string text) {
   lines_.push_back({level, std::move(text)});
 }
 
-void Log::Write(LogLevel level, std::string text) {
+void Log::Write(LogLevel level, std::string raw) {
+  // One record per line, of a bounded length, whatever the logged values hold.
+  const std::string text = EscapeLogText(raw);
   auto& s = State();
   std::lock_guard lock(s.mutex);
   for (auto* c : s.captures) c->Add(level, text);

@@ -61,6 +61,8 @@ class Log {
     Write(LogLevel::Error, fmt::format(f, std::forward<Args>(args)...));
   }
 
+  // Writes one line: control characters escaped and the length capped (see LogEscape.h), for
+  // every sink and capture alike.
   static void Write(LogLevel level, std::string text);
 
   // Also write every line to this file (appending, created 0600, rotated at the size cap of

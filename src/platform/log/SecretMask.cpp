@@ -91,4 +91,22 @@ std::string MaskSecrets(std::string_view body, const std::vector<std::string>& s
   return fmt::format("<{} bytes, not shown>", body.size());
 }
 
+std::string MaskIdentity(std::string_view identity) {
+  if (identity.size() <= 4) return std::string(identity.size(), '*');
+  return std::string(identity.size() - 4, '*') + std::string(identity.substr(identity.size() - 4));
+}
+
+std::string MaskIdentityMembers(std::string_view json, const std::vector<std::string>& members) {
+  auto value = nlohmann::ordered_json::parse(json.begin(), json.end(), nullptr, false);
+  if (value.is_discarded() || !value.is_object()) return fmt::format("<{} bytes, not shown>", json.size());
+  for (const std::string& name : members) {
+    auto it = value.find(name);
+    if (it == value.end()) continue;
+    if (it->is_string()) *it = MaskIdentity(it->get<std::string>());
+    else if (it->is_number()) *it = MaskIdentity(it->dump());
+    else if (!it->is_null()) *it = kMask;
+  }
+  return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
 }  // namespace mirel

@@ -18,4 +18,12 @@ namespace mirel {
 
 std::string MaskSecrets(std::string_view body, const std::vector<std::string>& secretWords);
 
+// A user's identity (the phone number) as it may appear in a log line: all but the last four
+// characters masked ("13800138000" -> "*******8000"); four or fewer are masked whole.
+std::string MaskIdentity(std::string_view identity);
+
+// A JSON object text with the named top-level members masked by MaskIdentity (numbers are taken
+// as their digits). Anything that is not a JSON object comes back as "<N bytes, not shown>".
+std::string MaskIdentityMembers(std::string_view json, const std::vector<std::string>& members);
+
 }  // namespace mirel

@@ -1,5 +1,7 @@
 #include "platform/scene/LayoutLoader.h"
 
+#include <algorithm>
+#include <deque>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -60,6 +62,10 @@ class Loader {
         if (it.key() != "root" && it.key() != "templates") Fail("", it.key(), "unknown member (expected root, templates)");
       if (!doc.contains("root")) Fail("", "root", "missing");
 
+      if (doc.contains("templates")) {
+        if (!doc["templates"].is_object()) Fail("", "templates", "expected an object of named templates");
+        templatesJson_ = &doc["templates"];
+      }
       std::string stem = std::filesystem::path(file_).stem().string();
       std::shared_ptr<Node> root = BuildTree(doc["root"], stem, "");
       mainRoot_ = root.get();
@@ -102,12 +108,86 @@ class Loader {
     throw LoadFailure{{file_, std::move(nodePath), std::move(field), std::move(message)}};
   }
 
-  std::shared_ptr<Node> BuildTree(const Json& j, const std::string& defaultName, const std::string& prefix) {
+  std::shared_ptr<Node> BuildTree(const Json& given, const std::string& defaultName, const std::string& prefix) {
+    const Json& j = Expanded(given, prefix + defaultName);
     std::string name = NodeName(j, defaultName, prefix);
     auto root = Node::CreateDetached(name);
     treeRoot_ = root.get();
     FillNode(*root, j, prefix + name);
     return root;
+  }
+
+  // ---- "use": a node made from a template of this file with overrides ------------------------
+
+  // `j` itself when it uses no template; otherwise the template's node with the overrides of
+  // `j` merged in, kept until the load ends (references point into it until they resolve).
+  // Templates may use templates; a cycle is an error.
+  const Json& Expanded(const Json& j, const std::string& path) {
+    if (!j.is_object() || !j.contains("use")) return j;
+    return expansions_.emplace_back(Expand(j, path, 0));
+  }
+
+  Json Expand(const Json& j, const std::string& path, int depth) {
+    const Json& use = j["use"];
+    if (!use.is_string()) Fail(path, "use", "expected the name of a template");
+    const std::string name = use.get<std::string>();
+    if (!templatesJson_ || !templatesJson_->contains(name))
+      Fail(path, "use", "no template \"" + name + "\" in this layout");
+    if (depth >= kMaxUseDepth) Fail(path, "use", "template \"" + name + "\" uses itself (through " + std::to_string(depth) + " templates)");
+    const Json& base = (*templatesJson_)[name];
+    if (!base.is_object()) Fail(path, "use", "template \"" + name + "\" is not a node");
+    Json merged = base.contains("use") ? Expand(base, path, depth + 1) : base;
+    if (!base.contains("name")) merged["name"] = name;
+    Json overrides = j;
+    overrides.erase("use");
+    MergeNode(merged, overrides, path);
+    merged["$instance"] = true;  // its references start at the instance (see FillNode)
+    return merged;
+  }
+
+  // Members of `over` replace those of `base`, except: components merge into the first
+  // component of the same type not merged yet (others are added), children merge into the child
+  // of the same name (others are added; a child that uses a template replaces it whole).
+  void MergeNode(Json& base, const Json& over, const std::string& path) {
+    if (!over.is_object()) Fail(path, "", "a node must be a JSON object");
+    for (auto it = over.begin(); it != over.end(); ++it) {
+      const std::string& key = it.key();
+      const Json& v = it.value();
+      if (key == "components" && base.contains("components") && base["components"].is_array() && v.is_array()) {
+        Json& comps = base["components"];
+        std::vector<bool> merged(comps.size(), false);
+        for (const Json& c : v) {
+          if (!c.is_object() || !c.contains("type")) Fail(path, "components", "every component needs a \"type\"");
+          size_t k = 0;
+          while (k < comps.size() && (merged[k] || !comps[k].is_object() || comps[k].value("type", Json()) != c["type"])) ++k;
+          if (k < comps.size()) {
+            for (auto m = c.begin(); m != c.end(); ++m) comps[k][m.key()] = m.value();
+            merged[k] = true;
+          } else {
+            comps.push_back(c);
+            merged.push_back(true);
+          }
+        }
+      } else if (key == "children" && base.contains("children") && base["children"].is_array() && v.is_array()) {
+        Json& kids = base["children"];
+        for (const Json& c : v) {
+          if (!c.is_object() || !c.contains("name") || !c["name"].is_string())
+            Fail(path, "children", "an override of a child needs the child's name");
+          auto same = std::find_if(kids.begin(), kids.end(), [&](const Json& k) {
+            return k.is_object() && k.value("name", Json()) == c["name"];
+          });
+          if (same == kids.end()) {
+            kids.push_back(c);
+          } else if (c.contains("use")) {
+            *same = c;
+          } else {
+            MergeNode(*same, c, path + "/" + c["name"].get<std::string>());
+          }
+        }
+      } else {
+        base[key] = v;
+      }
+    }
   }
 
   std::string NodeName(const Json& j, const std::string& defaultName, const std::string& parentPath) const {
@@ -138,7 +218,7 @@ class Loader {
     for (auto it = j.begin(); it != j.end(); ++it) {
       const std::string& key = it.key();
       const Json& v = it.value();
-      if (key == "name") continue;
+      if (key == "name" || key == "$instance") continue;
       if (key == "active") {
         if (!v.is_boolean()) Fail(path, key, "expected true or false");
         node.SetActive(v.get<bool>());
@@ -161,15 +241,20 @@ class Loader {
         for (const Json& c : v) AddComponent(node, c, path);
       } else if (key == "children") {
         if (!v.is_array()) Fail(path, key, "expected a list of nodes");
-        for (const Json& c : v) {
+        for (const Json& given : v) {
+          const Json& c = Expanded(given, path);
           std::string name = NodeName(c, "", path);
           Node* child = Node::Create(name, &node);
+          // References inside a template instance start at the instance's own node.
+          Node* outer = treeRoot_;
+          if (c.contains("$instance")) treeRoot_ = child;
           FillNode(*child, c, path + "/" + name);
+          treeRoot_ = outer;
         }
       } else {
         Fail(path, key,
-             "unknown member (expected name, active, anchorMin, anchorMax, pivot, anchoredPosition, sizeDelta, "
-             "scale, rotation, components, children)");
+             "unknown member (expected name, use, active, anchorMin, anchorMax, pivot, anchoredPosition, "
+             "sizeDelta, scale, rotation, components, children)");
       }
     }
   }
@@ -309,8 +394,12 @@ class Loader {
     for (int i = 0; i < node.ChildCount(); ++i) ResolvePictures(*node.Child(i));
   }
 
+  static constexpr int kMaxUseDepth = 16;
+
   std::string file_;
   const LayoutOptions& options_;
+  const Json* templatesJson_ = nullptr;
+  std::deque<Json> expansions_;
   Node* mainRoot_ = nullptr;
   Node* treeRoot_ = nullptr;
   Node* currentRefRoot_ = nullptr;

@@ -144,6 +144,26 @@ TEST_F(DesktopGlassSDKTest, UsageEventsAreAppendedAsJsonLinesKeepingMemberOrder)
   EXPECT_EQ(lines, (std::vector<std::string>{first, second}));
 }
 
+TEST_F(DesktopGlassSDKTest, UsageEventsFileIsReadableByTheUserOnly_AlsoOneAnEarlierRunLeftOpen) {
+  namespace fs = std::filesystem;
+  const auto mode = [&] { return fs::status(settings_.usageEventsFile).permissions() & fs::perms::all; };
+  const std::string record = R"({"createBy":"13800138000"})";
+  for (const bool earlierFile : {false, true}) {
+    SCOPED_TRACE(earlierFile ? "an earlier world-readable file" : "a new file");
+    fs::remove(settings_.usageEventsFile);
+    if (earlierFile) {
+      std::ofstream(settings_.usageEventsFile) << record << '\n';
+      fs::permissions(settings_.usageEventsFile, fs::perms::owner_read | fs::perms::owner_write |
+                                                     fs::perms::group_read | fs::perms::others_read);
+    }
+    DesktopGlassSDK sdk(settings_, transport_);
+    ASSERT_TRUE(sdk.dataCollection(record, nullptr));
+    sdk.Flush();
+    EXPECT_EQ(mode(), fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(fs::file_size(settings_.usageEventsFile), (record.size() + 1) * (earlierFile ? 2 : 1));
+  }
+}
+
 TEST_F(DesktopGlassSDKTest, UsageEventsFileIsBoundedAndKeepsTheNewestRecordsWhole) {
   settings_.usageEventsMaxBytes = 100;
   auto record = [](int i) { return R"({"dataSources":"1","remark":")" + std::string(40, 'x') + std::to_string(i) + R"("})"; };

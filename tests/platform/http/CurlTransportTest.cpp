@@ -63,6 +63,14 @@ class CurlTransportTest : public testing::Test {
     http.Get("/File/(.*)", [](const httplib::Request& req, httplib::Response& res) {
       res.set_content("file " + req.matches[1].str(), "text/plain; charset=utf-8");
     });
+    // Two bytes a second, for as long as the client stays (or the test ends).
+    http.Get("/drip", [this](const httplib::Request&, httplib::Response& res) {
+      res.set_chunked_content_provider("text/plain", [this](size_t, httplib::DataSink& sink) {
+        for (int i = 0; i < 5 && !stopDrip_; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        if (stopDrip_) return false;
+        return sink.write("xx", 2);
+      });
+    });
     http.Get("/big", [](const httplib::Request&, httplib::Response& res) {
       res.set_content(std::string(10000, 'x'), "text/plain");
     });
@@ -82,7 +90,10 @@ class CurlTransportTest : public testing::Test {
     http.Put("/echo", echo);
     http.Delete("/echo", echo);
   }
-  ~CurlTransportTest() override { gate_.Open(); }
+  ~CurlTransportTest() override {
+    gate_.Open();
+    stopDrip_ = true;
+  }
 
   // Sends and pumps until the callback ran; the response, or nullopt when it never came.
   std::optional<HttpResponse> Fetch(HttpRequest request) {
@@ -101,6 +112,7 @@ class CurlTransportTest : public testing::Test {
   }
 
   Gate gate_;
+  std::atomic<bool> stopDrip_{false};
   std::mutex seenMutex_;
   Seen seen_;
   LoopbackServer server_;  // after what its handlers use, so it stops first
@@ -298,6 +310,33 @@ TEST_F(CurlTransportTest, RequestsBeyondTheConnectionLimitOfAHostWaitTheirTurn) 
   gate_.Open();
   ASSERT_TRUE(PumpUntil(limited, [&] { return done == 5; }));
   EXPECT_EQ(gate_.Entered(), 5);
+}
+
+TEST_F(CurlTransportTest, ADripFeedingServerCannotHoldARequestPastTheTotalTimeOut) {
+  HttpSettings settings;
+  EXPECT_GT(settings.totalTimeout.count(), 0) << "every request has a total time-out by default";
+  settings.totalTimeout = std::chrono::milliseconds(1500);
+  CurlTransport bounded(settings);
+  struct Case {
+    const char* what;
+    CurlTransport& transport;
+    HttpRequest request;
+  } cases[] = {
+      {"the transport's setting", bounded, HttpRequest::Get(server_.Url("/drip"))},
+      {"the request's own limit", transport_,
+       std::move(HttpRequest::Get(server_.Url("/drip")).WithTotalTimeout(std::chrono::milliseconds(1500)))},
+  };
+  for (Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::optional<HttpResponse> result;
+    const auto start = std::chrono::steady_clock::now();
+    c.transport.Send(std::move(c.request), [&](HttpResponse response) { result = std::move(response); });
+    // The bound is generous for a loaded machine; without a total time-out the drip goes on.
+    ASSERT_TRUE(PumpUntil(c.transport, [&] { return result.has_value(); }, 3000));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    EXPECT_EQ(result->Outcome(), HttpOutcome::TransportFailure);
+    EXPECT_FALSE(result->error.empty());
+  }
 }
 
 TEST_F(CurlTransportTest, ACancelledRequestNeverCallsBack) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace mirel {
 namespace {
@@ -81,6 +83,95 @@ TEST(PictureCodec, BadInputGivesAnErrorNamingTheSource) {
     EXPECT_FALSE(r) << c.what;
     EXPECT_NE(r.error.find("poster-7.jpg"), std::string::npos) << c.what << ": " << r.error;
   }
+}
+
+// Writes a big-endian number into a header field.
+void Put(std::string& bytes, size_t at, uint32_t value, int width) {
+  for (int i = 0; i < width; ++i) bytes[at + i] = static_cast<char>(value >> (8 * (width - 1 - i)));
+}
+
+// The offset of the JPEG's frame header (SOF0, as our encoder writes it).
+size_t FrameAt(const std::string& jpeg) {
+  size_t at = jpeg.find("\xFF\xC0");
+  EXPECT_NE(at, std::string::npos);
+  return at;
+}
+
+TEST(PictureCodec, ReadsTheSizeFromTheHeaderOfAPngOrAJpeg) {
+  const std::string png = PictureCodec::EncodePng(*Sample()).bytes;
+  const std::string jpeg = PictureCodec::EncodeJpeg(*Quadrants()).bytes;
+  // An EXIF-like segment before the frame header, as cameras write it, and fill bytes.
+  std::string withApp1 = jpeg.substr(0, 2) + std::string("\xFF\xE1\x00\x06" "Exif", 8) + "\xFF" + jpeg.substr(2);
+  std::string huge = png;
+  Put(huge, 16, 12000, 4);
+  Put(huge, 20, 12000, 4);
+  std::string laterHeight = jpeg;
+  Put(laterHeight, FrameAt(jpeg) + 5, 0, 2);
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int64_t width, height;  // 0: no size
+  } cases[] = {
+      {"png", png, 4, 2},
+      {"jpeg", jpeg, 64, 64},
+      {"jpeg with a segment before its frame", withApp1, 64, 64},
+      {"png declaring 12000 x 12000", huge, 12000, 12000},
+      {"png cut in its header", png.substr(0, 20), 0, 0},
+      {"jpeg cut before its frame", jpeg.substr(0, FrameAt(jpeg)), 0, 0},
+      {"jpeg whose height comes later", laterHeight, 0, 0},
+      {"text", "GIF89a not ours", 0, 0},
+      {"nothing", "", 0, 0},
+  };
+  for (const Case& c : cases) {
+    std::optional<PictureSize> size = PictureCodec::ReadSize(c.bytes);
+    ASSERT_EQ(size.has_value(), c.width > 0) << c.what;
+    if (!size) continue;
+    EXPECT_EQ(size->width, c.width) << c.what;
+    EXPECT_EQ(size->height, c.height) << c.what;
+  }
+}
+
+TEST(PictureCodec, RefusesAPictureBeyondTheLimitsBeforeDecodingIt) {
+  const std::string png = PictureCodec::EncodePng(*Sample()).bytes;  // 4 x 2
+  const std::string jpeg = PictureCodec::EncodeJpeg(*Quadrants()).bytes;  // 64 x 64
+  std::string huge = png;
+  Put(huge, 16, 12000, 4);
+  Put(huge, 20, 12000, 4);
+  std::string hugeJpeg = jpeg;
+  Put(hugeJpeg, FrameAt(jpeg) + 5, 60000, 2);
+  Put(hugeJpeg, FrameAt(jpeg) + 7, 60000, 2);
+  struct Case {
+    const char* what;
+    const std::string& bytes;
+    PictureLimits limits;
+    bool decodes;
+  } cases[] = {
+      {"a png of 12000 x 12000 by default", huge, {}, false},
+      {"a jpeg of 60000 x 60000 by default", hugeJpeg, {}, false},
+      {"wider than the limit", png, {3, 100, 1000}, false},
+      {"taller than the limit", png, {100, 1, 1000}, false},
+      {"more pixels than the limit", jpeg, {100, 100, 4095}, false},
+      {"exactly at every limit", jpeg, {64, 64, 4096}, true},
+      {"small, by default", png, {}, true},
+  };
+  for (const Case& c : cases) {
+    DecodeResult r = PictureCodec::Decode(c.bytes, "poster-9.png", c.limits);
+    EXPECT_EQ(bool(r), c.decodes) << c.what << ": " << r.error;
+    EXPECT_EQ(r.beyondLimits, !c.decodes) << c.what;
+    if (!c.decodes) {
+      EXPECT_NE(r.error.find("poster-9.png"), std::string::npos) << r.error;
+      EXPECT_NE(r.error.find("beyond the limit"), std::string::npos) << r.error;
+    }
+  }
+}
+
+TEST(PictureCodec, DecodesOnlyPngAndJpeg) {
+  // A BMP header (SDL_image would decode it) is not one of the formats the portal takes.
+  std::string bmp = "BM" + std::string(52, '\0');
+  DecodeResult r = PictureCodec::Decode(bmp, "icon.bmp");
+  EXPECT_FALSE(r);
+  EXPECT_FALSE(r.beyondLimits);
+  EXPECT_NE(r.error.find("not a PNG or JPEG"), std::string::npos) << r.error;
 }
 
 TEST(PictureCodec, EncodingAnEmptyPictureFails) {

@@ -49,4 +49,23 @@ TEST(MaskSecrets, WithNoWordsChangesNoValue) {
   EXPECT_EQ(MaskSecrets(R"({"token":"t"})", {}), R"({"token":"t"})");
 }
 
+TEST(MaskIdentity, KeepsOnlyTheLastFourCharacters) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"13800138000", "*******8000"}, {"12345", "*2345"}, {"1234", "****"}, {"12", "**"}, {"", ""}};
+  for (const auto& [identity, logged] : cases) EXPECT_EQ(MaskIdentity(identity), logged) << identity;
+}
+
+TEST(MaskIdentityMembers, MasksTheNamedMembersAndShowsNothingOfAnythingElse) {
+  const std::pair<const char*, const char*> cases[] = {
+      {R"({"user":"13800138000"})", R"({"user":"*******8000"})"},
+      {R"({"user":13800138000,"x":"13800138000"})", R"({"user":"*******8000","x":"13800138000"})"},
+      {R"({"createBy":"13800138000","user":{"id":1}})", R"({"createBy":"*******8000","user":"***"})"},
+      {R"({"user":null,"name":"n"})", R"({"user":null,"name":"n"})"},
+      {R"({})", R"({})"},
+      {R"(["13800138000"])", "<15 bytes, not shown>"},
+      {R"({"user":"13800138000")", "<21 bytes, not shown>"},
+  };
+  for (const auto& [json, logged] : cases) EXPECT_EQ(MaskIdentityMembers(json, {"user", "createBy"}), logged) << json;
+}
+
 }  // namespace mirel

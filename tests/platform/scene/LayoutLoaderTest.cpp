@@ -134,6 +134,110 @@ TEST(LayoutLoaderTest, TemplatesAreKeptDormantAndCopiedOnDemand) {
   EXPECT_EQ(p->frames[0].Get(), r.root->FindChild("Panel"));
 }
 
+// A node made from a template with overrides: members replace, components merge by type,
+// children merge by name (new ones are added), and references start at the instance.
+TEST(LayoutLoaderTest, ANodeUsingATemplateGetsTheTemplateWithItsOverrides) {
+  Scene scene;
+  const char* json = R"({
+    "root": {"name": "Page", "children": [
+      {"use": "Card", "name": "A", "anchoredPosition": [10, 20]},
+      {"use": "Card", "name": "B",
+       "components": [{"type": "PanelForTest", "caption": "second"}, {"type": "RectMask"}],
+       "children": [{"name": "Label", "components": [{"type": "Text", "text": "B"}]},
+                    {"name": "Extra"}]},
+      {"use": "Wide"}
+    ]},
+    "templates": {
+      "Card": {"sizeDelta": [300, 200],
+               "components": [{"type": "PanelForTest", "caption": "card", "count": 3, "items": "Frame",
+                               "frames": ["/A", "."]}],
+               "children": [{"name": "Label", "components": [{"type": "Text", "text": "card", "fontSize": 30}]},
+                            {"name": "Frame", "active": false}]},
+      "Wide": {"use": "Card", "sizeDelta": [600, 200]}
+    }
+  })";
+  LayoutResult r = LoadLayoutFromString(json, "use.json", &scene.Root(Canvas::Glasses));
+  ASSERT_TRUE(r.ok) << r.error.Text();
+  Node* a = r.root->FindChild("A");
+  Node* b = r.root->FindChild("B");
+  Node* wide = r.root->FindChild("Wide");  // named after its template when the node gives no name
+  ASSERT_TRUE(a && b && wide);
+  EXPECT_EQ(a->anchoredPosition, Vec2(10, 20));
+  EXPECT_EQ(a->sizeDelta, Vec2(300, 200));
+  EXPECT_EQ(wide->sizeDelta, Vec2(600, 200));
+  auto* pa = a->GetComponent<PanelForTest>();
+  auto* pb = b->GetComponent<PanelForTest>();
+  ASSERT_TRUE(pa && pb);
+  EXPECT_EQ(pa->caption, "card");
+  EXPECT_EQ(pb->caption, "second");
+  EXPECT_EQ(pb->count, 3);  // a field the override leaves alone keeps the template's value
+  EXPECT_EQ(b->ComponentCount(), 2);
+  EXPECT_NE(b->GetComponent<RectMask>(), nullptr);
+  EXPECT_EQ(a->FindChild("Label")->GetComponent<Text>()->text, "card");
+  EXPECT_EQ(b->FindChild("Label")->GetComponent<Text>()->text, "B");
+  EXPECT_EQ(b->FindChild("Label")->GetComponent<Text>()->fontSize, 30);
+  EXPECT_EQ(b->ChildCount(), 3);
+  EXPECT_EQ(b->Child(2)->Name(), "Extra");
+  // References start at each instance; '/' still starts at the layout root.
+  EXPECT_EQ(pa->items.Get(), a->FindChild("Frame"));
+  EXPECT_EQ(pb->items.Get(), b->FindChild("Frame"));
+  ASSERT_EQ(pb->frames.size(), 2u);
+  EXPECT_EQ(pb->frames[0].Get(), a);
+  EXPECT_EQ(pb->frames[1].Get(), b);
+}
+
+// Overrides reach any depth by child names, and a child override with its own "use" replaces
+// the child whole.
+TEST(LayoutLoaderTest, OverridesMergeDeepChildrenAndAChildUsingATemplateReplacesIt) {
+  Scene scene;
+  const char* json = R"({
+    "root": {"name": "Page", "children": [
+      {"use": "Tile", "name": "T",
+       "children": [{"name": "Mask", "children": [{"name": "Title", "components": [{"type": "Text", "text": "all"}]}]},
+                    {"use": "Badge", "name": "Icon"}]}
+    ]},
+    "templates": {
+      "Tile": {"children": [
+        {"name": "Icon", "sizeDelta": [10, 10], "components": [{"type": "Image"}]},
+        {"name": "Mask", "children": [{"name": "Title", "components": [{"type": "Text", "text": "t", "fontSize": 32}]}]}]},
+      "Badge": {"sizeDelta": [40, 40], "components": [{"type": "Text", "text": "new"}]}
+    }
+  })";
+  LayoutResult r = LoadLayoutFromString(json, "deep.json", &scene.Root(Canvas::Glasses));
+  ASSERT_TRUE(r.ok) << r.error.Text();
+  Node* title = r.root->FindChild("T/Mask/Title");
+  ASSERT_NE(title, nullptr);
+  EXPECT_EQ(title->GetComponent<Text>()->text, "all");
+  EXPECT_EQ(title->GetComponent<Text>()->fontSize, 32);
+  Node* icon = r.root->FindChild("T/Icon");
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->sizeDelta, Vec2(40, 40));
+  EXPECT_EQ(icon->GetComponent<Image>(), nullptr) << "replaced whole, not merged";
+  EXPECT_EQ(icon->GetComponent<Text>()->text, "new");
+  EXPECT_EQ(icon->GetSiblingIndex(), 0) << "in the replaced child's place";
+}
+
+TEST(LayoutLoaderTest, AUseThatCannotBeMadeIsOneErrorAtItsNode) {
+  struct Case {
+    const char* json;
+    const char* message;
+  };
+  const Case cases[] = {
+      {R"({"root": {"children": [{"name": "X", "use": "Nope"}]}})", "no template \"Nope\" in this layout"},
+      {R"({"root": {"children": [{"name": "X", "use": 3}]}})", "expected the name of a template"},
+      {R"({"root": {"children": [{"use": "Loop"}]}, "templates": {"Loop": {"use": "Loop"}}})", "uses itself"},
+      {R"({"root": {"children": [{"use": "T", "children": [{"text": 1}]}]}, "templates": {"T": {"children": []}}})",
+       "needs the child's name"},
+  };
+  for (const Case& c : cases) {
+    Scene scene;
+    LayoutResult r = LoadLayoutFromString(c.json, "bad.json", &scene.Root(Canvas::Glasses));
+    EXPECT_FALSE(r.ok) << c.json;
+    EXPECT_NE(r.error.message.find(c.message), std::string::npos) << c.json << " -> " << r.error.Text();
+    EXPECT_EQ(scene.Root(Canvas::Glasses).ChildCount(), 0) << c.json;
+  }
+}
+
 TEST(LayoutLoaderTest, ALayoutLoadedWithoutAParentIsOwnedByTheResult) {
   LayoutResult r = LoadLayout(Fixture("panel.json"), nullptr);
   ASSERT_TRUE(r.ok) << r.error.Text();

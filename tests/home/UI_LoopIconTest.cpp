@@ -1,7 +1,7 @@
 // The home carousel: posters and dots from the records, the loop and its postponement by a
 // manual change, the hover zones and the wrap-around clicks, stepped on a manual clock.
 
-#include "shell/UI_LoopIcon.h"
+#include "home/UI_LoopIcon.h"
 
 #include <gtest/gtest.h>
 
@@ -204,6 +204,12 @@ TEST_F(Carousel, InFocusModeATapOpensTheShownPosterWhereverTheCursorWasLeft) {
   EXPECT_FALSE(left->ActiveSelf());
   loop->OnPointerClick({0, 0});
   EXPECT_EQ(opened, std::vector<int>{1});
+  // The highlight stays where it was: the tap moves no focus.
+  EXPECT_TRUE(loop->mouseIsEnter);
+  EXPECT_TRUE(frame->ActiveSelf());
+  EXPECT_EQ(loop->imgNameMask->color, GlobalParameter::NAMEMASK_ENTER_COLOR);
+  Run(0.25f);
+  EXPECT_FLOAT_EQ(node->localScale.x, 1.1f) << "still zoomed";
 }
 
 TEST_F(Carousel, HoverZoomsLightsTheFrameAndTintsTheCaptionUntilTheCursorLeaves) {

@@ -1,4 +1,4 @@
-#include "shell/UI_LoopIcon.h"
+#include "home/UI_LoopIcon.h"
 
 #include <algorithm>
 
@@ -248,7 +248,9 @@ void UI_LoopIcon::OnPointerClick(Vec2 v2) {
       CallBackMgr::Invoke(CallBackMgr::ShowAssetContentPanel, "ShowAssetContentPanel",
                           m_Assets[static_cast<size_t>(CurrentIndex)]);
     }
-    OnPointerExit(v2);
+    // The cursor moves on after a click; a focus-mode tap leaves the focus where it was, so the
+    // carousel keeps the only highlight on the page.
+    if (!IsFocusMode()) OnPointerExit(v2);
     return;
   }
   if (btnIndex == 1 && CurrentIndex >= count) CurrentIndex = 0;

@@ -1,4 +1,4 @@
-#include "shell/UI_MainPanel.h"
+#include "home/UI_MainPanel.h"
 
 #include "core/GameManager.h"
 #include "focus/TouchMove.h"
@@ -7,7 +7,7 @@
 #include "platform/log/TimeText.h"
 #include "platform/scene/Text.h"
 #include "shell/UIManager.h"
-#include "shell/UI_LoopIcon.h"
+#include "home/UI_LoopIcon.h"
 
 namespace mirel {
 
@@ -57,7 +57,12 @@ void UI_MainPanel::DeclareFields(Fields<UI_MainPanel> f) {
       .Field("exitCancel", &UI_MainPanel::exitCancel)
       .Field("ModuleButtons", &UI_MainPanel::ModuleButtons)
       .Field("ModuleNames", &UI_MainPanel::ModuleNames)
-      .Field("touchMove", &UI_MainPanel::touchMove);
+      .Field("touchMove", &UI_MainPanel::touchMove)
+      .Field("focusRows", &UI_MainPanel::focusRows)
+      .Field("focusStart", &UI_MainPanel::focusStart)
+      .Field("focusJumps", &UI_MainPanel::focusJumps)
+      .Field("exitFocusRows", &UI_MainPanel::exitFocusRows)
+      .Field("exitFocusStart", &UI_MainPanel::exitFocusStart);
 }
 
 void UI_MainPanel::Awake() {
@@ -167,16 +172,7 @@ void UI_MainPanel::OnEnter() {
   TouchMove* touch = touchMove.Get();
   if (touch && !focusBuilt_) {
     focusBuilt_ = true;
-    // The rows are the children of "Panel/Content": [the six modules] (a node named "Type_tow",
-    // one row of six), [the carousel], [row 1] ... [row 4]. Built as a film recommendation page:
-    // its jump table only concerns columns 1 to 4 of row 1, where the carousel stands alone.
-    touch->pos = {0, 0};
-    touch->OnAssetsLoadSucceed(AssetType::MOVIE);
-    if (touch->isInitSucceed && RowLength(touch->mirel_Button, 1) > 0) {
-      touch->OnPointerExit();
-      touch->pos = {1, 0};  // the focus starts on the carousel
-      touch->OnPointerEnter();
-    }
+    touch->SetLayout(PageFocus());
   }
 }
 
@@ -196,26 +192,16 @@ bool UI_MainPanel::ExitShown() const {
   return dialog && dialog->ActiveSelf();
 }
 
-FocusRows UI_MainPanel::ExitRows() const {
-  FocusRow row;
-  if (exitConfirm) row.emplace_back(exitConfirm.Get());
-  if (exitCancel) row.emplace_back(exitCancel.Get());
-  return row.empty() ? FocusRows{} : FocusRows{row};
-}
+FocusLayout UI_MainPanel::PageFocus() const { return FocusLayoutFrom(focusRows, focusStart.Get(), focusJumps); }
+
+FocusLayout UI_MainPanel::ExitFocus() const { return FocusLayoutFrom(exitFocusRows, exitFocusStart.Get(), ""); }
+
+FocusRows UI_MainPanel::ExitRows() const { return ExitFocus().rows; }
 
 FocusRows UI_MainPanel::PageRows() const {
-  if (ExitShown()) return pageRows_;
+  if (exitScope_.IsOpen()) return exitScope_.Saved().rows;
   const TouchMove* touch = touchMove.Get();
   return touch ? touch->mirel_Button : FocusRows{};
-}
-
-void UI_MainPanel::FocusOn(const FocusRows& rows, int row, int column) {
-  TouchMove* touch = touchMove.Get();
-  if (!touch) return;
-  touch->OnPointerExit();
-  touch->mirel_Button = rows;
-  touch->pos = {row, column};
-  if (IsEnter) touch->OnPointerEnter();
 }
 
 void UI_MainPanel::ShowExit(bool show) {
@@ -228,16 +214,9 @@ void UI_MainPanel::ShowExit(bool show) {
   if (show) {
     dialog->SetAsLastSibling();
     dialog->SetActive(true);
-    if (touch) {
-      pageRows_ = touch->mirel_Button;
-      pagePos_ = touch->pos;
-      // The focus goes to the harmless choice, the last button (cancel).
-      FocusRows rows = ExitRows();
-      const int last = rows.empty() ? 0 : static_cast<int>(rows.front().size()) - 1;
-      FocusOn(rows, 0, last);
-    }
+    if (touch && !exitScope_.IsOpen()) exitScope_ = FocusScope::Open(*touch, ExitFocus());
   } else {
-    if (touch) FocusOn(pageRows_, pagePos_.row, pagePos_.column);
+    exitScope_.Close();
     dialog->SetActive(false);
     if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
   }

@@ -17,8 +17,11 @@
 // "Return" shows the exit confirmation, and a second "return" hides it; its buttons quit the
 // application or hide it again.
 //
-// Focus: the page's TouchMove (on "Panel/Content") moves over the rows [module buttons],
-// [carousel], [row 1] ... [row 4]; while the exit confirmation shows, over its two buttons.
+// Focus: the page's TouchMove (on "Panel/Content") moves over the rows its layout names
+// (focusRows: [module buttons], [carousel], [row 1] ... [row 4]), starting on focusStart (the
+// carousel), with the jump table focusJumps. The exit confirmation opens a focus scope over its
+// own rows (exitFocusRows, starting on exitFocusStart, the harmless cancel); hiding it closes the
+// scope and the highlight is back where it was.
 
 #include <functional>
 #include <string>
@@ -26,8 +29,9 @@
 
 #include "controls/SubItemButton.h"
 #include "core/SDKManager.h"
+#include "focus/FocusLayout.h"
 #include "focus/FocusRows.h"
-#include "focus/FocusPos.h"
+#include "focus/FocusScope.h"
 #include "services/BaseAsset_Home.h"
 #include "shell/UI_BasePanel.h"
 
@@ -49,7 +53,8 @@ struct HomeReports {
   std::function<void(const std::string& moduleName, const std::string& startTime, const std::string& remark,
                      UsageAction action)>
       panelEvent;
-  // The home-page view statistic of the karaoke service; empty until that service is wired.
+  // The home-page view statistic of the karaoke service (the app points it at
+  // DataHeader_NewKTV::HomePageViewContent with the device's identifier).
   std::function<void()> homePageViewContent;
 };
 
@@ -70,6 +75,13 @@ class UI_MainPanel : public UI_BasePanel {
   std::vector<Ref<BasePointerHandler>> ModuleButtons;
   std::vector<std::string> ModuleNames;
   Ref<TouchMove> touchMove;
+  // The focus layout: one node per row, the node the focus starts on, the jump table's name; and
+  // the same for the exit confirmation.
+  std::vector<NodeRef> focusRows;
+  NodeRef focusStart;
+  std::string focusJumps;
+  std::vector<NodeRef> exitFocusRows;
+  NodeRef exitFocusStart;
 
   static void DeclareFields(Fields<UI_MainPanel> f);
 
@@ -92,9 +104,13 @@ class UI_MainPanel : public UI_BasePanel {
   static void SetButtons(const BaseAssetList& list, const std::vector<Ref<SubItemButton>>& buttons, bool keepLast);
 
   bool ExitShown() const;
-  // The focus grid of the page as it is shown now (page rows, or the confirmation's buttons).
+  // The page's focus rows (kept aside while the confirmation has the focus), and the
+  // confirmation's.
   FocusRows PageRows() const;
   FocusRows ExitRows() const;
+  // The focus layouts read from the names above.
+  FocusLayout PageFocus() const;
+  FocusLayout ExitFocus() const;
 
   void Awake() override;
   void OnDestroy() override;
@@ -103,14 +119,10 @@ class UI_MainPanel : public UI_BasePanel {
   void BindModules();
   void OpenModule(const std::string& moduleName);
   void ShowExit(bool show);
-  // Hands `rows` to the focus manager with the focus on `at`.
-  void FocusOn(const FocusRows& rows, int row, int column);
-
   bool bound_ = false;
   bool focusBuilt_ = false;
-  // The page's rows and focus while the exit confirmation has the focus.
-  FocusRows pageRows_;
-  FocusPos pagePos_{0, 0};
+  // Open while the exit confirmation has the focus.
+  FocusScope exitScope_;
 };
 
 }  // namespace mirel

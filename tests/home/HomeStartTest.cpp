@@ -10,8 +10,9 @@
 #include "core/HttpUtility.h"
 #include "platform/http/HttpTransport.h"
 #include "services/DataHandler_Film.h"
-#include "shell/UI_LoopIcon.h"
-#include "shell/UI_MainPanel.h"
+#include "home/UI_LoopIcon.h"
+#include "home/HomeRequest.h"
+#include "home/UI_MainPanel.h"
 #include "ShellStack.h"
 #include "TempPreferences.h"
 
@@ -60,8 +61,10 @@ class HomeStart : public ::testing::Test {
     http_ = std::make_unique<HttpUtility>(transport, *prefs_.store);
     auto hooks = std::make_unique<GameManagerFunctionHooks>();
     UIManager::FillGameManagerHooks(*hooks);
+    FillHomeRequestHook(*hooks);
     game_ = std::make_unique<GameManager>(*prefs_.store, std::move(hooks));
-    home = LoadHomeLayout(MIREL_ASSETS_DIR "/layouts", s.pages, s.manager);
+    UI_BasePanel* page = s.loader.Load("home", s.manager);
+    home = page ? page->GetNode().GetComponent<UI_MainPanel>() : nullptr;
     ASSERT_NE(home, nullptr);
     UI_MainPanel::Reports.panelEvent = [](auto&&...) {};
     transport.replies.push_back({DataHandler_Film::URL_WebHomeRecommendList,

@@ -2,16 +2,18 @@
 // the rows, entering and leaving with LockReturn and the panel events, the exit confirmation,
 // the module buttons and the focus grid, stepped on a manual clock.
 
-#include "shell/UI_MainPanel.h"
+#include "home/HomeRequest.h"
+#include "home/UI_MainPanel.h"
 
 #include <gtest/gtest.h>
 
 #include "core/CallBackMgr.h"
+#include "shell/ContentRoute.h"
 #include "core/GameManager.h"
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
 #include "platform/log/Log.h"
-#include "shell/UI_LoopIcon.h"
+#include "home/UI_LoopIcon.h"
 #include "ShellStack.h"
 #include "TempPreferences.h"
 #include "platform/time/WallClock.h"
@@ -45,12 +47,22 @@ struct QuitHooks : GameManagerHooks {
   void QuitApplication() override { ++*quits; }
 };
 
+struct AreaRoute : ContentRoute {
+  std::vector<int>* areas;
+  int kind;
+  AreaRoute(std::vector<int>* a, int k) : areas(a), kind(k) {}
+  void OpenArea() override { areas->push_back(kind); }
+  void OpenCategory(const std::string&) override {}
+  void OpenContent(const std::shared_ptr<BaseAsset>&) override {}
+};
+
 class HomePage : public ::testing::Test {
  protected:
   void SetUp() override {
     game_ = std::make_unique<GameManager>(*prefs_.store, std::make_unique<QuitHooks>(&quits));
 
-    home = LoadHomeLayout(MIREL_ASSETS_DIR "/layouts", s.pages, s.manager);
+    UI_BasePanel* page = s.loader.Load("home", s.manager);
+    home = page ? page->GetNode().GetComponent<UI_MainPanel>() : nullptr;
     ASSERT_NE(home, nullptr) << "the home layout loads";
     ASSERT_EQ(s.manager->mainPanel.Get(), home);
     UI_MainPanel::Reports.homeItemClick = [this](const std::string& m) { clicks.push_back(m); };
@@ -59,7 +71,11 @@ class HomePage : public ::testing::Test {
       events.push_back(m + "|" + remark + "|" + (a == UsageAction::In ? "in" : "out"));
       starts.push_back(start);
     };
-    s.manager->openers.OpenAssetArea = [this](int kind) { areas.push_back(kind); };
+    // One route per content kind, recording which area was opened.
+    for (AssetType kind : {AssetType::MOVIE, AssetType::READ, AssetType::KTV, AssetType::APP}) {
+      routes_.push_back(std::make_unique<AreaRoute>(&areas, static_cast<int>(kind)));
+      s.manager->SetContentRoute(kind, routes_.back().get());
+    }
     CallBackMgr::ShowAssetContentPanel = [this](std::shared_ptr<BaseAsset> a) { opened.push_back(a ? a->id : -1); };
   }
   void TearDown() override {
@@ -98,6 +114,7 @@ class HomePage : public ::testing::Test {
   int quits = 0;
   Names clicks, events, starts;
   std::vector<int> areas, opened;
+  std::vector<std::unique_ptr<AreaRoute>> routes_;
 };
 
 TEST_F(HomePage, EveryTextIsReadableOnTheGlassesAndEveryPictureLoaded) {
@@ -270,6 +287,25 @@ TEST_F(HomePage, SwipesMoveTheFocusOverModulesCarouselAndTheFourRows) {
   Swipe(1, 0);
   Tap();
   EXPECT_EQ(clicks, Names{"KTV"});
+}
+
+// The rows the page's layout names are the rows the recommendation builder of the focus manager
+// made for this page from its children, so every move stays as it was.
+TEST_F(HomePage, TheFocusRowsItsLayoutNamesAreTheOnesTheBuilderMadeFromItsChildren) {
+  Arrive({Record(1, 1, 1)});
+  ASSERT_TRUE(Touch().LayoutGiven());
+  const FocusRows given = Touch().mirel_Button;
+  const FocusPos start = Touch().pos;
+  Touch().OnAssetsLoadSucceed(AssetType::MOVIE);
+  s.Frames(2);
+  ASSERT_TRUE(Touch().isInitSucceed);
+  ASSERT_EQ(given.size(), Touch().mirel_Button.size());
+  for (size_t r = 0; r < given.size(); ++r) {
+    ASSERT_EQ(given[r].size(), Touch().mirel_Button[r].size()) << "row " << r;
+    for (size_t c = 0; c < given[r].size(); ++c)
+      EXPECT_EQ(given[r][c].Get(), Touch().mirel_Button[r][c].Get()) << "row " << r << " column " << c;
+  }
+  EXPECT_EQ(start, (FocusPos{1, 0})) << "the carousel";
 }
 
 }  // namespace

@@ -1,0 +1,18 @@
+#include "app/PortalPages.h"
+
+#include "home/HomeBehaviours.h"
+#include "shell/ShellBehaviours.h"
+
+namespace mirel {
+
+const PageTable& PortalPages() {
+  static const PageTable table = {
+      // id             layout                 UIManager field   lifetime             behaviour class
+      {"home",          "home/main_panel",     "mainPanel",      PageLifetime::Kept, "UI_MainPanel",   RegisterHomeBehaviours},
+      {"return_menu",   "shell/return_menu",   "M_ReturnPanel",  PageLifetime::Kept, "UI_ReturnPanel", RegisterShellBehaviours, PageLayer::Overlay},
+      {"login_prompt",  "shell/login_prompt",  "tipLoginPanel",  PageLifetime::Kept, "UI_BasePanel",   RegisterShellBehaviours, PageLayer::Overlay},
+  };
+  return table;
+}
+
+}  // namespace mirel

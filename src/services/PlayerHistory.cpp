@@ -1,0 +1,101 @@
+#include "services/PlayerHistory.h"
+
+#include <algorithm>
+#include <limits>
+#include <optional>
+
+#include "platform/json/JsonWriter.h"
+#include "platform/log/Log.h"
+#include "platform/prefs/PreferenceStore.h"
+
+namespace mirel {
+namespace {
+
+PreferenceStore* store = nullptr;
+std::optional<PlayerHistory::ReadMap> loaded;
+
+PlayerHistory::ReadMap::iterator Find(PlayerHistory::ReadMap& map, const std::string& id) {
+  return std::find_if(map.begin(), map.end(), [&](const auto& entry) { return entry.first == id; });
+}
+
+}  // namespace
+
+void PlayerHistory::Attach(PreferenceStore* prefs) {
+  store = prefs;
+  loaded.reset();
+}
+
+PlayerHistory::ReadMap& PlayerHistory::DictReadHistory() {
+  if (!loaded) {
+    if (!store) Log::Error("PlayerHistory: no preference store; reading positions start empty and are not kept");
+    loaded = store ? DeserializeStringToDictionary(store->GetString(READKEY)) : ReadMap{};
+  }
+  return *loaded;
+}
+
+int PlayerHistory::GetReadHistory(const std::string& id) {
+  ReadMap& map = DictReadHistory();
+  auto it = Find(map, id);
+  return it == map.end() ? -1 : it->second;
+}
+
+void PlayerHistory::SetReadHistory() {
+  ReadMap& map = DictReadHistory();
+  auto it = Find(map, currentRead.first);
+  if (it != map.end()) it->second = currentRead.second;
+  else map.push_back(currentRead);
+}
+
+void PlayerHistory::SetReadHistory(int chapter) { SetReadHistory(currentRead.first, chapter); }
+
+void PlayerHistory::SetReadHistory(const std::string& id, int chapter) {
+  ReadMap& map = DictReadHistory();
+  auto it = Find(map, id);
+  if (it == map.end()) {
+    Log::Error("未找到当前ID>{}", id);
+    return;
+  }
+  it->second = chapter;
+}
+
+void PlayerHistory::SaveReadHistory() {
+  ReadMap& map = DictReadHistory();
+  if (map.empty()) {
+    Log::Error("DictReadHistory未有数据!");
+    return;
+  }
+  const std::string text = SerializeDictionaryToJsonString(map);
+  Log::Debug("{}", text);
+  if (!store) return;  // logged when the map was loaded
+  if (!store->SetString(READKEY, text) || !store->Save()) {
+    Log::Error("PlayerHistory: the reading positions could not be stored under {}", READKEY);
+  }
+}
+
+std::string PlayerHistory::SerializeDictionaryToJsonString(const ReadMap& dict) {
+  if (dict.empty()) return {};
+  JsonWriter object = JsonWriter::object();
+  for (const auto& [id, chapter] : dict) object[id] = chapter;
+  return ToCompactString(object);
+}
+
+PlayerHistory::ReadMap PlayerHistory::DeserializeStringToDictionary(const std::string& jsonStr) {
+  if (jsonStr.empty()) return {};
+  const JsonWriter object = JsonWriter::parse(jsonStr, nullptr, false);
+  ReadMap map;
+  if (!object.is_object()) {
+    Log::Error("PlayerHistory: the stored reading positions are not a JSON object; starting empty");
+    return map;
+  }
+  for (const auto& [id, chapter] : object.items()) {
+    if (!chapter.is_number_integer() || chapter.get<int64_t>() < std::numeric_limits<int>::min() ||
+        chapter.get<int64_t>() > std::numeric_limits<int>::max()) {
+      Log::Error("PlayerHistory: the stored reading position of {} is not a whole number; starting empty", id);
+      return {};
+    }
+    map.emplace_back(id, static_cast<int>(chapter.get<int64_t>()));
+  }
+  return map;
+}
+
+}  // namespace mirel
