@@ -40,7 +40,7 @@ TEST_F(HomeRequest, PostsTheFixedQueryForEverythingAndLogsAddressAndBody) {
   ASSERT_TRUE(Request());
   // The server's logger runs after it has written the reply, so the client may hold the reply
   // before the server has noted the request: SeenRequests waits for the note (bounded in real
-  // seconds) and takes it, so it is asked once.
+  // seconds).
   auto seen = SeenRequests();
   ASSERT_EQ(seen.size(), 1u);
   EXPECT_EQ(seen[0].method, "POST");
