@@ -304,7 +304,9 @@ for i, (name, spell) in enumerate(SONGS, start=1):
     poster = "posters/%s.jpg" % code
     clip = "clips/%s.mp4" % code
     add_media(poster, "poster", name)
-    add_media(clip, "song_clip", name, SONG_SECONDS)
+    # A song plays a watchable clip with its running clock drawn in, so the lyric line that names
+    # its second can be checked against the picture.
+    add_media(clip, "episode", name, source=demo_clip_for(i))
     lines = ["[ti:%s]" % name, "[ar:%s]" % singer["name"], "[00:00.00]%s - %s" % (name, singer["name"])]
     for n in range(1, SONG_SECONDS):
         lines.append("[00:%02d.00]%s" % (n, LYRIC_LINES[(i + n) % len(LYRIC_LINES)]))

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """More karaoke singers and songs for the demo, so that every singer and song list pages (the hot
 row shows six singers a page). Writes ktv_catalogue.json next to this script; the server loads it
-after catalogue.json. The songs play clips of the main catalogue (clips/song_NNN.mp4, eight
-seconds each), and their lyric lines name the second they are due at, so a screenshot shows at a
+after catalogue.json. The songs play clips of the main catalogue (clips/song_NNN.mp4, watchable
+clips with a running clock drawn in), and their lyric lines name the second they are due at, so a screenshot shows at a
 glance whether the line matches the song's clock."""
 import json
 import os

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "app/PortalApp.h"
+#include "ktv/UI_LyricVideo.h"
 #include "platform/audio/SoundPlayer.h"
 #include "platform/image/NamedPictures.h"
 #include "platform/audio/ToneSynth.h"
@@ -143,6 +144,7 @@ int Portal::Run(Settings s) {
     NamedPictures pictures({s.preview.parent_path(), MIREL_ASSETS_DIR});
     LayoutOptions options;
     options.pictures = [&pictures](const std::string& name) { return pictures.Find(name); };
+    UI_LyricVideo::SetContentServer(s.serverUrl);  // a karaoke preview's clip may come from the server
     LayoutResult layout = LoadLayout(s.preview, &scene.Root(Canvas::Glasses), options);
     if (!layout) code = 2;  // the loader has logged the file, node and field
     shotName = s.preview.stem().string();

@@ -4,6 +4,7 @@
 #include "ktv/GeciRotate.h"
 #include "ktv/QipaoItem.h"
 #include "ktv/UI_LyricClock.h"
+#include "ktv/UI_LyricVideo.h"
 #include "ktv/UI_SingTex.h"
 
 namespace mirel {
@@ -14,6 +15,7 @@ void RegisterKtvBehaviours() {
   BehaviourRegistry::Register<UI_SingTex>();
   BehaviourRegistry::Register<GeciCtrl>();
   BehaviourRegistry::Register<UI_LyricClock>();
+  BehaviourRegistry::Register<UI_LyricVideo>();
 }
 
 }  // namespace mirel

@@ -15,18 +15,22 @@ void UI_LyricClock::Start() {
     return;
   }
   target->SetPlayer(this);
+  StartLyrics(*target, lyricFile, lyricText);
+  ShowClock();
+}
+
+void UI_LyricClock::StartLyrics(GeciRotate& wheel, const std::string& lyricFile, const std::string& lyricText) {
   if (!lyricFile.empty()) {
     std::filesystem::path file = lyricFile;
 #ifdef MIREL_ASSETS_DIR
     if (file.is_relative()) file = std::filesystem::path(MIREL_ASSETS_DIR) / file;
 #endif
-    target->SetLrcUrl(file.string());
-    target->StartRotate();
+    wheel.SetLrcUrl(file.string());
+    wheel.StartRotate();
   } else {
-    target->SetLrcUrl("");
-    target->ShowLrc(lyricText);
+    wheel.SetLrcUrl("");
+    wheel.ShowLrc(lyricText);
   }
-  ShowClock();
 }
 
 void UI_LyricClock::Update(float dt) {

@@ -35,6 +35,10 @@ class UI_LyricClock : public Behaviour, public PlayPosition {
 
   double PositionSeconds() const override { return position_; }
 
+  // Starts `wheel` on a lyric file (relative to the assets folder, or absolute) when one is
+  // named, else on the lyric text given.
+  static void StartLyrics(GeciRotate& wheel, const std::string& lyricFile, const std::string& lyricText);
+
   void Start() override;
   void Update(float dt) override;
   void OnDestroy() override;
