@@ -5,7 +5,7 @@
 // HttpUtility::Instance and hands the decoded records to the callback. Addresses are
 // ProjectConfig::ServiceHead() followed by the path fields below.
 //
-//   DataHandler_Ktv::GetKtvContent("7", [](Data_KtvPtr song) { player.Play(song); });
+//   DataHandler_Ktv::GetKtvContent(Owner(), "7", [](Data_KtvPtr song) { player.Play(song); });
 //
 // A request that fails at the transport calls nothing. The decoders judge by the reply's data
 // member (only the free and newest lists look at code: a refusal gives them an empty list); a
