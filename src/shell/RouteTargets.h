@@ -1,0 +1,128 @@
+#pragma once
+// What content routing hands to the pages it opens. Routing (the ContentRoute of each kind and
+// the OrderingRoute) finds a page by its id in the page table, loads it, gives it its data through
+// one of these small interfaces and pushes it. The page class implements the interface next to
+// UI_BasePanel, so a route needs no header of another page folder:
+//
+//   class UI_MovieScreen : public UI_BasePanel, public MovieScreenTarget { ... };
+//   if (auto* screen = dynamic_cast<MovieScreenTarget*>(loader.Load(kPageMovieScreen))) ...
+//
+// A route whose page is not on the table yet (or whose class lacks the interface) shows a short
+// notice on the glasses instead of opening nothing in silence.
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mirel {
+
+class BaseAsset;
+class Data_Film;
+class Data_Read;
+class Data_APP;
+class Data_Ktv;
+class Data_Special;
+
+// Page ids of the table rows that routing opens.
+inline constexpr const char* kPageFilmList = "film_list";        // film category list
+inline constexpr const char* kPageReadList = "read_list";        // fiction category list
+inline constexpr const char* kPageAppList = "app_list";          // app category list
+inline constexpr const char* kPageKtvList = "ktv_list";          // karaoke home
+inline constexpr const char* kPageHotList = "hot_list";          // hot / top-rated list (one per ordering)
+inline constexpr const char* kPageFreeZone = "free_zone";        // newest / free zone (one per zone)
+inline constexpr const char* kPageTopic = "topic";               // one topic, destroyed on pop
+inline constexpr const char* kPageTopicEntry = "topic_entry";    // the topics entry page
+inline constexpr const char* kPageFilmDetail = "film_detail";    // destroyed on pop
+inline constexpr const char* kPageMovieScreen = "movie_screen";  // kept
+inline constexpr const char* kPageKtvPlayer = "ktv_player";      // kept
+inline constexpr const char* kPageReadDetail = "read_detail";    // destroyed on pop
+inline constexpr const char* kPageReader = "reader";             // kept
+inline constexpr const char* kPageAppDetail = "app_detail";      // destroyed on pop
+inline constexpr const char* kPageError = "error_page";          // kept
+inline constexpr const char* kPageSearch = "search";             // kept
+inline constexpr const char* kPageSelectPrefix = "select_";      // filter page per kind: "select_1".."select_4"
+
+// Called by the movie screen after (and between) episodes: film, episode index, progress text.
+using RecordFilmAction =
+    std::function<void(const std::shared_ptr<Data_Film>&, int index, const std::string& process)>;
+
+class FilmDetailTarget {
+ public:
+  virtual ~FilmDetailTarget() = default;
+  virtual void Init(const std::shared_ptr<Data_Film>& film, int history) = 0;
+  virtual void SetSimilarity(const std::vector<std::shared_ptr<BaseAsset>>& assets) = 0;
+};
+
+class MovieScreenTarget {
+ public:
+  virtual ~MovieScreenTarget() = default;
+  virtual void PlayFilm(const std::shared_ptr<Data_Film>& film, int index, RecordFilmAction record) = 0;
+  // Takes over an episode the detail page's preview already plays on the shared player.
+  virtual void OnFullScreenClick(const std::shared_ptr<Data_Film>& film, int index,
+                                 const std::string& url, RecordFilmAction record) = 0;
+  virtual void PlayUrl(const std::string& url) = 0;
+  virtual void PlayKtv(const std::shared_ptr<Data_Ktv>& song) = 0;
+  virtual void WebViewOpen(const std::string& url) = 0;
+};
+
+class KtvPlayerTarget {
+ public:
+  virtual ~KtvPlayerTarget() = default;
+  virtual void Init(const std::shared_ptr<Data_Ktv>& song) = 0;
+};
+
+class ErrorPageTarget {
+ public:
+  virtual ~ErrorPageTarget() = default;
+  // Shows `message`; the page's download button runs `download`.
+  virtual void Init(const std::string& message, std::function<void()> download) = 0;
+};
+
+class ReadDetailTarget {
+ public:
+  virtual ~ReadDetailTarget() = default;
+  virtual void Init(const std::shared_ptr<Data_Read>& fiction, int history) = 0;
+  virtual void SetSimilarity(const std::vector<std::shared_ptr<BaseAsset>>& assets) = 0;
+};
+
+class ReaderTarget {
+ public:
+  virtual ~ReaderTarget() = default;
+  virtual void Init(const std::shared_ptr<Data_Read>& fiction, int chapter) = 0;
+};
+
+class AppDetailTarget {
+ public:
+  virtual ~AppDetailTarget() = default;
+  virtual void Init(const std::shared_ptr<Data_APP>& app,
+                    std::function<void(const std::shared_ptr<Data_APP>&)> startApp) = 0;
+  virtual void SetSimilarity(const std::vector<std::shared_ptr<BaseAsset>>& assets) = 0;
+};
+
+class TopicTarget {
+ public:
+  virtual ~TopicTarget() = default;
+  virtual void Init(const std::shared_ptr<Data_Special>& topic) = 0;
+};
+
+class TopicEntryTarget {
+ public:
+  virtual ~TopicEntryTarget() = default;
+  virtual void Init() = 0;
+};
+
+class SelectTarget {
+ public:
+  virtual ~SelectTarget() = default;
+  virtual void Init(int kind, const std::string& levelType, const std::string& typeTwo) = 0;
+};
+
+class SearchTarget {
+ public:
+  virtual ~SearchTarget() = default;
+  // Loads the default results (films) with the first category toggle on.
+  virtual void ShowDefault() = 0;
+};
+
+}  // namespace mirel
