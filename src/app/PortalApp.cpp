@@ -39,6 +39,7 @@
 #include "services/DownloadAvatar.h"
 #include "services/LoadWebFile.h"
 #include "ktv/KtvBehaviours.h"
+#include "ktv/UI_KtvPanel.h"
 #include "services/LoginHandler.h"
 #include "services/PlayerHistory.h"
 #include "services/SignHandler.h"
@@ -108,6 +109,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   decoder_ = std::make_unique<PictureDecoder>();
   // Network replies and decoded pictures are delivered in the engine's completions phase.
   media_ = std::make_unique<MediaDevices>(MediaDevicesOptions{.audio = options_.videoSound});
+  UI_KtvPanel::SharedMedia = media_.get();  // the karaoke player plays on the portal's one player
   pumpHook_ = engine_.AddHook(HookKind::Completion,
                               [t = transport_.get(), d = decoder_.get(), m = media_.get()](float) {
                                 t->Pump();
@@ -150,6 +152,7 @@ PortalApp::~PortalApp() {
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
+  if (UI_KtvPanel::SharedMedia == media_.get()) UI_KtvPanel::SharedMedia = nullptr;
   PlayerHistory::Attach(nullptr);
   CallBackMgr::ShowAssetContentPanel = nullptr;
   CallBackMgr::OnAssetTypeClick = nullptr;

@@ -1,6 +1,9 @@
 #include "app/PortalPages.h"
 
 #include "home/HomeBehaviours.h"
+#include "ktv/KtvBehaviours.h"
+#include "ktv/KtvPages.h"
+#include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
 
 namespace mirel {
@@ -11,6 +14,11 @@ const PageTable& PortalPages() {
       {"home",          "home/main_panel",     "mainPanel",      PageLifetime::Kept, "UI_MainPanel",   RegisterHomeBehaviours},
       {"return_menu",   "shell/return_menu",   "M_ReturnPanel",  PageLifetime::Kept, "UI_ReturnPanel", RegisterShellBehaviours, PageLayer::Overlay},
       {"login_prompt",  "shell/login_prompt",  "tipLoginPanel",  PageLifetime::Kept, "UI_BasePanel",   RegisterShellBehaviours, PageLayer::Overlay},
+      // Karaoke: the search page, a fresh request desk and singer page per opening, the player.
+      {kPageKtvSearch,  "ktv/search_ktv",      "ui_SearchKTV",   PageLifetime::Kept, "UI_SearchKTV",   RegisterKtvBehaviours},
+      {kPageKtvDesk,    "ktv/request_desk",    "",               PageLifetime::DestroyedOnPop, "UI_Shipindg", RegisterKtvBehaviours},
+      {kPageKtvSinger,  "ktv/singer_page",     "",               PageLifetime::DestroyedOnPop, "UI_SingerContents", RegisterKtvBehaviours},
+      {kPageKtvPlayer,  "ktv/ktv_player",      "",               PageLifetime::Kept, "UI_KtvPanel",    RegisterKtvBehaviours},
   };
   return table;
 }

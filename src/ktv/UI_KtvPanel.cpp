@@ -1,5 +1,6 @@
 #include "ktv/UI_KtvPanel.h"
 
+#include "input/BasePointerHandler.h"
 #include "platform/log/Log.h"
 #include "services/LoadWebFile.h"
 #include "services/ktv/DataHeader_NewKTV.h"
@@ -16,7 +17,17 @@ void UI_KtvPanel::DeclareFields(Fields<UI_KtvPanel> f) {
 
 void UI_KtvPanel::Awake() {
   if (UI_VideoCtrlKtv* ctrl = VideoCtrlKtv.Get()) ctrl->SetScreen(this);
-  if (Image* image = screen.Get()) surface_ = image->GetNode().AddComponent<VideoSurface>();
+  if (Image* image = screen.Get()) {
+    surface_ = image->GetNode().AddComponent<VideoSurface>();
+    // Taps on the picture: one shows or hides the overlay, two toggle play and pause.
+    if (auto* taps = image->GetNode().GetComponent<BasePointerHandler>()) {
+      Weak<UI_KtvPanel> self(this);
+      taps->OnClickEvent.Add(this, [self](Vec2) {
+        if (UI_KtvPanel* panel = self.Get())
+          if (UI_VideoCtrlKtv* ctrl = panel->VideoCtrlKtv.Get()) ctrl->OnPanelClick();
+      });
+    }
+  }
   if (GeciRotate* wheel = m_Geci.Get()) wheel->GetNode().SetActive(false);
 }
 
@@ -30,6 +41,8 @@ void UI_KtvPanel::OnDisable() {
 
 void UI_KtvPanel::OnDestroy() {
   Unsubscribe();
+  if (Image* image = screen.Get())
+    if (auto* taps = image->GetNode().GetComponent<BasePointerHandler>()) taps->OnClickEvent.Remove(this);
   if (GeciRotate* wheel = m_Geci.Get()) wheel->SetPlayer(nullptr);
   if (surface_) surface_->SetSource(nullptr);
   position_.reset();

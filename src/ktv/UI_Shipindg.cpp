@@ -57,7 +57,6 @@ void UI_Shipindg::Awake() {
     bind(overNum.Get(), &UI_Shipindg::OnClick_OverNum);
     bind(likeNum.Get(), &UI_Shipindg::OnClick_LikeNum);
   }
-  ShowView(0);
 }
 
 void UI_Shipindg::OnDestroy() {
@@ -67,6 +66,8 @@ void UI_Shipindg::OnDestroy() {
 }
 
 void UI_Shipindg::Start() {
+  // Every control of the desk is awake now: the grid can be built.
+  ShowView(0);
   if (EventBus* bus = Services().bus) {
     MsgKey::Listen(*bus, MsgKey::UpdateSongLike, this, [this](int id, bool state) { OnUpdateSongLike(id, state); });
     MsgKey::Listen(*bus, MsgKey::SetSongOnTop, this, [this](int id, int entry) { OnSetSongOnTop(id, entry); });
