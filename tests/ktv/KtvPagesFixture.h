@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,6 +70,23 @@ class KtvPagesFixture : public ServerFixture {
   }
 
   std::string Base() const { return "http://127.0.0.1:" + std::to_string(Port()); }
+
+  // The songs' clips on the server: one short clip made once per test under the names the
+  // catalogue gives (the demo media are not generated for tests).
+  void MakeClips(int count, double seconds = 3) {
+    const auto dir = Context().MediaDir() / "clips";
+    std::filesystem::create_directories(dir);
+    const std::string first = (dir / "song_001.mp4").string();
+    const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=320x180:r=25:d=" +
+                                std::to_string(seconds) + " -c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p '" +
+                                first + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << "ffmpeg could not make the test clip";
+    for (int i = 2; i <= count; ++i) {
+      char name[32];
+      std::snprintf(name, sizeof name, "song_%03d.mp4", i);
+      std::filesystem::copy_file(first, dir / name, std::filesystem::copy_options::overwrite_existing);
+    }
+  }
 
   // What routing does for a chosen song: its record, the direct address, Init and push.
   void OpenSong(const std::shared_ptr<BaseAsset>& asset) {
