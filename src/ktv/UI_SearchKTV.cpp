@@ -67,9 +67,19 @@ void UI_SearchKTV::Awake() {
   if (Mirel_Button* tab = songName.Get()) tab->OnFocus(true);
   if (Mirel_Button* tab = singer.Get()) tab->OnFocus(false);
   ShowHint();
+}
+
+void UI_SearchKTV::RequestAllMusic() {
+  if (dicSongDataBuffer.count(kAllMusic) || allMusic_.Pending()) return;
   Loading(true);
   ++listRequests_;
-  K::SongPage<Music>(Owner(), [this](SongList list) { OnReceiveDataSong(std::move(list)); }, "");
+  allMusic_ = K::SongPage<Music>(Owner(), [this](SongList list) {
+    if (spell_.empty() && isSongName) {
+      OnReceiveDataSong(std::move(list));
+    } else if (list) {
+      dicSongDataBuffer[kAllMusic] = std::move(list);
+    }
+  }, "");
 }
 
 void UI_SearchKTV::OnDestroy() {
@@ -87,6 +97,8 @@ void UI_SearchKTV::Start() {
 
 void UI_SearchKTV::OnEnter() {
   UI_BasePanel::OnEnter();
+  // The unfiltered list, until it has come once (a reply for a page hidden meanwhile is dropped).
+  RequestAllMusic();
   K::GetSongCount<MusicCount>(Owner(), [this](MusicCountPtr count) {
     if (count) KTVData::musicCount = *count;
     if (Text* t = orderListText.Get()) t->text = std::to_string(KTVData::musicCount.clickNum);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "controls/Mirel_Button.h"
+#include "core/ReplyHandle.h"
 #include "ktv/SingerItem.h"
 #include "ktv/SongItem.h"
 #include "platform/scene/Text.h"
@@ -70,6 +71,8 @@ class UI_SearchKTV : public UI_BasePanel {
   void OnClick_Singer();
   void OnClick_OrderList();
   void RequestData();
+  // The unfiltered song list ("All_Music"), unless it came already or is on its way.
+  void RequestAllMusic();
   void OnReceiveDataSong(SongList list);
   void OnReceiveDataSinger(SingerList list);
   void OnUpdateSongLike(int musicID, bool state);
@@ -89,6 +92,7 @@ class UI_SearchKTV : public UI_BasePanel {
   void RebuildFocusLater();
   void Bind(Mirel_Button* button, std::function<void()> fn);
   std::string spell_;
+  ReplyHandle allMusic_;
   int listRequests_ = 0;
   int answered_ = 0;
 };
