@@ -48,6 +48,10 @@ void UI_KtvPanel::OnDestroy() {
   position_.reset();
 }
 
+void UI_KtvPanel::Update(float) {
+  if (Image* image = screen.Get()) image->color.a = image->sprite ? 1.0f : 0.0f;
+}
+
 bool UI_KtvPanel::LyricsShown() const {
   const GeciRotate* wheel = m_Geci.Get();
   return wheel && wheel->GetNode().ActiveSelf();

@@ -60,6 +60,8 @@ class UI_KtvPanel : public UI_BasePanel, public KtvPlayerTarget {
   void OnEnable() override;
   void OnDisable() override;
   void OnDestroy() override;
+  // The picture shows only once the player has drawn a frame (no white area before).
+  void Update(float dt) override;
 
  private:
   void PrepareLyrics();
