@@ -13,11 +13,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
+
+#include "core/AssetType.h"
 
 namespace mirel {
 
 class BaseAsset;
+class Data_AssetKind;
 class Data_Film;
 class Data_Read;
 class Data_APP;
@@ -46,6 +50,39 @@ inline constexpr const char* kPageSelectPrefix = "select_";      // filter page 
 // Called by the movie screen after (and between) episodes: film, episode index, progress text.
 using RecordFilmAction =
     std::function<void(const std::shared_ptr<Data_Film>&, int index, const std::string& process)>;
+
+// The category list page of a kind (film, fiction, karaoke, apps): one page per kind, kept. Routing
+// sets its kind, hands it the first-level categories once, then for each chosen category its
+// zones and its recommendations (either may be null: nothing there), and pushes it after the
+// recommendations.
+class CategoryListTarget {
+ public:
+  virtual ~CategoryListTarget() = default;
+  virtual void SetKind(AssetType kind) = 0;
+  virtual void CreatTypeBtn(const std::vector<std::shared_ptr<Data_AssetKind>>& kinds) = 0;
+  virtual void CreatAreaItem(const std::optional<std::vector<std::shared_ptr<Data_AssetKind>>>& kinds) = 0;
+  virtual void Init(const std::optional<std::vector<std::shared_ptr<BaseAsset>>>& assets) = 0;
+};
+
+// The hot / top-rated list (one page per ordering, kept): its title, the film categories of its
+// category buttons, and the records of the ordering and category chosen.
+class HotListTarget {
+ public:
+  virtual ~HotListTarget() = default;
+  virtual void SetKind(ActiveType ordering) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual void SetTypes(const std::vector<std::shared_ptr<Data_AssetKind>>& kinds) = 0;
+  virtual void ResetContent(const std::vector<std::shared_ptr<BaseAsset>>& assets) = 0;
+};
+
+// The newest / free zone (one page per zone, kept): loads its own first data for a content kind
+// and zone (ActiveType NEWEST or FREE).
+class FreeZoneTarget {
+ public:
+  virtual ~FreeZoneTarget() = default;
+  virtual void LoadDefault(AssetType kind, ActiveType zone) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+};
 
 class FilmDetailTarget {
  public:
