@@ -28,6 +28,11 @@ class CatalogueServerFixture : public LoginServerFixture {
 
   void SetUp() override {
     LoginServerFixture::SetUp();
+    RecordRequests();
+  }
+
+  // Records what the server receives (again after StartServer()).
+  void RecordRequests() {
     Application().Http().set_logger([this](const httplib::Request& req, const httplib::Response&) {
       if (req.path.rfind("/test/", 0) == 0) return;
       std::lock_guard lock(seenMutex_);
