@@ -129,7 +129,7 @@ for lid, lname in LABELS:
 CHANNEL = {5: "3", 17: "3", 9: "4", 6: "1", 15: "1", 25: "1"}
 # Long series, so that the detail page's episode list pages (20 to a page): two listed by number
 # (a direct-address one and one whose addresses the host resolves), one documentary listed by name.
-MANY_EPISODES = {13: 46, 14: 40, 15: 41, 31: 42}
+MANY_EPISODES = {16: 46, 20: 40, 15: 41, 31: 42}
 
 
 

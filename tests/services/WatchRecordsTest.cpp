@@ -46,11 +46,17 @@ class WatchRecordsTest : public CatalogueServerFixture {
     SDKManager::UserId = phone;
   }
 
-  // The bodies of the watch records the server received, in order.
-  std::vector<std::string> AddedBodies(size_t atLeast) {
+  // The bodies of the watch records the server accepted, in order, once there are `count` of
+  // them (or 10 s have passed).
+  std::vector<std::string> AddedBodies(size_t count) {
     std::vector<std::string> bodies;
-    for (const Seen& s : TakeSeen(atLeast))
-      if (s.path == std::string(kUser) + "/watchRecord/addWathRecord") bodies.push_back(s.body);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    do {
+      for (const Seen& s : TakeSeen())
+        if (s.path == std::string(kUser) + "/watchRecord/addWathRecord" && s.status == 200) bodies.push_back(s.body);
+      if (bodies.size() >= count) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    } while (std::chrono::steady_clock::now() < deadline);
     return bodies;
   }
   // The last request to `path` (under the user paths) the server logged, waiting for it a while.
@@ -186,6 +192,7 @@ TEST_F(WatchRecordsTest, AFavouriteWhileLoggedOutSendsNothing_LoggedInItIsAddedL
   EXPECT_EQ((*list)[0]->contentId, "3");
   EXPECT_EQ((*list)[0]->type, AssetType::MOVIE);
   Datahandler_Collect::DelUserCollect(owner_, AssetType::MOVIE, "3", record);
+  ASSERT_TRUE(Await([&] { return results.size() == 2; }));
   Datahandler_Collect::DelUserCollect(owner_, AssetType::MOVIE, "3", record);  // no longer there
   ASSERT_TRUE(Await([&] { return results.size() == 3; }));
   EXPECT_EQ(results, (R{{true, "收藏成功"}, {true, "取消收藏成功"}, {false, "未收藏该内容"}}));
