@@ -22,7 +22,7 @@ void AppRoute::OpenContent(const std::shared_ptr<BaseAsset>& asset) {
   DataHandler_App::GetAPPContent(manager_.RouteOwner(), asset->contentId, [manager](const Data_APPPtr& app) {
     if (!app) return;
     UI_BasePanel* page = nullptr;
-    auto* detail = manager->PageTarget<AppDetailTarget>(kPageAppDetail, "应用详情", &page, true);
+    auto* detail = manager->PageTarget<AppDetailTarget>(kPageAppDetail, "应用详情", &page);
     if (!detail) return;
     detail->Init(app, [manager](const Data_APPPtr& chosen) { manager->StartApp(chosen); });
     if (!app->M_Tjw.empty()) detail->SetSimilarity(app->M_Tjw);

@@ -70,7 +70,7 @@ void FilmOrderingRoute::OpenFreeZone(ActiveType zone, const char* title) {
     return;
   }
   UI_BasePanel* page = nullptr;
-  auto* free = manager_.PageTarget<FreeZoneTarget>(kPageFreeZone, title, &page, true);
+  auto* free = manager_.PageTarget<FreeZoneTarget>(kPageFreeZone, title, &page, std::to_string(static_cast<int>(zone)));
   if (!free) return;
   free->LoadDefault(AssetType::MOVIE, zone);
   manager_.RegisterActiveListPanel(zone, page);
@@ -84,9 +84,9 @@ void FilmOrderingRoute::OpenHotList(ActiveType ordering, const char* title) {
     return;
   }
   UI_BasePanel* page = nullptr;
-  auto* hot = manager_.PageTarget<HotListTarget>(kPageHotList, title, &page, true);
+  auto* hot = manager_.PageTarget<HotListTarget>(kPageHotList, title, &page, std::to_string(static_cast<int>(ordering)));
   if (!hot) return;
-  hot->SetKind(ordering);
+  hot->SetOrdering(ordering);
   manager_.RegisterActiveListPanel(ordering, page);
   Weak<UI_BasePanel> weak(page);
   std::string named = title;

@@ -1,8 +1,9 @@
 #pragma once
 // The routing of records that stand for a list ordering (their contentType is the ordering's
 // number): a topic, the newest and free zones, the hot and top-rated lists, the topics entry
-// page. The zones and lists are made once per ordering and kept (the stack's
-// dic_ActiveListPanels); a topic page is made for each opening. Also the ordering buttons of a
+// page. The zones and lists are loaded once per ordering (their row's instance key is the
+// ordering's number) and kept (the stack's dic_ActiveListPanels); a topic page is made for each
+// opening. Also the ordering buttons of a
 // hot list, which refill it.
 //
 //   ordering      opens                                           log

@@ -22,7 +22,7 @@ void ReadRoute::OpenContent(const std::shared_ptr<BaseAsset>& asset) {
   DataHandler_Read::GetReadInfo(manager_.RouteOwner(), asset->contentId, [manager](const Data_ReadPtr& fiction) {
     if (!fiction) return;
     UI_BasePanel* page = nullptr;
-    auto* detail = manager->PageTarget<ReadDetailTarget>(kPageReadDetail, "小说详情", &page, true);
+    auto* detail = manager->PageTarget<ReadDetailTarget>(kPageReadDetail, "小说详情", &page);
     if (!detail) return;
     detail->Init(fiction, 1);
     if (!fiction->M_Tjw.empty()) detail->SetSimilarity(fiction->M_Tjw);

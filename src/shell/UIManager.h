@@ -218,16 +218,17 @@ class UIManager : public Behaviour {
   void RegisterActiveListPanel(ActiveType ordering, UI_BasePanel* page);
   UI_BasePanel* ActiveListPanel(ActiveType ordering) const;
 
-  // The table's page `id`, loaded but not pushed: a kept page as it is, a page destroyed on pop
-  // loaded afresh (`fresh` loads a new copy of a kept row too: a page kept once per ordering).
-  // Null when it is not on the table or does not load (logged, nothing shown).
-  UI_BasePanel* PreparePage(std::string_view id, bool fresh = false);
+  // The table's page `id`, loaded but not pushed: a kept (or on-demand) page as it is, loaded
+  // the first time; a page destroyed on pop loaded afresh. `key` names one instance of a row kept
+  // more than once (the hot list per ordering). Null when it is not on the table or does not load
+  // (logged, nothing shown).
+  UI_BasePanel* PreparePage(std::string_view id, std::string_view key = {});
   // PreparePage, and the page's interface `Target`; null with the notice "<what>暂未开放" when the
   // page or its interface is missing.
   template <class Target>
   Target* PageTarget(std::string_view id, const std::string& what, UI_BasePanel** page = nullptr,
-                     bool fresh = false) {
-    UI_BasePanel* loaded = PreparePage(id, fresh);
+                     std::string_view key = {}) {
+    UI_BasePanel* loaded = PreparePage(id, key);
     Target* target = loaded ? dynamic_cast<Target*>(loaded) : nullptr;
     if (!target) {
       MissingPage(id, what, loaded);

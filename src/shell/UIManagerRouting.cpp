@@ -101,7 +101,7 @@ void ForEachCodePoint(std::string_view text, Visit visit) {
 
 // ---- pages, notices and owners -----------------------------------------------------------------
 
-UI_BasePanel* UIManager::PreparePage(std::string_view id, bool fresh) {
+UI_BasePanel* UIManager::PreparePage(std::string_view id, std::string_view key) {
   if (!pages_) {
     Log::Error("UIManager: no page table to open \"{}\" from", id);
     return nullptr;
@@ -112,8 +112,8 @@ UI_BasePanel* UIManager::PreparePage(std::string_view id, bool fresh) {
     return nullptr;
   }
   // Detail and topic pages are made anew for every opening; a kept page is reused.
-  UI_BasePanel* page = row->lifetime == PageLifetime::Kept && !fresh ? pages_->Loaded(id) : nullptr;
-  if (!page) page = pages_->Load(id, this);
+  UI_BasePanel* page = row->lifetime == PageLifetime::DestroyedOnPop ? nullptr : pages_->Loaded(id, key);
+  if (!page) page = pages_->Load(id, this, key);
   return page;
 }
 
@@ -209,7 +209,7 @@ void UIManager::CallBack_FilmContent(const std::shared_ptr<Data_Film>& film) {
     return;
   }
   UI_BasePanel* page = nullptr;
-  auto* detail = PageTarget<FilmDetailTarget>(kPageFilmDetail, "影片详情", &page, true);
+  auto* detail = PageTarget<FilmDetailTarget>(kPageFilmDetail, "影片详情", &page);
   if (!detail) return;
   detail->Init(film, 1);
   detail->SetSimilarity(film->M_Tjw);
@@ -221,7 +221,7 @@ void UIManager::CallBack_FilmContent(const std::shared_ptr<Data_Film>& film) {
 void UIManager::ShowSpecialPanel(const std::shared_ptr<Data_Special>& topic) {
   if (!topic) return;
   UI_BasePanel* page = nullptr;
-  auto* target = PageTarget<TopicTarget>(kPageTopic, "专题", &page, true);
+  auto* target = PageTarget<TopicTarget>(kPageTopic, "专题", &page);
   if (!target) return;
   target->Init(topic);
   ShowPanel(page);
@@ -291,7 +291,7 @@ void UIManager::PlayUrl(const std::string& url) {
 
 void UIManager::RecordFilm(const std::shared_ptr<Data_Film>& film, int index, const std::string& process) {
   if (!LoggedIn() || !film) return;
-  AddWatchRecordCall(routeOwner_, film->recordId, index + 1, process, AssetType::MOVIE);
+  AddWatchRecordCall(film->recordId, index + 1, process, AssetType::MOVIE);
 }
 
 void UIManager::RecodeReadHistory(const std::shared_ptr<Data_Read>& fiction, int chapter) {
@@ -308,13 +308,13 @@ void UIManager::RecodeReadHistory(const std::shared_ptr<Data_Read>& fiction, int
                fiction->Name, text);
     return;
   }
-  AddWatchRecordCall(routeOwner_, fiction->recordId, chapterId, "0%", AssetType::READ);
+  AddWatchRecordCall(fiction->recordId, chapterId, "0%", AssetType::READ);
 }
 
 void UIManager::RecodeKTVHistory(const std::shared_ptr<Data_Ktv>& song) {
   if (!LoggedIn() || !song) return;
   Log::Info("刷新KTV记录");
-  AddWatchRecordCall(routeOwner_, song->Id, 0, "0%", AssetType::KTV);
+  AddWatchRecordCall(song->Id, 0, "0%", AssetType::KTV);
 }
 
 // ---- reading, karaoke, apps ------------------------------------------------------------------------

@@ -1,14 +1,13 @@
 #include "shell/WatchRecordCall.h"
 
 #include "platform/log/Log.h"
+#include "services/DataHandler_Record.h"
 
 namespace mirel {
 
-void AddWatchRecordCall(const TaskOwnerPtr& /*owner*/, const std::string& recordId, int index,
-                        const std::string& process, AssetType kind) {
-  // The watch record service is not part of the portal yet: the record is only logged.
-  Log::Info("watch record: {} {} {} {} (not sent: no watch record service yet)", recordId, index, process,
-            AssetTypeName(kind));
+void AddWatchRecordCall(const std::string& recordId, int index, const std::string& process, AssetType kind) {
+  Log::Info("watch record: {} {} {} {}", recordId, index, process, AssetTypeName(kind));
+  DataHandler_Record::AddWathRecord(recordId, index, process, static_cast<int>(kind));
 }
 
 }  // namespace mirel

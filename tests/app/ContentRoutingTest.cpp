@@ -15,6 +15,8 @@
 #include "services/DataHandler_Film.h"
 #include "core/GameManagerHooks.h"
 #include <atomic>
+#include <mutex>
+#include "services/DataHandler_Record.h"
 #include "platform/scene/Text.h"
 #include "shell/RouteNotice.h"
 
@@ -69,8 +71,8 @@ TEST_F(ContentRouting, EachSelectionOpensThePageOfItsKindTypeAndChannel) {
       {AssetType::KTV, "1", "1", "ktv_player", {"Init 夏日微风 " + base + "/files/clips/song_001.mp4"}},
       {AssetType::MOVIE, "2", "1", "topic", {}},
       {AssetType::MOVIE, "3", "1", "free_zone", {"LoadDefault MOVIE NEWEST", "SetTitle 最新上线"}},
-      {AssetType::MOVIE, "4", "1", "hot_list", {"SetKind HOT", "SetTitle 热门大片", "SetTypes"}},
-      {AssetType::MOVIE, "5", "1", "hot_list", {"SetKind PRAISE", "SetTitle 高分好评", "SetTypes"}},
+      {AssetType::MOVIE, "4", "1", "hot_list", {"SetOrdering HOT", "SetTitle 热门大片", "SetTypes"}},
+      {AssetType::MOVIE, "5", "1", "hot_list", {"SetOrdering PRAISE", "SetTitle 高分好评", "SetTypes"}},
       {AssetType::MOVIE, "6", "1", "topic_entry", {"Init"}},
       {AssetType::MOVIE, "9", "1", "free_zone", {"LoadDefault MOVIE FREE", "SetTitle 免费专区"}},
       {AssetType::MOVIE, "7", "1", "notice 最新活动暂未开放", {}},
@@ -214,7 +216,7 @@ TEST_F(ContentRouting, KaraokeAsksTheHostForAnAddressUnlessTheSongPlaysAsItIs) {
 }
 
 TEST_F(ContentRouting, AReplyThatArrivesAfterTheUserLeftOpensNothing) {
-  UI_BasePanel* list = loader->Loaded(kPageFilmList);
+  UI_BasePanel* list = loader->Loaded(kPageReadList);
   // A film's detail, late.
   manager->ShowPanel(list);
   Fault("/api/open/portal/v1/teleplay/getTeleplayInfo/1", "delay", 800);
@@ -320,23 +322,41 @@ TEST_F(ContentRouting, EpisodesPlayOnTheMovieScreenAndRecordOnlyWhileLoggedIn) {
   }
   auto song = std::make_shared<Data_Ktv>();
   song->Id = "12";
-  auto records = [&] {
-    LogCapture log;
+  // What reaches the server's watch record path, in order.
+  std::mutex seenMutex;
+  std::vector<std::string> seen;
+  Application().Http().set_logger([&](const httplib::Request& req, const httplib::Response&) {
+    std::lock_guard lock(seenMutex);
+    if (req.path == DataHandler_Record::URL_AddWathRecord) seen.push_back(req.body);
+  });
+  auto sent = [&] {
+    std::lock_guard lock(seenMutex);
+    return seen;
+  };
+  DataHandler_Record::Attach(prefs.get());
+  auto record = [&] {
     auto* screen = dynamic_cast<FakeMovieScreen*>(loader->Loaded(kPageMovieScreen));
-    screen->record(film, 1, "35%");        // the movie screen's record action
+    screen->record(film, 1, "35%");          // the movie screen's record action
     manager->RecodeReadHistory(fiction, 0);
     manager->RecodeReadHistory(fiction, 1);  // chapter id not a number: nothing
     manager->RecodeReadHistory(fiction, 5);  // no such chapter: nothing
     manager->RecodeKTVHistory(song);
-    std::vector<std::string> lines;
-    for (const LogLine& line : log.Lines())
-      if (line.text.rfind("watch record: ", 0) == 0) lines.push_back(line.text.substr(14, line.text.find(" (") - 14));
-    return lines;
+    Settle();
   };
-  EXPECT_TRUE(records().empty()) << "nobody is logged in";
-  GameManager game(*prefs);
-  game.M_User = UserInfo{"1", "user", "13800000000", "", "token"};
-  EXPECT_EQ(records(), (std::vector<std::string>{"42 2 35% MOVIE", "7 101 0% READ", "12 0 0% KTV"}));
+  record();
+  EXPECT_TRUE(sent().empty()) << "nobody is logged in";
+  {
+    GameManager game(*prefs);
+    game.M_User = UserInfo{"1", "user", "13800000000", "", "token"};
+    record();
+    const std::vector<std::string> expected = {DataHandler_Record::AddBody("42", 2, "35%", 1),
+                                               DataHandler_Record::AddBody("7", 101, "0%", 2),
+                                               DataHandler_Record::AddBody("12", 0, "0%", 3)};
+    EXPECT_TRUE(StepUntil([&] { return sent().size() >= expected.size(); }));
+    EXPECT_EQ(sent(), expected);
+  }
+  DataHandler_Record::Attach(nullptr);
+  Application().Http().set_logger([](const httplib::Request&, const httplib::Response&) {});
 }
 
 TEST_F(ContentRouting, ReaderFilterSearchAndErrorPagesOpenWithWhatTheyAreGiven) {

@@ -66,7 +66,7 @@ MIREL_FAKE_PAGE(FakeCategoryList, CategoryListTarget)
   }
 };
 MIREL_FAKE_PAGE(FakeHotList, HotListTarget)
-  void SetKind(ActiveType o) override { Note(*this, "SetKind " + ActiveTypeName(o)); }
+  void SetOrdering(ActiveType o) override { Note(*this, "SetOrdering " + ActiveTypeName(o)); }
   void SetTitle(const std::string& t) override { Note(*this, "SetTitle " + t); }
   void SetTypes(const std::vector<Data_AssetKindPtr>& k) override { Note(*this, "SetTypes " + std::to_string(k.size())); }
   void ResetContent(const BaseAssetList& a) override { Note(*this, "ResetContent " + std::to_string(a.size())); }
@@ -197,12 +197,12 @@ struct PageSpec {
 inline const std::vector<PageSpec>& FakePageSpecs() {
   static const std::vector<PageSpec> specs = {
       {"home", "UI_BasePanel", PageLifetime::Kept},
-      {kPageFilmList, "FakeCategoryList", PageLifetime::Kept},
+      {kPageFilmList, "FakeCategoryList", PageLifetime::OnDemand},
       {kPageReadList, "FakeCategoryList", PageLifetime::Kept},
       {kPageAppList, "FakeCategoryList", PageLifetime::Kept},
       {kPageKtvList, "FakeCategoryList", PageLifetime::Kept},
-      {kPageHotList, "FakeHotList", PageLifetime::Kept},
-      {kPageFreeZone, "FakeFreeZone", PageLifetime::Kept},
+      {kPageHotList, "FakeHotList", PageLifetime::OnDemand},
+      {kPageFreeZone, "FakeFreeZone", PageLifetime::OnDemand},
       {kPageTopic, "FakeTopic", PageLifetime::DestroyedOnPop},
       {kPageTopicEntry, "FakeTopicEntry", PageLifetime::Kept},
       {kPageFilmDetail, "FakeFilmDetail", PageLifetime::DestroyedOnPop},
