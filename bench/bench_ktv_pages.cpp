@@ -19,6 +19,7 @@
 #include "core/CallBackMgr.h"
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
+#include "home/UI_MainPanel.h"
 #include "ktv/KtvPages.h"
 #include "ktv/UI_KtvPanel.h"
 #include "ktv/UI_Shipindg.h"
