@@ -42,6 +42,11 @@ double Median(std::vector<double> v) {
   return v[v.size() / 2];
 }
 double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
+double P99(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[std::min(v.size() - 1, v.size() * 99 / 100)];
+}
 
 // The portal logged in against its own server, and a drawing target.
 struct Portal {
@@ -135,6 +140,7 @@ void BM_RequestDesk200Songs(benchmark::State& state) {
   }
   state.counters["open_to_200_rows_ms_median"] = Median(open) / 1000;
   state.counters["swipe_work_median_us"] = Median(work);
+  state.counters["swipe_work_p99_us"] = P99(work);
   state.counters["swipe_work_max_us"] = Max(work);
   state.counters["swipe_draw_median_us"] = Median(draw);
   state.SetLabel(p.made.surface->RendererName());
@@ -165,6 +171,7 @@ void BM_KaraokePlayerFrame(benchmark::State& state) {
   std::vector<double> work, draw;
   for (auto _ : state) p.Frame(work, draw);
   state.counters["work_median_us"] = Median(work);
+  state.counters["work_p99_us"] = P99(work);
   state.counters["work_max_us"] = Max(work);
   state.counters["draw_median_us"] = Median(draw);
   state.counters["draw_max_us"] = Max(draw);

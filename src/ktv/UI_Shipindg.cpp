@@ -128,8 +128,12 @@ void UI_Shipindg::ShowView(int i) {
   for (int v = 0; v < 3; ++v)
     if (Node* n = ViewNode(v)) n->SetActive(v == i);
   Mirel_Button* tabs[] = {clickNum.Get(), overNum.Get(), likeNum.Get()};
-  for (int v = 0; v < 3; ++v)
-    if (tabs[v]) tabs[v]->OnFocus(v == i);
+  for (int v = 0; v < 3; ++v) {
+    if (!tabs[v]) continue;
+    tabs[v]->OnFocus(v == i);
+    // A tab left behind shrinks back (a selected tab keeps its size while selected).
+    if (v != i && tabs[v]->GetNode().localScale.x != 1.0f) tabs[v]->OnPointerExit(tabs[v]->GetNode().Position());
+  }
   RebuildFocus();
 }
 

@@ -107,8 +107,17 @@ void UI_VideoCtrlKtv::UnActive() {
   oneClick_.Cancel();
   fade_.Kill();
   if (UIManager::Instance) UIManager::Instance->isClickFilm = false;
-  if (MirelRaycaster::Instance && !MirelRaycaster::Instance->isRayModel) MirelRaycaster::Instance->IsLockScreen = true;
+  LockCursor();
   GetNode().SetActive(false);
+}
+
+void UI_VideoCtrlKtv::LockCursor() {
+  MirelRaycaster* ray = MirelRaycaster::Instance;
+  if (!ray) return;
+  ray->OnReturnPanelChanged(false);
+  if (ray->isRayModel) return;
+  ray->IsLockScreen = true;
+  ray->ShowORHideNewCursor(false);
 }
 
 void UI_VideoCtrlKtv::ShowCtrlPanel() {
@@ -120,7 +129,11 @@ void UI_VideoCtrlKtv::ShowCtrlPanel() {
     group->GetNode().SetActive(true);
   }
   // The cursor steers the overlay's buttons.
-  if (MirelRaycaster::Instance) MirelRaycaster::Instance->IsLockScreen = false;
+  if (MirelRaycaster* ray = MirelRaycaster::Instance) {
+    ray->IsLockScreen = false;
+    ray->ShowORHideNewCursor(true);
+    ray->OnReturnPanelChanged(true);
+  }
   const bool playing = Player() && !Player()->IsPaused();
   SetVisible(btnPlay.Get(), playing || !Player() || !Player()->HasMediaInfo());
   SetVisible(btnPause.Get(), !btnPlay || !btnPlay->GetNode().ActiveSelf());
@@ -134,7 +147,7 @@ void UI_VideoCtrlKtv::HideCtrlPanel() {
   contentIsShow = false;
   lostTime = 0;
   if (UIManager::Instance) UIManager::Instance->isClickFilm = false;
-  if (MirelRaycaster::Instance && !MirelRaycaster::Instance->isRayModel) MirelRaycaster::Instance->IsLockScreen = true;
+  LockCursor();
   OpacityGroup* group = contents.Get();
   TweenService* tweens = HasScene() ? Services().tweens : nullptr;
   if (!group) return;

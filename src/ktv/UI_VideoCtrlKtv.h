@@ -98,6 +98,8 @@ class UI_VideoCtrlKtv : public Behaviour {
 
  private:
   VideoPlayer* Player() const;
+  // Back to focus mode with the cursor hidden (unless the portal runs in ray mode).
+  void LockCursor();
   void SetVisible(Mirel_Button* button, bool visible);
   void Bind(Mirel_Button* button, void (UI_VideoCtrlKtv::*fn)());
   UI_KtvPanel* screen_ = nullptr;
