@@ -50,6 +50,14 @@ void UI_KtvPanel::OnDestroy() {
 
 void UI_KtvPanel::Update(float) {
   if (Image* image = screen.Get()) image->color.a = image->sprite ? 1.0f : 0.0f;
+  VideoPlayer* player = playWanted_ ? Player() : nullptr;
+  if (!player || !player->HasMediaInfo()) return;
+  if (player->IsPlaying() && player->CurrentTimeSeconds() > 0.2) {
+    playWanted_ = false;
+  } else if (player->IsPaused() && !player->IsFinished()) {
+    Log::Info("UI_KtvPanel: {} was opened to play but is paused; playing it", m_Ktv ? m_Ktv->Name : "the song");
+    player->Play();
+  }
 }
 
 bool UI_KtvPanel::LyricsShown() const {
@@ -107,6 +115,7 @@ void UI_KtvPanel::PlayNext(const Data_KtvPtr& song, const std::string& address) 
   PrepareLyrics();
   if (VideoPlayer* player = Player()) {
     Log::Info("UI_KtvPanel: next song {} ({})", song->Name, address);
+    playWanted_ = true;
     if (!player->OpenMedia(address, /*autoPlay=*/true)) VideoCtrlKtv->ShowCannotPlay(kCannotPlay);
   }
 }
@@ -182,6 +191,7 @@ void UI_KtvPanel::OnEnter() {
   if (GeciRotate* wheel = m_Geci.Get()) wheel->SetPlayer(position_.get());
   Subscribe();
   started_ = false;
+  playWanted_ = true;
   if (!player->OpenMedia(m_Ktv->ContentUrl, /*autoPlay=*/true) && ctrl) ctrl->ShowCannotPlay(kCannotPlay);
 }
 
@@ -191,6 +201,7 @@ void UI_KtvPanel::OnExit() {
   if (UI_VideoCtrlKtv* ctrl = VideoCtrlKtv.Get()) ctrl->UnActive();
   UI_BasePanel::OnExit();
   Unsubscribe();
+  playWanted_ = false;
   lyricDownload_.Cancel();
   if (VideoPlayer* player = Player()) player->Stop();
   if (GeciRotate* wheel = m_Geci.Get()) {

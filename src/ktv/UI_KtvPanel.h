@@ -55,6 +55,8 @@ class UI_KtvPanel : public UI_BasePanel, public KtvPlayerTarget {
 
   VideoPlayer* Player() const { return SharedMedia ? &SharedMedia->Player() : nullptr; }
   bool LyricsShown() const;
+  // The user paused: a song opened to play is no longer held to playing.
+  void OnUserPause() { playWanted_ = false; }
 
   void Awake() override;
   void OnEnable() override;
@@ -73,6 +75,9 @@ class UI_KtvPanel : public UI_BasePanel, public KtvPlayerTarget {
   bool subscribed_ = false;
   bool started_ = false;      // the player reported the song started
   bool lyricsReady_ = false;  // the lyric file is there
+  // A song opened with auto-play has not been seen playing yet: a pause reported by the player
+  // before that (a late pause of the song before it) is undone.
+  bool playWanted_ = false;
   ReplyHandle lyricDownload_;
 };
 

@@ -81,6 +81,7 @@ void UI_VideoCtrlKtv::MediaPlay() {
 
 void UI_VideoCtrlKtv::MediaPause() {
   lostTime = 0;
+  if (screen_) screen_->OnUserPause();
   PauseVideoKTV();
   if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
 }
@@ -210,6 +211,7 @@ void UI_VideoCtrlKtv::OnDoubleClick() {
 // ---- the end of a song ------------------------------------------------------------------------------
 
 void UI_VideoCtrlKtv::OnFinished() {
+  if (screen_) screen_->OnUserPause();  // the end: nothing is held to playing any more
   if (!listData || listData->empty()) {
     if (VideoPlayer* p = Player()) p->Pause();
     return;

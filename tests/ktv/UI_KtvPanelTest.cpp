@@ -131,3 +131,38 @@ TEST(KtvTimeText, ElapsedAndTotalTimesAsTheControlsShowThem) {
 
 }  // namespace
 }  // namespace mirel::testing
+
+namespace mirel::testing {
+namespace {
+
+TEST_F(Player, TheOverlayHidesAfterIdleTimeButNotWhileTheCursorRestsOnAnotherControl) {
+  auto song = std::make_shared<Data_Ktv>();
+  song->Name = "远山的回声";
+  song->ContentUrl = Base() + "/files/clips/song_006.mp4";
+  auto* screen = dynamic_cast<UI_KtvPanel*>(stack_->loader.Load(kPageKtvPlayer, stack_->manager));
+  ASSERT_NE(screen, nullptr);
+  screen->Init(song);
+  stack_->manager->ShowPanel(screen);
+  Ctrl().hideTime = 1;
+  // The cursor rests on a control of another page: never idle.
+  Node* other = Node::Create("Other", stack_->pages);
+  ASSERT_NE(MirelRaycaster::Instance, nullptr);
+  MirelRaycaster::Instance->pointerAtObject = other->Handle();
+  stack_->Run(2.5f);
+  EXPECT_TRUE(Ctrl().contentIsShow);
+  // Resting on nothing of another page: hidden after hideTime, faded out.
+  MirelRaycaster::Instance->pointerAtObject = NodeHandle();
+  stack_->Run(1.2f);
+  EXPECT_FALSE(Ctrl().contentIsShow);
+  stack_->Run(0.5f);
+  EXPECT_FALSE(Ctrl().contents->GetNode().ActiveSelf());
+  // A single tap shows it again (after the double-tap window).
+  Ctrl().OnPanelClick();
+  stack_->Run(0.5f);
+  EXPECT_TRUE(Ctrl().contentIsShow);
+  stack_->manager->OnReturnClick();
+  stack_->Frames(2);
+}
+
+}  // namespace
+}  // namespace mirel::testing

@@ -3,6 +3,8 @@
 // cannot be loaded leaves nothing behind; pages destroyed on pop load afresh on each opening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/PortalPages.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
@@ -34,6 +36,10 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
   const BehaviourClass* stack = BehaviourRegistry::Instance().Find("UIManager");
   ASSERT_NE(stack, nullptr);
   for (const PageRow& row : PortalPages()) {
+    if (row.lifetime != PageLifetime::Kept) {
+      EXPECT_EQ(loader.Loaded(row.id), nullptr) << row.id << " loads only when opened";
+      continue;
+    }
     UI_BasePanel* page = loader.Loaded(row.id);
     ASSERT_NE(page, nullptr) << row.id;
     EXPECT_EQ(page->ClassName(), row.behaviour) << row.id;
@@ -43,7 +49,9 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
     auto texts = page->GetNode().GetComponentsInChildren<Text>(Inactive::Include);
     EXPECT_FALSE(texts.empty()) << row.id;
     for (Text* t : texts) EXPECT_GE(t->fontSize, 28) << row.id << ": " << t->GetNode().Path();
-    ASSERT_NE(stack->FindField(row.field), nullptr) << row.id << ": " << row.field;
+    if (!row.field.empty()) {
+      ASSERT_NE(stack->FindField(row.field), nullptr) << row.id << ": " << row.field;
+    }
   }
   EXPECT_EQ(s.manager->mainPanel.Get(), loader.Loaded("home"));
   EXPECT_EQ(s.manager->tipLoginPanel.Get(), loader.Loaded("login_prompt"));
@@ -146,7 +154,10 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   UI_BasePanel* second = manager->OpenPage("prompt_page");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(manager->Top(), second);
-  EXPECT_EQ(pages->ChildCount(), 2) << "the home page and one copy at a time";
+  const auto kept = std::count_if(table.begin(), table.end(), [](const PageRow& row) {
+    return row.lifetime == PageLifetime::Kept && row.layer == PageLayer::Pages;
+  });
+  EXPECT_EQ(pages->ChildCount(), kept + 1) << "the kept pages and one copy at a time";
 
   // A kept page is pushed as loaded, not loaded again.
   UI_BasePanel* home = loader.Loaded("home");
