@@ -36,6 +36,17 @@ class KtvPagesFixture : public ServerFixture {
  protected:
   static constexpr const char* kPhone = "13900139077";
 
+  void Configure(ServerSettings& settings) override { settings.testFaults = TestFaults::On; }
+
+  // Makes the next request of `path` answer `delayMs` late.
+  void DelayOnce(const std::string& path, int delayMs) {
+    auto res = Client().Post("/test/faults", R"({"path":")" + path + R"(","fault":"delay","delayMs":)" +
+                                                 std::to_string(delayMs) + R"(,"times":1})",
+                             "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+  }
+
   void SetUp() override {
     ServerFixture::SetUp();
     ProjectConfig::RestoreDefaults();

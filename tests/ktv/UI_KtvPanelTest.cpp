@@ -31,6 +31,17 @@ class Player : public KtvPagesFixture {
     KtvPages::PlaySong(song);
     ASSERT_TRUE(Until([&] { return Screen() && Playing(clip) && Ctrl().getSongListSucceed; })) << clip;
   }
+  // The screen opened directly with a song record without lyrics whose clip is `clip`.
+  UI_KtvPanel* OpenWithoutLyrics(const std::string& name, const std::string& clip) {
+    auto song = std::make_shared<Data_Ktv>();
+    song->Name = name;
+    song->ContentUrl = Base() + "/files/clips/" + clip + ".mp4";
+    auto* screen = dynamic_cast<UI_KtvPanel*>(stack_->loader.Load(kPageKtvPlayer, stack_->manager));
+    if (!screen) return nullptr;
+    screen->Init(song);
+    stack_->manager->ShowPanel(screen);
+    return screen;
+  }
   void SkipToEnd() {
     ASSERT_TRUE(Until([&] { return Video().DurationSeconds() > 1; }));
     Video().Seek(Video().DurationSeconds() - 0.4);
@@ -79,15 +90,8 @@ TEST_F(Player, WithNoOtherSongWaitingTheEndOfASongStartsNothing) {
 
 TEST_F(Player, ASongThatCannotPlayShowsAMessageAndOffersTheNextWaitingSong) {
   Request({54, 55});
-  auto broken = std::make_shared<Data_Ktv>();
-  broken->Id = "54";
-  broken->Name = "夏至";
-  broken->ContentUrl = Base() + "/files/clips/no_such_clip.mp4";  // and no lyrics
-  UI_BasePanel* page = stack_->loader.Load(kPageKtvPlayer, stack_->manager);
-  auto* screen = dynamic_cast<UI_KtvPanel*>(page);
+  UI_KtvPanel* screen = OpenWithoutLyrics("夏至", "no_such_clip");
   ASSERT_NE(screen, nullptr);
-  screen->Init(broken);
-  stack_->manager->ShowPanel(screen);
   ASSERT_TRUE(Until([&] { return Ctrl().message->GetNode().ActiveSelf() && Ctrl().getSongListSucceed; }));
   EXPECT_EQ(Ctrl().message->text, UI_KtvPanel::kCannotPlay);
   EXPECT_FALSE(screen->LyricsShown());
@@ -102,14 +106,8 @@ TEST_F(Player, ASongThatCannotPlayShowsAMessageAndOffersTheNextWaitingSong) {
 }
 
 TEST_F(Player, ASongWithoutLyricsPlaysWithTheWheelHidden) {
-  auto song = std::make_shared<Data_Ktv>();
-  song->Id = "56";
-  song->Name = "远山的回声";
-  song->ContentUrl = Base() + "/files/clips/song_006.mp4";
-  auto* screen = dynamic_cast<UI_KtvPanel*>(stack_->loader.Load(kPageKtvPlayer, stack_->manager));
+  UI_KtvPanel* screen = OpenWithoutLyrics("远山的回声", "song_006");
   ASSERT_NE(screen, nullptr);
-  screen->Init(song);
-  stack_->manager->ShowPanel(screen);
   ASSERT_TRUE(Until([&] { return Playing("song_006"); }));
   EXPECT_FALSE(screen->LyricsShown());
   EXPECT_FALSE(Ctrl().message->GetNode().ActiveSelf());
@@ -119,30 +117,9 @@ TEST_F(Player, ASongWithoutLyricsPlaysWithTheWheelHidden) {
   EXPECT_FALSE(Video().IsPlaying()) << "leaving stops the shared player";
 }
 
-TEST(KtvTimeText, ElapsedAndTotalTimesAsTheControlsShowThem) {
-  struct Case {
-    double seconds;
-    const char* text;
-  };
-  for (const Case& c : {Case{0, "00:00"}, Case{59.6, "00:59"}, Case{61, "01:01"}, Case{3600, "1:00:00"},
-                        Case{3725, "1:02:05"}, Case{-3, "00:00"}})
-    EXPECT_EQ(UI_VideoCtrlKtv::TimeText(c.seconds), c.text) << c.seconds;
-}
-
-}  // namespace
-}  // namespace mirel::testing
-
-namespace mirel::testing {
-namespace {
-
 TEST_F(Player, TheOverlayHidesAfterIdleTimeButNotWhileTheCursorRestsOnAnotherControl) {
-  auto song = std::make_shared<Data_Ktv>();
-  song->Name = "远山的回声";
-  song->ContentUrl = Base() + "/files/clips/song_006.mp4";
-  auto* screen = dynamic_cast<UI_KtvPanel*>(stack_->loader.Load(kPageKtvPlayer, stack_->manager));
+  UI_KtvPanel* screen = OpenWithoutLyrics("远山的回声", "song_006");
   ASSERT_NE(screen, nullptr);
-  screen->Init(song);
-  stack_->manager->ShowPanel(screen);
   Ctrl().hideTime = 1;
   // The cursor rests on a control of another page: never idle.
   Node* other = Node::Create("Other", stack_->pages);
@@ -162,6 +139,17 @@ TEST_F(Player, TheOverlayHidesAfterIdleTimeButNotWhileTheCursorRestsOnAnotherCon
   EXPECT_TRUE(Ctrl().contentIsShow);
   stack_->manager->OnReturnClick();
   stack_->Frames(2);
+}
+
+
+TEST(KtvTimeText, ElapsedAndTotalTimesAsTheControlsShowThem) {
+  struct Case {
+    double seconds;
+    const char* text;
+  };
+  for (const Case& c : {Case{0, "00:00"}, Case{59.6, "00:59"}, Case{61, "01:01"}, Case{3600, "1:00:00"},
+                        Case{3725, "1:02:05"}, Case{-3, "00:00"}})
+    EXPECT_EQ(UI_VideoCtrlKtv::TimeText(c.seconds), c.text) << c.seconds;
 }
 
 }  // namespace

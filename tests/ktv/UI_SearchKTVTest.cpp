@@ -119,6 +119,23 @@ TEST_F(Search, SongsAreFoundByInitialsAndByTitleAndEachTextIsAskedForOnce) {
   EXPECT_EQ(page->ListRequests(), asked + 3);
 }
 
+TEST_F(Search, ASlowReplyForATextNoLongerTypedIsKeptButNotShown) {
+  UI_SearchKTV* page = Open();
+  ASSERT_NE(page, nullptr);
+  const std::vector<int> all = Found("");
+  DelayOnce(DataHeader_NewKTV::URL_songPage, 600);
+  page->OnClick_KeyBoard("X");  // its reply comes late
+  stack_->Frames(2);
+  page->OnClick_DelAll();       // meanwhile the text is cleared: the unfiltered list
+  Settle();
+  stack_->Frames(2);
+  EXPECT_EQ(Shown(page), all) << "the late reply for X does not replace what the empty text shows";
+  const int asked = page->ListRequests();
+  Type(page, "X");
+  EXPECT_EQ(Shown(page), Found("X"));
+  EXPECT_EQ(page->ListRequests(), asked) << "the late reply was kept for X";
+}
+
 TEST_F(Search, SingersAreFoundByInitialsAndNoTextShowsNone) {
   UI_SearchKTV* page = Open();
   ASSERT_NE(page, nullptr);
