@@ -74,10 +74,16 @@ void UI_Shipindg::Start() {
     MsgKey::Listen(*bus, MsgKey::DeleteSong, this, [this](int id, int entry) { OnDeleteSong(id, entry); });
   }
   RequestLikeList();
-  Waiting(+1);
-  K::GetSongList<MusicClick>(Owner(), [this](auto list) { Waiting(-1), OnRequestedList(std::move(list)); }, K::kRequested);
-  Waiting(+1);
-  K::GetSongList<MusicClick>(Owner(), [this](auto list) { Waiting(-1), OnSungList(std::move(list)); }, K::kSung);
+  const int requested = Expect();
+  K::GetSongList<MusicClick>(Owner(), [this, requested](auto list) {
+    Arrived(requested);
+    OnRequestedList(std::move(list));
+  }, K::kRequested);
+  const int sung = Expect();
+  K::GetSongList<MusicClick>(Owner(), [this, sung](auto list) {
+    Arrived(sung);
+    OnSungList(std::move(list));
+  }, K::kSung);
 }
 
 void UI_Shipindg::OnEnter() {
@@ -85,22 +91,25 @@ void UI_Shipindg::OnEnter() {
   RefreshCount();
 }
 
-void UI_Shipindg::Waiting(int delta) {
-  waiting_ += delta;
-  if (delta < 0) ++arrived_;
-  if (Node* n = loadingObj.Get()) n->SetActive(waiting_ > 0);
-  if (delta > 0) {
-    if (Text* t = failedText.Get()) t->GetNode().SetActive(false);
-    if (TimerService* timers = Services().timers) {
-      const int arrivedBefore = arrived_;
-      timers->After(Owner(), kReplyPatience, [this, arrivedBefore] {
-        if (waiting_ <= 0 || arrived_ > arrivedBefore) return;
-        Log::Error("UI_Shipindg: the request list did not arrive within {} s", kReplyPatience);
-        if (Node* n = loadingObj.Get()) n->SetActive(false);
-        if (Text* t = failedText.Get()) t->GetNode().SetActive(true);
-      });
-    }
+int UI_Shipindg::Expect() {
+  const int serial = ++lastRequest_;
+  outstanding_.insert(serial);
+  if (Node* n = loadingObj.Get()) n->SetActive(true);
+  if (Text* t = failedText.Get()) t->GetNode().SetActive(false);
+  if (TimerService* timers = Services().timers) {
+    timers->After(Owner(), kReplyPatience, [this, serial] {
+      if (!outstanding_.count(serial)) return;
+      Log::Error("UI_Shipindg: a request list did not arrive within {} s", kReplyPatience);
+      if (Node* n = loadingObj.Get()) n->SetActive(false);
+      if (Text* t = failedText.Get()) t->GetNode().SetActive(true);
+    });
   }
+  return serial;
+}
+
+void UI_Shipindg::Arrived(int serial) {
+  outstanding_.erase(serial);
+  if (Node* n = loadingObj.Get()) n->SetActive(!outstanding_.empty());
 }
 
 void UI_Shipindg::RefreshCount() {
@@ -183,8 +192,11 @@ SongItem* UI_Shipindg::CloneRow(SongItem* source, int number) {
 // ---- replies -------------------------------------------------------------------------------------
 
 void UI_Shipindg::RequestLikeList() {
-  Waiting(+1);
-  K::GetLikeList<LikeMusic>(Owner(), [this](auto list) { Waiting(-1), OnLikeList(std::move(list)); });
+  const int liked = Expect();
+  K::GetLikeList<LikeMusic>(Owner(), [this, liked](auto list) {
+    Arrived(liked);
+    OnLikeList(std::move(list));
+  });
 }
 
 void UI_Shipindg::OnLikeList(std::optional<std::vector<LikeMusicPtr>> list) {

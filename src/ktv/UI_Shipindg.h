@@ -16,6 +16,7 @@
 // While a list is being fetched `loadingObj` shows; a list that never arrives leaves the view empty
 // with `failedText` saying so; "return" leaves the desk.
 
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -121,9 +122,12 @@ class UI_Shipindg : public UI_BasePanel {
   void OnRequestedList(std::optional<std::vector<JsonDataDecode::MusicClickPtr>> list);
   void RequestLikeList();
   void PlayAllOf(const std::vector<int>& ids, const char* failure);
-  void Waiting(int delta);
-  int waiting_ = 0;
-  int arrived_ = 0;
+  // A list request goes out (the loading indicator shows; one still out after kReplyPatience is
+  // shown as failed), and its reply arrived.
+  int Expect();
+  void Arrived(int serial);
+  std::set<int> outstanding_;
+  int lastRequest_ = 0;
   bool bound_ = false;
 };
 

@@ -38,6 +38,12 @@ class KtvPagesFixture : public ServerFixture {
 
   void Configure(ServerSettings& settings) override { settings.testFaults = TestFaults::On; }
 
+  // Makes every request of `path` fail with `fault` ("500", "drop", …).
+  void FailAll(const std::string& path, const std::string& fault) {
+    auto res = Client().Post("/test/faults", R"({"path":")" + path + R"(","fault":")" + fault + R"("})", "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+  }
   // Makes the next request of `path` answer `delayMs` late.
   void DelayOnce(const std::string& path, int delayMs) {
     auto res = Client().Post("/test/faults", R"({"path":")" + path + R"(","fault":"delay","delayMs":)" +

@@ -7,6 +7,7 @@
 
 #include "KtvPagesFixture.h"
 #include "focus/TouchMove.h"
+#include "services/ktv/DataHeader_NewKTV.h"
 
 namespace mirel::testing {
 namespace {
@@ -175,6 +176,22 @@ TEST_F(Desk, ADeskLeftBeforeItsRepliesArriveDoesNothingWithThem) {
   EXPECT_EQ(UI_Shipindg::Ins, nullptr) << "popped and destroyed";
   Settle();
   EXPECT_EQ(JsonDataDecode::KTVData::musicCount.clickNum, -7) << "the count reply reached nobody";
+}
+
+TEST_F(Desk, AListThatNeverArrivesIsShownAsFailedOnThePage) {
+  Request({59});
+  FailAll(DataHeader_NewKTV::URL_GetSing, "500");
+  UI_Shipindg* desk = Open();
+  ASSERT_NE(desk, nullptr);
+  EXPECT_TRUE(desk->loadingObj->ActiveSelf()) << "still waiting for the two lists";
+  EXPECT_FALSE(desk->failedText->GetNode().ActiveSelf());
+  stack_->Run(UI_Shipindg::kReplyPatience + 0.5f);
+  EXPECT_FALSE(desk->loadingObj->ActiveSelf());
+  EXPECT_TRUE(desk->failedText->GetNode().ActiveSelf());
+  EXPECT_EQ(desk->touch_Full->mirel_Button.size(), 4u) << "the tabs keep the focus";
+  stack_->manager->OnReturnClick();  // the way back
+  stack_->Frames(2);
+  EXPECT_EQ(UI_Shipindg::Ins, nullptr);
 }
 
 TEST(SongTitle, LongTitlesAreCutByTheirDisplayWidth) {
