@@ -104,6 +104,24 @@ TEST_F(Desk, SetOnTopRemoveAndDeleteAllChangeTheServersListAndTheRows) {
   EXPECT_EQ(desk->touch_Full->pos, (FocusPos{1, 0}));
 }
 
+TEST_F(Desk, RemovingASungRowTakesItOffTheServersSungList) {
+  Request({61, 62});
+  MarkSung(ServerList(0)[0].first);
+  MarkSung(ServerList(0)[0].first);  // both sung
+  UI_Shipindg* desk = Open();
+  ASSERT_NE(desk, nullptr);
+  desk->OnClick_OverNum();
+  stack_->Frames(1);
+  ASSERT_EQ(Songs(desk, 1), (std::vector<int>{61, 62}));
+  desk->RowsOf(1)[0]->OnClick_Remove();
+  Settle();
+  stack_->Frames(2);
+  EXPECT_EQ(ServerSongs(1), std::vector<int>{62});
+  EXPECT_EQ(Songs(desk, 1), std::vector<int>{62});
+  EXPECT_EQ(Numbers(desk, 1), std::vector<std::string>{"1"});
+  EXPECT_EQ(desk->overText->text, "已唱(1)");
+}
+
 TEST_F(Desk, PlayAllOpensTheFirstWaitingSongOfEachView) {
   Request({54, 55});
   MarkSung(ServerList(0)[0].first);  // 54 sung, 55 waiting
