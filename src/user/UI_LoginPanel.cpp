@@ -42,7 +42,9 @@ void UI_LoginPanel::OnEnable() {
   const double now = Now();
   Log::Debug("getSucceesTime:{} Time.time-getSucceesTime={}", getSucceesTime, now - getSucceesTime);
   if (getSucceesTime != -1 && now - getSucceesTime < GetCodeColldown) {
-    const int left = static_cast<int>(GetCodeColldown - (now - getSucceesTime));
+    // Cut to whole seconds; the small allowance keeps frame-time rounding (25 s that reads as
+    // 25.00001) from taking a second away.
+    const int left = static_cast<int>(std::floor(GetCodeColldown - (now - getSucceesTime) + 1e-3));
     if (UI_CountDownImage* c = countDownImage.Get()) c->DoCount(left);
   }
   if (PhoneTextField* tel = input_Tel.Get()) tel->Focus();
@@ -88,7 +90,7 @@ void UI_LoginPanel::GetCodeResult(bool success) {
     ShowError(kCodeFailed);
     return;
   }
-  getSucceesTime = static_cast<float>(Now());
+  getSucceesTime = Now();
   if (UI_CountDownImage* c = countDownImage.Get()) c->DoCount(GetCodeColldown);
 }
 

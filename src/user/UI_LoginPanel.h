@@ -45,7 +45,7 @@ class UI_LoginPanel : public Behaviour {
   Ref<Text> errorTex;
   Ref<UI_CountDownImage> countDownImage;
   int GetCodeColldown = 60;
-  float getSucceesTime = -1;
+  double getSucceesTime = -1;  // seconds since start-up of the last code sent; -1: never
   // The form's controls.
   Ref<BasePointerHandler> getCodeButton, loginButton, cancelButton;
 
