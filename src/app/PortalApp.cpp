@@ -6,6 +6,7 @@
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
 #include "app/PortalPages.h"
+#include "app/PortalRoutes.h"
 #include "core/CallBackMgr.h"
 #include "core/AppDataPath.h"
 #include "core/DebugTool.h"
@@ -40,7 +41,9 @@
 #include "services/LoadWebFile.h"
 #include "ktv/KtvBehaviours.h"
 #include "services/LoginHandler.h"
+#include "services/DataHandler_Record.h"
 #include "services/PlayerHistory.h"
+#include "services/UserRecordCtrl.h"
 #include "services/SignHandler.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 #include "shell/BridgeShellHost.h"
@@ -177,6 +180,9 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
     Log::Error("start: preferences: {}", opened.message);
   prefs_ = std::move(opened.store);
   PlayerHistory::Attach(prefs_.get());
+  // The films' resume points (loaded after each login) and the watch records waiting to be sent.
+  UserRecordCtrl::Attach(prefs_.get());
+  DataHandler_Record::Attach(prefs_.get());
 
   device_ = std::make_unique<DesktopDevice>();
   // The network watch asks whether the content server (or the configured probe) answers.
@@ -219,9 +225,9 @@ PortalApp::~PortalApp() {
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
   PlayerHistory::Attach(nullptr);
-  CallBackMgr::ShowAssetContentPanel = nullptr;
-  CallBackMgr::OnAssetTypeClick = nullptr;
-  CallBackMgr::OnHotMovieActiveTypeClick = nullptr;
+  DataHandler_Record::Attach(nullptr);
+  UserRecordCtrl::Attach(nullptr);
+  routes_.reset();
   avatar_.reset();
   images_.reset();
   sprites_.reset();
@@ -339,20 +345,8 @@ void PortalApp::CreateLongLivedObjects() {
     };
   }
   // Records, category and ordering buttons clicked anywhere go to the stack's content routing
-  // through their registry slots.
-  auto stack = [](const char* slot) {
-    if (!UIManager::Instance) Log::Error("{}: no panel stack; the selection is dropped", slot);
-    return UIManager::Instance;
-  };
-  CallBackMgr::ShowAssetContentPanel = [stack](std::shared_ptr<BaseAsset> asset) {
-    if (UIManager* target = stack("ShowAssetContentPanel")) target->ShowAssetContentPanel(asset);
-  };
-  CallBackMgr::OnAssetTypeClick = [stack](AssetType kind, const std::string& targetId) {
-    if (UIManager* target = stack("OnAssetTypeClick")) target->OnAssetTypeClick(kind, targetId);
-  };
-  CallBackMgr::OnHotMovieActiveTypeClick = [stack](ActiveType ordering, const std::string& targetId) {
-    if (UIManager* target = stack("OnHotMovieActiveTypeClick")) target->OnActiveTypeClick(ordering, targetId);
-  };
+  // through their registry slots; each kind's route opens its pages.
+  routes_ = std::make_unique<PortalRoutes>(*parts_.manager);
 
   BuildStatusBar(main, topUI);
 
@@ -415,6 +409,12 @@ void PortalApp::CreateLongLivedObjects() {
   hooks->requestAvatar = [](const TaskOwnerPtr& owner, std::function<void(Node*)> place) {
     AvatarHandler::GetAvatarInfo(owner, std::move(place));
   };
+  // After each login: the resume points from the store, then the watch records that earlier
+  // failed (or an earlier run left) for this user.
+  hooks->loadLocalRecords = [] {
+    UserRecordCtrl::LoadLocalRecords();
+    DataHandler_Record::SendWaitingRecords();
+  };
   hooks->quitApplication = [d = device_.get()] {
     Log::Info("quit: the user ended the portal");
     d->Quit();
@@ -426,6 +426,10 @@ void PortalApp::CreateLongLivedObjects() {
   bridgeHooks.serverLogin = [this](const TaskOwnerPtr& owner, const std::string& phone,
                                    std::function<void(const LoginResult&)> done) {
     OnHostLogin(owner, phone, std::move(done));
+  };
+  // The host's "PlayVideo": the movie screen plays the address.
+  bridgeHooks.playUrl = [](const std::string& address) {
+    if (UIManager::Instance) UIManager::Instance->PlayUrl(address);
   };
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);

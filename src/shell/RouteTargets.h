@@ -13,11 +13,15 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
+
+#include "core/AssetType.h"
 
 namespace mirel {
 
 class BaseAsset;
+class Data_AssetKind;
 class Data_Film;
 class Data_Read;
 class Data_APP;
@@ -46,6 +50,19 @@ inline constexpr const char* kPageSelectPrefix = "select_";      // filter page 
 // Called by the movie screen after (and between) episodes: film, episode index, progress text.
 using RecordFilmAction =
     std::function<void(const std::shared_ptr<Data_Film>&, int index, const std::string& process)>;
+
+// The category list page of a kind (film, fiction, karaoke, apps): one page per kind, kept. Routing
+// sets its kind, hands it the first-level categories once, then for each chosen category its
+// zones and its recommendations (either may be null: nothing there), and pushes it after the
+// recommendations.
+class CategoryListTarget {
+ public:
+  virtual ~CategoryListTarget() = default;
+  virtual void SetKind(AssetType kind) = 0;
+  virtual void CreatTypeBtn(const std::vector<std::shared_ptr<Data_AssetKind>>& kinds) = 0;
+  virtual void CreatAreaItem(const std::optional<std::vector<std::shared_ptr<Data_AssetKind>>>& kinds) = 0;
+  virtual void Init(const std::optional<std::vector<std::shared_ptr<BaseAsset>>>& assets) = 0;
+};
 
 class FilmDetailTarget {
  public:
@@ -104,6 +121,32 @@ class TopicTarget {
  public:
   virtual ~TopicTarget() = default;
   virtual void Init(const std::shared_ptr<Data_Special>& topic) = 0;
+};
+
+// The hot and high-score lists (kPageHotList): one page per ordering (ActiveType HOT or PRAISE),
+// loaded with PageLoader::Load(kPageHotList, manager, key) once per ordering and kept.
+class HotListTarget {
+ public:
+  virtual ~HotListTarget() = default;
+  // The ordering the page shows; its category buttons ask for their lists through the
+  // OnHotMovieActiveTypeClick slot with it.
+  virtual void SetOrdering(ActiveType ordering) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  // The film categories (level "1"): builds the category bar and selects the first, which asks
+  // for its list (OnHotMovieActiveTypeClick).
+  virtual void SetTypes(const std::vector<std::shared_ptr<Data_AssetKind>>& kinds) = 0;
+  // The films of the selected category.
+  virtual void ResetContent(const std::vector<std::shared_ptr<BaseAsset>>& assets) = 0;
+};
+
+// The newest and free zones (kPageFreeZone): one page per zone (ActiveType NEWEST or FREE),
+// loaded once per zone like the hot list. The page asks for its own lists.
+class FreeZoneTarget {
+ public:
+  virtual ~FreeZoneTarget() = default;
+  // Shows the default list of `kind` (MOVIE, READ or KTV) in `zone`.
+  virtual void LoadDefault(AssetType kind, ActiveType zone) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
 };
 
 class TopicEntryTarget {
