@@ -66,9 +66,7 @@
 #include "user/UI_LoginPanel.h"
 #include "user/UserBehaviours.h"
 #include "widgets/GifHelper.h"
-#include "widgets/UI_ErrorPanel.h"
 #include "widgets/UI_Message.h"
-#include "shell/RouteTargets.h"
 
 namespace mirel {
 
@@ -405,7 +403,6 @@ void PortalApp::CreateLongLivedObjects() {
   hooks->setLoginError = [](const std::string& info) {
     if (UI_LoginPanel::Instance) UI_LoginPanel::Instance->ShowError(info);
   };
-  WireErrorPage(*hooks);
   hooks->requestAvatar = [](const TaskOwnerPtr& owner, std::function<void(Node*)> place) {
     AvatarHandler::GetAvatarInfo(owner, std::move(place));
   };
@@ -476,23 +473,6 @@ void PortalApp::BuildStatusBar(Node* main, Node* topUI) {
 
   // The carousel messages, asked for once at start.
   Node::Create("UI_Message", main)->AddComponent<UI_Message>();
-}
-
-void PortalApp::WireErrorPage(GameManagerFunctionHooks& hooks) {
-  // An app that is not installed: the error page with its download offer, whose action opens
-  // the download address in the browser and ends the portal.
-  hooks.showError = [this](const std::string& message, const std::string& url) {
-    UIManager* stack = parts_.manager;
-    UI_BasePanel* page = stack && stack->Pages() ? stack->OpenPage(kPageError) : nullptr;
-    auto* target = dynamic_cast<ErrorPageTarget*>(page);
-    if (!target) {
-      Log::Error("error page: it did not open; \"{}\" is not shown", message);
-      return;
-    }
-    target->Init(message, [d = device_.get(), url] {
-      if (d->OpenUrl(url)) d->Quit();
-    });
-  };
 }
 
 void PortalApp::RunStartSteps() {

@@ -144,7 +144,6 @@ class PortalApp {
   void WaitForLogin();
   void BuildStatusBar(Node* main, Node* topUI);
   void WireLoginForm();
-  void WireErrorPage(GameManagerFunctionHooks& hooks);
 
   Engine& engine_;
   DataFolder folder_;

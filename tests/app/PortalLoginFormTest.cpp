@@ -180,5 +180,21 @@ TEST_F(PortalLoginFormTest, TheNetworkNoticeShowsWithinTwoSecondsOfTheServerGoin
   EXPECT_EQ(toast->ShownText(), NetWorkState::kOfflineText);
 }
 
+TEST_F(PortalLoginFormTest, AnAppThatIsNotInstalledOpensTheErrorPageWithItsDownloadOffer) {
+  DataFolder folder = PortalFolder();
+  Engine engine;
+  PortalApp app(engine, folder, Options());
+  ASSERT_TRUE(StepUntil(engine, [&] { return app.Parts().home && app.Parts().home->IsEnter; }));
+  GameManager::Instance->OnAppButtonClick(AppButtonInfo{"com.example.not.installed", "天气", "http://127.0.0.1:9/app.apk"});
+  engine.Step(kFrame);
+  UI_BasePanel* top = app.Parts().manager->Top();
+  ASSERT_NE(top, nullptr);
+  EXPECT_EQ(top->PanelName(), "ErrorPanel");
+  EXPECT_EQ(top->GetNode().FindChild("Panel/Message")->GetComponent<Text>()->text, GameManager::AppMissingMessage("天气"));
+  app.Parts().manager->OnReturnClick();
+  engine.Step(kFrame);
+  EXPECT_EQ(app.Parts().manager->Top(), app.Parts().home);
+}
+
 }  // namespace
 }  // namespace mirel
