@@ -116,7 +116,8 @@ TEST_F(PortalAppTest, AHeadlessRunWithoutALoginShowsTheLoginPromptAfterTheBootSt
 
   for (const char* line : {"start: content server http://127.0.0.1:9", "boot: glasses display on",
                            "boot: loading the main stage", "main stage: start steps", "InitFinish",
-                           "login: no login from the host within 1 s; login prompt shown"})
+                           "login: no login from the host within 1 s; login prompt shown",
+                           "暂无消息显示!"})  // the carousel messages could not be asked for
     EXPECT_TRUE(log.Contains(LogLevel::Info, line)) << line;
   // The only errors are those of the start-up requests (the weather, the carousel messages) that
   // find nothing listening.
