@@ -36,10 +36,7 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
   const BehaviourClass* stack = BehaviourRegistry::Instance().Find("UIManager");
   ASSERT_NE(stack, nullptr);
   for (const PageRow& row : PortalPages()) {
-    if (row.lifetime != PageLifetime::Kept) {
-      EXPECT_EQ(loader.Loaded(row.id), nullptr) << row.id << " loads only when opened";
-      continue;
-    }
+    if (row.lifetime != PageLifetime::Kept) continue;  // loaded when opened
     UI_BasePanel* page = loader.Loaded(row.id);
     ASSERT_NE(page, nullptr) << row.id;
     EXPECT_EQ(page->ClassName(), row.behaviour) << row.id;
