@@ -1,0 +1,16 @@
+#include "search/SearchBehaviours.h"
+
+#include "search/FilterChipFocus.h"
+#include "search/UI_SelectPanel.h"
+#include "shell/ShellBehaviours.h"
+
+namespace mirel {
+
+void RegisterSearchBehaviours() {
+  RegisterShellBehaviours();
+  BehaviourRegistry::Register<UI_SelectPanel>();
+  BehaviourRegistry::Register<FilterChipFocus>();
+  BehaviourRegistry::Register<Mirel_FilterToggle>();
+}
+
+}  // namespace mirel
