@@ -6,6 +6,10 @@ void FilterChipFocus::Awake() {
   if (Node* ring = focusObj.Get()) ring->SetActive(false);
 }
 
+void FilterChipFocus::OnDisable() {
+  if (focused_) OnExitobj();
+}
+
 void FilterChipFocus::OnEnterObj() {
   focused_ = true;
   if (Node* ring = focusObj.Get()) ring->SetActive(true);

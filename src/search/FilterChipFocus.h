@@ -27,6 +27,8 @@ class FilterChipFocus : public Behaviour, public IItemTypeButton {
   }
 
   void Awake() override;
+  // A chip hidden while focused does not keep its ring for when it shows again.
+  void OnDisable() override;
   void OnEnterObj() override;
   void OnExitobj() override;
   bool Focused() const { return focused_; }

@@ -562,13 +562,22 @@ void UI_SelectPanel::OnReceiveDataSinger(const std::optional<std::vector<JsonDat
   const Node* model = singerItem.Get();
   Node* parent = model ? model->Parent() : nullptr;
   if (list && model && parent) {
+    // As many singers as the line shows; the initials line narrows them down to the others.
+    const float room = parent->Size().x;
+    float used = 0;
+    size_t shown = 0;
+    Weak<UI_SelectPanel> self(this);
     for (const auto& singer : *list) {
       if (!singer) continue;
+      const float width = kSingerChipBase + kSingerChipPerChar * static_cast<float>(Mirel_TypeButton::Utf16Length(singer->name));
+      if (used + width > room) break;
+      used += width + kSingerChipGap;
       Node* node = Node::Instantiate(*model, parent);
       node->SetActive(true);
       node->SetName(singer->code);
-      if (auto* name = node->FindChild("Name") ? node->FindChild("Name")->GetComponent<Text>() : nullptr)
-        name->text = singer->name;
+      node->SetSizeWithCurrentAnchors(0, width);
+      if (Node* name = node->FindChild("Name"))
+        if (auto* text = name->GetComponent<Text>()) text->text = singer->name;
       if (Node* head = node->FindChild("Head"); head && SpriteCacheManager::Instance && !singer->posters.empty()) {
         NodeHandle target = head->Handle();
         const std::string url = singer->posters;
@@ -580,8 +589,19 @@ void UI_SelectPanel::OnReceiveDataSinger(const std::optional<std::vector<JsonDat
             },
             Owner());
       }
+      if (auto* button = node->GetComponent<BasePointerHandler>()) {
+        button->OnClickEvent.Add(this, [self, singer](Vec2) {
+          UI_SelectPanel* page = self.Get();
+          if (!page) return;
+          if (OpenSinger) OpenSinger(singer);
+          else page->Notice("歌手页暂未开放");
+        });
+      }
       singerItems.push_back(node->Handle());
+      ++shown;
     }
+    if (shown < list->size())
+      Log::Debug("筛选页: {} of {} singers shown; the initials line narrows them down", shown, list->size());
   }
   if (HasScene() && Services().timers) {
     Services().timers->NextFrame(Owner(), [this] {

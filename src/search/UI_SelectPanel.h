@@ -62,6 +62,11 @@ class UI_SelectPanel : public UI_BasePanel, public SelectTarget {
   static constexpr float kRowHeight = 340;    // px of a grid row
   static constexpr float kEmptyHeight = 500;  // px of the grid when nothing matches
   static constexpr float kLineHeight = 96;    // px of a filter line
+  static constexpr float kSingerChipBase = 90, kSingerChipPerChar = 30, kSingerChipGap = 12;
+
+  // Opens the singer page of a singer chosen on the singer line (karaoke); until it is set the
+  // page says that the singer page is not there yet.
+  static inline std::function<void(const JsonDataDecode::Search_SingerPtr&)> OpenSinger;
 
   // ---- fields, in the documented order ---------------------------------------------------------
   NodeRef root_level_1, root_level_2;

@@ -113,6 +113,34 @@ TEST_F(SelectPanelTest, FilmsOpenWithEveryLineAndAllTheirResults) {
   // The focus manager's title rows are the five visible lines.
   EXPECT_EQ(Focus()->contentLine, 5);
   EXPECT_EQ(Focus()->columnCount, 6);
+
+  // The focus passes along and across the lines: every line keeps its selected chip lit, and
+  // only the focused chip wears the focus ring.
+  for (int step : {-1, -1, 0, -1, -1, -1, 1, 1}) {
+    if (step) Swipe(0, step);
+    else Swipe(1, 0);
+    engine_.Step(0.3f);
+  }
+  int rings = 0;
+  for (const char* line : {"Line1", "Line2", "Area", "Year", "Cost"}) {
+    Node* buttons = page_->GetNode().FindChild(std::string("Panel/Content/Items/") + line + "/Buttons");
+    ASSERT_NE(buttons, nullptr);
+    int lit = 0;
+    for (int i = 0; i < buttons->ChildCount(); ++i) {
+      Node* chip = buttons->Child(i);
+      auto* control = chip->GetComponent<BasePointerHandler>();
+      if (!control || !chip->ActiveSelf()) continue;
+      const bool active = chip->FindChild("Active")->ActiveSelf();
+      const bool ring = chip->FindChild("Focus")->ActiveSelf();
+      rings += ring;
+      if (!ring) {
+        EXPECT_EQ(active, control->isOn) << line << "/" << chip->Name();
+      }
+      lit += control->isOn;
+    }
+    EXPECT_EQ(lit, 1) << line << ": one selected chip";
+  }
+  EXPECT_EQ(rings, 1) << "one focus ring";
 }
 
 TEST_F(SelectPanelTest, RoutingsPreselectionChoosesBothLevelsAndLoadsTheirListOnce) {
