@@ -62,6 +62,8 @@ class UI_SelectPanel : public UI_BasePanel, public SelectTarget {
   static constexpr float kRowHeight = 340;    // px of a grid row
   static constexpr float kEmptyHeight = 500;  // px of the grid when nothing matches
   static constexpr float kLineHeight = 96;    // px of a filter line
+  static constexpr const char* kFailedText = "加载失败，请检查网络后重试";
+  static constexpr const char* kMoreFailedText = "更多内容加载失败，请稍后再试";
   static constexpr float kSingerChipBase = 90, kSingerChipPerChar = 30, kSingerChipGap = 12;
 
   // Opens the singer page of a singer chosen on the singer line (karaoke); until it is set the
@@ -190,6 +192,7 @@ class UI_SelectPanel : public UI_BasePanel, public SelectTarget {
   Mirel_TypeButton* AddTypeButton(Node* parent, const Data_AssetKindPtr& kind, std::function<void()> click);
   void MarkLine(Mirel_TypeButton* all, const std::vector<Weak<Mirel_TypeButton>>& buttons, int index);
   void RecoverTiles();
+  void AddTiles(const BaseAssetList& assets);
   void SetContentHeight(float height);
   void AnnounceLoaded(AssetType kind);
   EventBus* Bus() const;
