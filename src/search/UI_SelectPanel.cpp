@@ -222,6 +222,13 @@ void UI_SelectPanel::Init(AssetType aType, const std::string& levelType, const s
     if (g) g->GoBackToDefault();
   HideFailure();
   RecoverTiles();
+  ClearLine(Line1_Buttons);
+  ClearLine(Line2_Buttons);
+  MarkLine(btn_All_1.Get(), Line1_Buttons, -1);
+  MarkLine(btn_All_2.Get(), Line2_Buttons, -1);
+  for (NodeHandle& h : singerItems)
+    if (Node* n = h.Get()) n->Destroy();
+  singerItems.clear();
   ApplyKindLines();
   SendTypes1();
 }

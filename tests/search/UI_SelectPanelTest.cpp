@@ -309,7 +309,11 @@ TEST_F(SelectPanelTest, AFailedRequestShowsOnThePageAndRetryLoadsIt_ASlowOneShow
   ASSERT_EQ(static_cast<int>(Focus()->mirel_Button.size()), Focus()->contentLine + 1);
   ClearFaults();
   Fault(kFilmList, "delay", 1500, 1);
-  page_->retryButton->OnPointerClick({0, 0});
+  EXPECT_TRUE(page_->btn_All_1->isOn) << "the lines show what is chosen";
+  // Down the five lines to the retry button, and a tap.
+  for (int i = 0; i < 5; ++i) Swipe(0, -1);
+  ASSERT_EQ(Focus()->pos, (FocusPos{5, 0}));
+  MsgKey::Send(engine_.Bus(), MsgKey::TouchClick);
   EXPECT_FALSE(page_->ShowsError());
   ASSERT_TRUE(Until([&] { return page_->Loading(); }, 10)) << "the indicator shows after half a second";
   ASSERT_TRUE(Until([&] { return !page_->Tiles().empty(); }));
