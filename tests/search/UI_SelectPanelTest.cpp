@@ -41,7 +41,7 @@ class SelectPanelTest : public CatalogueServerFixture {
     CatalogueServerFixture::TearDown();
   }
 
-  // The page of `kind`, shown, then Init(kind, levelType, typeTwo).
+  // The page of `kind` after Init(kind, levelType, typeTwo), shown.
   UI_SelectPanel* Open(int kind, const std::string& levelType = "", const std::string& typeTwo = "") {
     UI_BasePanel* loaded = loader_->Load("select_" + std::to_string(kind), nullptr);
     page_ = loaded ? loaded->GetNode().GetComponent<UI_SelectPanel>() : nullptr;
@@ -49,8 +49,9 @@ class SelectPanelTest : public CatalogueServerFixture {
       ADD_FAILURE() << "select_" << kind << " did not load";
       return nullptr;
     }
-    page_->GetNode().SetActive(true);
+    // As routing does: Init on the hidden page, then show it.
     page_->Init(kind, levelType, typeTwo);
+    page_->GetNode().SetActive(true);
     return page_;
   }
   Touch_Full* Focus() { return page_->GetNode().GetComponent<Touch_Full>(); }
@@ -326,6 +327,22 @@ TEST_F(SelectPanelTest, AFailedRequestShowsOnThePageAndRetryLoadsIt_ASlowOneShow
   engine_.Step(1.0f / 60);
   page_->OnLeve1Changed(2);  // 动漫, at once
   Settle();
+  for (const auto& t : page_->Tiles()) EXPECT_EQ(t->M_Data->categoryId, "10,") << t->M_Data->name;
+}
+
+TEST_F(SelectPanelTest, AListCutOffWhileThePageIsHiddenIsAskedForAgainWhenItShows) {
+  ASSERT_TRUE(Open(1));
+  Settle();
+  Fault(kFilmList, "delay", 600, 1);
+  page_->OnLeve1Changed(2);  // 动漫
+  engine_.Step(1.0f / 60);
+  page_->GetNode().SetActive(false);  // a detail page opened over it
+  ASSERT_TRUE(Until([&] { return transport_.Pending() == 0; }));
+  for (int i = 0; i < 5; ++i) engine_.Step(1.0f / 60);
+  page_->GetNode().SetActive(true);
+  Settle();
+  EXPECT_FALSE(page_->ShowsError());
+  ASSERT_FALSE(page_->Tiles().empty());
   for (const auto& t : page_->Tiles()) EXPECT_EQ(t->M_Data->categoryId, "10,") << t->M_Data->name;
 }
 
