@@ -73,6 +73,14 @@ class SelectPanelTest : public CatalogueServerFixture {
       if (s.path == kFilmList) out.push_back(s.body);
     return out;
   }
+  // Whether the server received a request with this body (waiting a while for its log).
+  bool SawBody(const std::string& body) {
+    return StepUntil([] {}, [&] {
+      for (const Seen& seen : TakeSeen())
+        if (seen.body == body) return true;
+      return false;
+    }, 10);
+  }
   // How many films match an SQL condition of the catalogue.
   int64_t Films(const std::string& where) {
     return std::get<int64_t>(Context().Data().Scalar("SELECT COUNT(*) FROM films WHERE " + where));
@@ -278,10 +286,8 @@ TEST_F(SelectPanelTest, FictionAndKaraokeSendTheirOwnBodies_KaraokeShowsItsSinge
   ASSERT_TRUE(Open(2));
   Settle();
   EXPECT_FALSE(page_->Tiles().empty());
-  bool found = false;
-  for (const Seen& s : TakeSeen())
-    found |= s.body == R"({"condition":{"categoryIds":null,"twoCategoryIds":null,"costTypes":null},"pageNo":1,"pageSize":20})";
-  EXPECT_TRUE(found) << "the fiction list body";
+  EXPECT_TRUE(SawBody(R"({"condition":{"categoryIds":null,"twoCategoryIds":null,"costTypes":null},"pageNo":1,"pageSize":20})"))
+      << "the fiction list body";
   EXPECT_FALSE(page_->GetNode().FindChild("Panel/Content/Items/Area")->ActiveSelf()) << "fiction has no area line";
   page_->GetNode().Destroy();
   engine_.GetScene().FlushDestroyed();
