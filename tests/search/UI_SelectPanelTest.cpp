@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 #include <optional>
 #include <string>
 #include <vector>
@@ -66,11 +68,18 @@ class SelectPanelTest : public CatalogueServerFixture {
     ASSERT_TRUE(Until([&] { return transport_.Pending() == 0 && Focus()->isInitSucceed; }));
   }
 
-  // The conditions of the film list requests the server received, in order.
-  std::vector<std::string> ListConditions() {
+  // The bodies of the film list requests the server received, in order, once there are
+  // `expected` (or 10 s have passed), and any that follow within 50 ms (the server logs a
+  // request just after answering it).
+  std::vector<std::string> ListConditions(size_t expected) {
     std::vector<std::string> out;
-    for (const Seen& s : TakeSeen())
-      if (s.path == kFilmList) out.push_back(s.body);
+    auto take = [&] {
+      for (const Seen& s : TakeSeen())
+        if (s.path == kFilmList) out.push_back(s.body);
+    };
+    StepUntil(take, [&] { return out.size() >= expected; }, 10);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    take();
     return out;
   }
   // Whether the server received a request with this body (waiting a while for its log).
@@ -116,7 +125,7 @@ TEST_F(SelectPanelTest, FilmsOpenWithEveryLineAndAllTheirResults) {
   EXPECT_EQ(page_->Line2_Buttons.size(), 11u) << "every second level while no first level is chosen";
   EXPECT_EQ(page_->m_Title->text, "影视");
   EXPECT_EQ(page_->Tiles().size(), 20u);
-  EXPECT_EQ(ListConditions(), std::vector<std::string>{
+  EXPECT_EQ(ListConditions(1), std::vector<std::string>{
       R"({"condition":{"categoryId":null,"towCategoryId":null,"region":null,"costTypes":null,"showEpoch":null,)"
       R"("startShowEpoch":null,"endShowEpoch":null},"pageNo":1,"pageSize":20})"});
   // The focus manager's title rows are the five visible lines.
@@ -160,7 +169,7 @@ TEST_F(SelectPanelTest, RoutingsPreselectionChoosesBothLevelsAndLoadsTheirListOn
   EXPECT_EQ(page_->Level2Key(), "8");
   EXPECT_TRUE(page_->Line1_Buttons[1]->isOn);
   EXPECT_FALSE(page_->btn_All_1->isOn);
-  const auto lists = ListConditions();
+  const auto lists = ListConditions(1);
   ASSERT_EQ(lists.size(), 1u) << "no separate page-1 load";
   EXPECT_NE(lists[0].find(R"("categoryId":"6","towCategoryId":"8")"), std::string::npos) << lists[0];
   EXPECT_EQ(static_cast<int64_t>(page_->Tiles().size()), Films("two_category_ids = '8,'"));
@@ -192,7 +201,7 @@ TEST_F(SelectPanelTest, EachFilterNarrowsTheListAndSendsItsCondition) {
     TakeSeen();
     Choose(c.line, c.toggle);
     Settle();
-    const auto lists = ListConditions();
+    const auto lists = ListConditions(1);
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_NE(lists[0].find(c.condition), std::string::npos) << lists[0];
     EXPECT_NE(lists[0].find(R"("pageNo":1)"), std::string::npos) << "a change starts at page 1";
@@ -246,8 +255,8 @@ TEST_F(SelectPanelTest, SwipingDownPagesToTheEndOfTheList_OnePageAtATime) {
     Swipe(0, -1);
     Settle();
   }
-  const auto lists = ListConditions();
   const int pages = static_cast<int>((all + 19) / 20);
+  const auto lists = ListConditions(pages);
   ASSERT_EQ(static_cast<int>(lists.size()), pages) << "pages 2.." << pages << " and one empty page after them";
   for (int p = 2; p <= pages + 1 && p - 2 < static_cast<int>(lists.size()); ++p)
     EXPECT_NE(lists[p - 2].find("\"pageNo\":" + std::to_string(p)), std::string::npos) << lists[p - 2];
@@ -263,7 +272,7 @@ TEST_F(SelectPanelTest, SwipingDownPagesToTheEndOfTheList_OnePageAtATime) {
   MsgKey::Send(engine_.Bus(), MsgKey::RefreshData);
   MsgKey::Send(engine_.Bus(), MsgKey::RefreshData);
   Settle();
-  EXPECT_EQ(ListConditions().size(), 1u);
+  EXPECT_EQ(ListConditions(1).size(), 1u);
   EXPECT_EQ(page_->Tiles().size(), 40u);
 }
 
@@ -300,8 +309,12 @@ TEST_F(SelectPanelTest, FictionAndKaraokeSendTheirOwnBodies_KaraokeShowsItsSinge
   TakeSeen();
   Choose("Alphabet", "L");
   Settle();
-  Seen singers = TakeSeen(1).back();
-  EXPECT_NE(singers.body.find(R"("L")"), std::string::npos) << singers.body;
+  bool byInitial = StepUntil([] {}, [&] {
+    for (const Seen& seen : TakeSeen())
+      if (seen.path.find("singerProtalPage") != std::string::npos && seen.body.find(R"("L")") != std::string::npos) return true;
+    return false;
+  }, 10);
+  EXPECT_TRUE(byInitial) << "the singers of initial L were asked for";
   EXPECT_LT(page_->singerItems.size(), allSingers);
   EXPECT_FALSE(page_->singerItems.empty());
 }
