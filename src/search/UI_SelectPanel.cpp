@@ -355,11 +355,10 @@ void UI_SelectPanel::SendTypes2() {
       if (on && on != line_1AllToggle.Get()) spell = on->GetNode().Name();
     }
     SendSingers(spell);
-    // The singers do not gate the results: line 2 of karaoke is the singer line.
-    if (!inited) {
-      inited = true;
-      LoadFirstPage();
-    }
+    // Karaoke has no category line 2 whose answer would load the results (its line 2 is the
+    // singers): they load here, on opening and for every first-level choice.
+    inited = true;
+    LoadFirstPage();
     return;
   }
   Weak<UI_SelectPanel> self(this);

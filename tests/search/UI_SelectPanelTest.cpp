@@ -315,6 +315,13 @@ TEST_F(SelectPanelTest, FictionAndKaraokeSendTheirOwnBodies_KaraokeShowsItsSinge
     return false;
   }, 10);
   EXPECT_TRUE(byInitial) << "the singers of initial L were asked for";
+  // A first-level choice reloads the songs of that category.
+  ASSERT_FALSE(page_->Line1_Buttons.empty());
+  const std::string first = page_->Line1_Buttons[0]->GetNode().Name();
+  page_->OnLeve1Changed(0);
+  Settle();
+  EXPECT_TRUE(SawBody(R"({"condition":{"categoryId":")" + first + R"(","twoCategoryId":null,"costTypes":null},"pageNo":1,"pageSize":100})"));
+  EXPECT_FALSE(page_->Tiles().empty());
   EXPECT_LT(page_->singerItems.size(), allSingers);
   EXPECT_FALSE(page_->singerItems.empty());
 }
