@@ -3,6 +3,7 @@
 #include "home/HomeBehaviours.h"
 #include "search/SearchBehaviours.h"
 #include "shell/ShellBehaviours.h"
+#include "widgets/WidgetBehaviours.h"
 
 namespace mirel {
 
@@ -12,6 +13,7 @@ const PageTable& PortalPages() {
       {"home",          "home/main_panel",     "mainPanel",      PageLifetime::Kept, "UI_MainPanel",   RegisterHomeBehaviours},
       {"return_menu",   "shell/return_menu",   "M_ReturnPanel",  PageLifetime::Kept, "UI_ReturnPanel", RegisterShellBehaviours, PageLayer::Overlay},
       {"login_prompt",  "shell/login_prompt",  "tipLoginPanel",  PageLifetime::Kept, "UI_BasePanel",   RegisterShellBehaviours, PageLayer::Overlay},
+      {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
       // The filter page, one per content kind (kPageSelectPrefix + the kind's number).
       {"select_1",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},
       {"select_2",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},
