@@ -5,6 +5,7 @@
 
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
+#include "app/FilmDetailWiring.h"
 #include "app/PortalPages.h"
 #include "core/CallBackMgr.h"
 #include "core/AppDataPath.h"
@@ -150,6 +151,7 @@ PortalApp::~PortalApp() {
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
+  UnwireFilmDetail();
   PlayerHistory::Attach(nullptr);
   CallBackMgr::ShowAssetContentPanel = nullptr;
   CallBackMgr::OnAssetTypeClick = nullptr;
@@ -282,6 +284,8 @@ void PortalApp::CreateLongLivedObjects() {
   CallBackMgr::OnHotMovieActiveTypeClick = [stack](ActiveType ordering, const std::string& targetId) {
     if (UIManager* target = stack("OnHotMovieActiveTypeClick")) target->OnActiveTypeClick(ordering, targetId);
   };
+
+  WireFilmDetail(*media_);
 
   BehaviourRegistry::Register<DebugTool>();
   if (!LoadPart(options_.layoutsDir, "app/debug_console", main, *pictures_))
