@@ -388,7 +388,10 @@ void UI_FilmContentPanel::WatchPlayer(VideoPlayer* player) {
 }
 
 void UI_FilmContentPanel::OnPlayerEvent(MediaPlayerEvent event) {
-  if (previewUrl_.empty() || !watched_ || watched_->MediaPath() != previewUrl_) return;
+  if (previewUrl_.empty() || !watched_) return;
+  // Only the preview's own media counts (a failing media is already closed when it is reported).
+  const std::string& path = watched_->MediaPath();
+  if (path != previewUrl_ && !(event == MediaPlayerEvent::Error && path.empty())) return;
   if (event == MediaPlayerEvent::Opened || event == MediaPlayerEvent::Started) {
     SetLoading(collectReply_.Pending());
   } else if (event == MediaPlayerEvent::Error) {
