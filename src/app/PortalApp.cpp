@@ -41,7 +41,9 @@
 #include "services/LoadWebFile.h"
 #include "ktv/KtvBehaviours.h"
 #include "services/LoginHandler.h"
+#include "services/DataHandler_Record.h"
 #include "services/PlayerHistory.h"
+#include "services/UserRecordCtrl.h"
 #include "services/SignHandler.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 #include "shell/BridgeShellHost.h"
@@ -121,6 +123,9 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
     Log::Error("start: preferences: {}", opened.message);
   prefs_ = std::move(opened.store);
   PlayerHistory::Attach(prefs_.get());
+  // The films' resume points (loaded after each login) and the watch records waiting to be sent.
+  UserRecordCtrl::Attach(prefs_.get());
+  DataHandler_Record::Attach(prefs_.get());
 
   device_ = std::make_unique<DesktopDevice>();
   shellHost_ = std::make_unique<BridgeShellHost>(device_.get());
@@ -153,6 +158,8 @@ PortalApp::~PortalApp() {
   ControlHooks::Clear();
   UnwireFilmDetail();
   PlayerHistory::Attach(nullptr);
+  DataHandler_Record::Attach(nullptr);
+  UserRecordCtrl::Attach(nullptr);
   CallBackMgr::ShowAssetContentPanel = nullptr;
   CallBackMgr::OnAssetTypeClick = nullptr;
   CallBackMgr::OnHotMovieActiveTypeClick = nullptr;
@@ -341,6 +348,12 @@ void PortalApp::CreateLongLivedObjects() {
   };
   hooks->requestAvatar = [](const TaskOwnerPtr& owner, std::function<void(Node*)> place) {
     AvatarHandler::GetAvatarInfo(owner, std::move(place));
+  };
+  // After each login: the resume points from the store, then the watch records that earlier
+  // failed (or an earlier run left) for this user.
+  hooks->loadLocalRecords = [] {
+    UserRecordCtrl::LoadLocalRecords();
+    DataHandler_Record::SendWaitingRecords();
   };
   hooks->quitApplication = [d = device_.get()] {
     Log::Info("quit: the user ended the portal");
