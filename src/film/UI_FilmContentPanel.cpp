@@ -8,11 +8,12 @@
 
 #include "core/CallBackMgr.h"
 #include "core/ProjectConfig.h"
-#include "focus/FocusLayout.h"
 #include "focus/TouchMove.h"
 #include "input/MirelRaycaster.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
+#include "services/Datahandler_Collect.h"
+#include "services/UserRecordCtrl.h"
 #include "shell/UIManager.h"
 
 namespace mirel {
@@ -36,6 +37,14 @@ std::optional<float> Fraction(const std::string& text) {
   auto [ptr, ec] = std::from_chars(text.data(), end, value);
   if (ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 || value > 1) return std::nullopt;
   return value;
+}
+
+// The local resume point of a film: the app's link, else the device's film records.
+std::optional<FilmResumePoint> LocalRecord(const std::string& recordId) {
+  if (UI_FilmContentPanel::Links.localRecord) return UI_FilmContentPanel::Links.localRecord(recordId);
+  if (LocalRecord_FilmPtr record = UserRecordCtrl::GetRecordById(recordId))
+    return FilmResumePoint{record->contentIndex, record->process};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -63,8 +72,7 @@ void UI_FilmContentPanel::DeclareFields(Fields<UI_FilmContentPanel> f) {
       .Field("noticeText", &UI_FilmContentPanel::noticeText)
       .Field("collectLabel", &UI_FilmContentPanel::collectLabel)
       .Field("touchMove", &UI_FilmContentPanel::touchMove)
-      .Field("similarityRoot", &UI_FilmContentPanel::similarityRoot)
-      .Field("scoreFocusRows", &UI_FilmContentPanel::scoreFocusRows);
+      .Field("similarityRoot", &UI_FilmContentPanel::similarityRoot);
 }
 
 // ---- life cycle -----------------------------------------------------------------------------------
@@ -99,20 +107,15 @@ void UI_FilmContentPanel::Bind() {
       });
     }
   }
-  for (UI_TVItemListPanel* list : {m_ContentList_Index.Get(), m_ContentList_Name.Get()}) {
-    if (!list) continue;
-    list->GetNode().SetActive(false);
-    list->onControlsChanged = [self](bool lastActive, bool nextActive) {
-      if (UI_FilmContentPanel* page = self.Get()) page->RefocusList(lastActive, nextActive);
-    };
-  }
+  for (UI_TVItemListPanel* list : {m_ContentList_Index.Get(), m_ContentList_Name.Get()})
+    if (list) list->GetNode().SetActive(false);
   if (UI_AssetScorePanel* score = m_ScorePanel.Get()) {
     score->GetNode().SetActive(false);
     score->onClosed = [self] {
       if (UI_FilmContentPanel* page = self.Get()) {
         // Either way out of the dialog ends the lock on "return" and gives the page its focus.
         page->LockReturn = false;
-        page->overlayScope_.Close();
+        page->SetGridFocus(true);
       }
     };
   }
@@ -122,7 +125,8 @@ void UI_FilmContentPanel::Bind() {
 
 void UI_FilmContentPanel::OnDestroy() {
   previewTimer_.Cancel();
-  collectReply_.Cancel();
+  // A favourite change still out is not cancelled: what the user asked for reaches the server;
+  // its answer finds no page (the request's owner is gone) and calls nothing.
   WatchPlayer(nullptr);
   for (Image* surfaceImage : {M_Screen.Get(), CanvasWeb.Get()})
     if (surfaceImage)
@@ -211,21 +215,17 @@ void UI_FilmContentPanel::Init(const std::shared_ptr<Data_Film>& film, int histo
   ShowCollectState();
 
   const size_t episodes = film->M_Contents.size();
-  if (Links.localRecord) {
-    if (std::optional<FilmResumePoint> record = Links.localRecord(film->recordId)) {
-      M_History = record->contentIndex + 1;
-      // A stored fraction that is not a number in 0..1 starts the episode from its beginning.
-      if (std::optional<float> fraction = Fraction(record->process)) {
-        M_Process = *fraction;
-      } else {
-        Log::Error("UI_FilmContentPanel: the resume point of {} holds \"{}\", not a fraction; the preview starts at 0",
-                   film->recordId, record->process);
-        M_Process = 0;
-      }
-      Log::Debug("本地记录 {}: 第{}集 进度{}", film->recordId, M_History, M_Process);
+  if (std::optional<FilmResumePoint> record = LocalRecord(film->recordId)) {
+    M_History = record->contentIndex + 1;
+    // A stored fraction that is not a number in 0..1 starts the episode from its beginning.
+    if (std::optional<float> fraction = Fraction(record->process)) {
+      M_Process = *fraction;
+    } else {
+      Log::Error("UI_FilmContentPanel: the resume point of {} holds \"{}\", not a fraction; the preview starts at 0",
+                 film->recordId, record->process);
+      M_Process = 0;
     }
-  } else {
-    Log::Error("UI_FilmContentPanel: no local records are wired; the preview starts at the first episode");
+    Log::Debug("本地记录 {}: 第{}集 进度{}", film->recordId, M_History, M_Process);
   }
   // A history beyond the episodes (a series that lost episodes since) plays the nearest one.
   if (episodes > 0 && (M_History < 1 || M_History > static_cast<int>(episodes))) {
@@ -520,46 +520,39 @@ void UI_FilmContentPanel::OnFilmItemClick(const Data_FilmContentPtr& content) {
 
 // ---- the episode list and the star dialog -------------------------------------------------------------
 
-FocusLayout UI_FilmContentPanel::ListFocus(const Node* start) const {
-  FocusLayout layout;
-  if (!m_ListPanel) return layout;
-  layout = FocusLayoutFrom(m_ListPanel->focusRows, start, "");
-  return layout;
+void UI_FilmContentPanel::SetGridFocus(bool on) {
+  if (TouchMove* touch = touchMove.Get()) touch->SetEnabled(on);
+}
+
+Touch_Full* UI_FilmContentPanel::OverlayFocus() {
+  if (ListShown()) return m_ListPanel->TouchFull();
+  if (ScoreShown()) return m_ScorePanel->GetNode().GetComponent<Touch_Full>();
+  return nullptr;
 }
 
 void UI_FilmContentPanel::OnShowMoreClick() {
   if (!m_ListPanel || !m_Film) return;
   LockReturn = true;
   m_ListPanel->OnEnter();
+  SetGridFocus(false);
+  Touch_Full* touch = m_ListPanel->TouchFull();
+  if (touch) {
+    if (m_ListPanel == m_ContentList_Index.Get()) touch->LoadAssetDetails_TVListPanel_Index();
+    else touch->LoadAssetDetails_TVlistPanel_Name();
+  } else {
+    Log::Error("UI_FilmContentPanel: the episode list {} has no focus manager", m_ListPanel->PanelName());
+  }
   m_ListPanel->SetPage(M_History - 1);
+  // The focus goes to the current episode: pages of ten in two rows of five.
   const int a = (M_History - 1) % 10;
   const int row = a > 4 ? 1 : 0;
   const int column = a > 4 ? a - 5 : a;
   Log::Debug("{}={}", row, column);
-  // The focus goes to the current episode's button (row and column as above on a page of ten).
-  const auto& buttons = m_ListPanel->Buttons();
-  const Node* start = m_ListPanel->childPos < static_cast<int>(buttons.size()) && buttons[m_ListPanel->childPos]
-                          ? &buttons[m_ListPanel->childPos]->GetNode()
-                          : nullptr;
-  if (TouchMove* touch = touchMove.Get()) {
-    overlayScope_.Close();
-    overlayScope_ = FocusScope::Open(*touch, ListFocus(start));
+  if (touch) {
+    touch->OnPointerExit();
+    touch->pos = {row, column};
+    touch->OnPointerEnter();
   }
-}
-
-void UI_FilmContentPanel::RefocusList(bool lastActive, bool nextActive) {
-  TouchMove* touch = touchMove.Get();
-  if (!touch || !overlayScope_.IsOpen() || !m_ListPanel) return;
-  // The pager control just pressed may have gone (first or last page): the focus moves to the
-  // one that remains, else to the first episode of the page.
-  const BasePointerHandler* focused = ControlAt(touch->mirel_Button, touch->pos);
-  const Node* start = nullptr;
-  auto shown = [](const Ref<BasePointerHandler>& c) { return c && c->GetNode().ActiveSelf(); };
-  if (focused && focused->GetNode().ActiveSelf()) start = &focused->GetNode();
-  else if (lastActive && shown(m_ListPanel->last)) start = &m_ListPanel->last->GetNode();
-  else if (nextActive && shown(m_ListPanel->next)) start = &m_ListPanel->next->GetNode();
-  if (!lastActive || !nextActive) Log::Debug("到头了，切换按钮状态!");
-  touch->SetLayout(ListFocus(start));
 }
 
 void UI_FilmContentPanel::OnScoreClick() {
@@ -576,12 +569,9 @@ void UI_FilmContentPanel::OnScoreClick() {
         if (UI_FilmContentPanel* page = self.Get()) page->OnScoreCancel();
       });
   score->OnEnter();
-  if (TouchMove* touch = touchMove.Get()) {
-    overlayScope_.Close();
-    FocusLayout layout = FocusLayoutFrom(scoreFocusRows, nullptr, "");
-    layout.start = {1, 1};
-    overlayScope_ = FocusScope::Open(*touch, layout);
-  }
+  SetGridFocus(false);
+  if (auto* touch = score->GetNode().GetComponent<Touch_Full>()) touch->LoadAssetDetails_Score();
+  else Log::Error("UI_FilmContentPanel: the star dialog has no focus manager");
 }
 
 void UI_FilmContentPanel::OnScoreCanfirm(const std::string& mName, float score) {
@@ -595,7 +585,7 @@ void UI_FilmContentPanel::CloseOverlays() {
   for (UI_TVItemListPanel* list : {m_ContentList_Index.Get(), m_ContentList_Name.Get()})
     if (list && list->GetNode().ActiveSelf()) list->OnExit();
   if (UI_AssetScorePanel* score = m_ScorePanel.Get(); score && score->GetNode().ActiveSelf()) score->OnExit();
-  overlayScope_.Close();
+  SetGridFocus(true);
 }
 
 void UI_FilmContentPanel::OnReturnClick() {
@@ -629,20 +619,21 @@ void UI_FilmContentPanel::OnCollectClick() {
   if (collectReply_.Pending()) return;  // one change at a time
   Weak<UI_FilmContentPanel> self(this);
   const bool remove = m_Film->collectStatus;
-  auto& request = remove ? Links.delCollect : Links.addCollect;
-  if (!request) {
-    Log::Error("UI_FilmContentPanel: the favourites service is not wired");
-    ShowNotice(kCollectFailed);
-    return;
-  }
-  ShowNotice("");
-  SetLoading(true);
-  collectReply_ = request(Owner(), m_Film->recordId, [self, remove](bool result, const std::string& info) {
+  CollectResultEvent done = [self, remove](bool result, const std::string& info) {
     UI_FilmContentPanel* page = self.Get();
     if (!page) return;
     if (remove) page->OnDelCollectResult(result, info);
     else page->OnAddCollectResult(result, info);
-  });
+  };
+  ShowNotice("");
+  SetLoading(true);
+  if (auto& request = remove ? Links.delCollect : Links.addCollect) {
+    collectReply_ = request(Owner(), m_Film->recordId, std::move(done));
+  } else if (remove) {
+    collectReply_ = Datahandler_Collect::DelUserCollect(Owner(), AssetType::MOVIE, m_Film->recordId, std::move(done));
+  } else {
+    collectReply_ = Datahandler_Collect::AdduserCollect(Owner(), AssetType::MOVIE, m_Film->recordId, std::move(done));
+  }
 }
 
 void UI_FilmContentPanel::OnAddCollectResult(bool result, const std::string& info) {

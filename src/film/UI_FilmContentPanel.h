@@ -11,8 +11,9 @@
 // stored fraction of the local record), the episode row (by number: 1-7, "more", the last six
 // from 15 episodes on, every episode from 2 to 14, none for one; by name: the first six and
 // "more"), the favourite and score buttons and the similar titles. "More" opens the paged
-// episode list, the score button the star dialog; both take the focus (a FocusScope on the
-// page's TouchMove) and the next "return" closes them instead of the page (LockReturn).
+// episode list, the score button the star dialog; while one is open the page's TouchMove is off,
+// the Touch_Full of the list or the dialog has the focus, and the next "return" closes it instead
+// of the page (LockReturn).
 //
 // Web-page films (channelType "3", "4") show their page in the web view instead of the preview;
 // "4" goes to full screen at once. Choosing an episode or the full-screen control hands over to
@@ -39,7 +40,7 @@
 #include "film/UI_AssetScorePanel.h"
 #include "film/UI_FilmItemBtn.h"
 #include "film/UI_TVItemListPanel.h"
-#include "focus/FocusScope.h"
+#include "focus/Touch_Full.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/media/VideoSurface.h"
 #include "platform/media/WebView.h"
@@ -63,9 +64,10 @@ struct FilmResumePoint {
 
 using CollectResultEvent = std::function<void(bool result, const std::string& info)>;
 
-// What the page reaches outside itself. The app sets them once (the shared player and web view,
-// the favourites service, the local records, routing's full-screen hand-over); tests replace
-// them. An empty member is logged where it is needed and the step is skipped.
+// What the page reaches outside itself. The app sets the shared player and web view, routing's
+// full-screen hand-over and the web-view flag; the local resume points and the favourites go to
+// UserRecordCtrl and Datahandler_Collect unless set; tests replace any of them. Another empty
+// member is logged where it is needed and the step is skipped.
 struct FilmDetailLinks {
   std::function<VideoPlayer*()> player;
   std::function<WebView*()> web;
@@ -122,7 +124,6 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   Ref<Text> collectLabel;
   Ref<TouchMove> touchMove;
   NodeRef similarityRoot;
-  std::vector<NodeRef> scoreFocusRows;
 
   static void DeclareFields(Fields<UI_FilmContentPanel> f);
 
@@ -166,8 +167,8 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   bool Loading() const;
   std::string Notice() const;
   const std::string& PreviewUrl() const { return previewUrl_; }
-  // The focus layout of the episode list in use (its visible buttons and pager controls).
-  FocusLayout ListFocus(const Node* start) const;
+  // The focus manager of the open list or dialog, null while the page's own TouchMove has it.
+  Touch_Full* OverlayFocus();
 
   void Awake() override;
   void OnEnable() override;
@@ -189,7 +190,7 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   void OnPlayerEvent(MediaPlayerEvent event);
   void StopSharedPlayer(bool close);
   void CloseOverlays();
-  void RefocusList(bool lastActive, bool nextActive);
+  void SetGridFocus(bool on);
   void ReportPanel(UsageAction action);
 
   bool bound_ = false;
@@ -198,7 +199,6 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   ReplyHandle collectReply_;
   VideoPlayer* watched_ = nullptr;
   VideoPlayer::ListenerId listener_ = 0;
-  FocusScope overlayScope_;
   bool waitingAddress_ = false;
 };
 

@@ -50,6 +50,11 @@ std::vector<Ref<UI_FilmItemBtn>>& UI_TVItemListPanel::Buttons() {
   return mBtns;
 }
 
+Touch_Full* UI_TVItemListPanel::TouchFull() {
+  if (!touch_Full) touch_Full.Reset(GetNode().GetComponent<Touch_Full>());
+  return touch_Full.Get();
+}
+
 std::string UI_TVItemListPanel::LabelOf(const Data_FilmContent& content) const {
   return ShowContentName ? content.Name : std::to_string(content.M_Index + 1);
 }
@@ -131,7 +136,8 @@ void UI_TVItemListPanel::OnButtonClick(int offset) {
   }
   ShowIndexText();
   ShowItems(currentIndex - 1);
-  if (onControlsChanged) onControlsChanged(currentIndex != 1, currentIndex != maxCount);
+  if (currentIndex == 1 || currentIndex == maxCount)
+    if (Touch_Full* touch = TouchFull()) touch->SetLastAndNextBtn(currentIndex != 1, currentIndex != maxCount);
 }
 
 void UI_TVItemListPanel::OnContentClick(const Data_FilmContentPtr& content) {

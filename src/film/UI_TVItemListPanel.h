@@ -11,15 +11,16 @@
 //   list->OnButtonClick(+1);      // next page (the next control's click; -1 for previous)
 //
 // Pages count from 1 (`currentIndex`); `currentChildIndex` is the page of the current episode
-// and `childPos` its place on that page. After a page change the page of the list learns that
-// the controls changed through `onControlsChanged` (which pager controls remain), so its focus
-// leaves a pager control that has just been hidden.
+// and `childPos` its place on that page. The list's focus manager (`touch_Full`, the Touch_Full
+// on its own node) holds the focus while it is shown; turning to the first or the last page tells
+// it which pager controls remain, so the focus leaves one that has just been hidden.
 
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "film/UI_FilmItemBtn.h"
+#include "focus/Touch_Full.h"
 #include "platform/scene/Text.h"
 #include "services/Data_Film.h"
 #include "shell/UI_BasePanel.h"
@@ -41,10 +42,8 @@ class UI_TVItemListPanel : public UI_BasePanel {
   std::function<void(const Data_FilmContentPtr&)> M_FilmClickEvent;
   bool ShowContentName = false;
   Data_FilmPtr Film;
+  Ref<Touch_Full> touch_Full;
   NodeRef itemsRoot;                 // the episode buttons' container
-  std::vector<NodeRef> focusRows;    // the list's focus rows (button rows, then the pager row)
-  // Which pager controls remain after a page change (previous, next).
-  std::function<void(bool lastActive, bool nextActive)> onControlsChanged;
 
   static void DeclareFields(Fields<UI_TVItemListPanel> f) {
     UI_BasePanel::DeclareFields(f);
@@ -53,8 +52,8 @@ class UI_TVItemListPanel : public UI_BasePanel {
         .Field("last", &UI_TVItemListPanel::last)
         .Field("next", &UI_TVItemListPanel::next)
         .Field("ShowContentName", &UI_TVItemListPanel::ShowContentName)
-        .Field("itemsRoot", &UI_TVItemListPanel::itemsRoot)
-        .Field("focusRows", &UI_TVItemListPanel::focusRows);
+        .Field("touch_Full", &UI_TVItemListPanel::touch_Full)
+        .Field("itemsRoot", &UI_TVItemListPanel::itemsRoot);
   }
 
   void SetFilmContents(const std::vector<Data_FilmContentPtr>& contents,
@@ -68,6 +67,8 @@ class UI_TVItemListPanel : public UI_BasePanel {
   void OnContentClick(const Data_FilmContentPtr& content);
 
   std::vector<Ref<UI_FilmItemBtn>>& Buttons();
+  // The list's focus manager (looked up on first use).
+  Touch_Full* TouchFull();
   // The label an episode shows.
   std::string LabelOf(const Data_FilmContent& content) const;
 

@@ -46,6 +46,26 @@ inline Data_FilmPtr MakeFilm(int episodes, bool byName = false, const std::strin
   return film;
 }
 
+// Loads a fresh page as routing does (Init, similar titles, push), then lets it wake.
+inline UI_FilmContentPanel* OpenFilmDetail(ShellStack& s, const Data_FilmPtr& film, int history = 1, int similar = 0) {
+  UI_BasePanel* base = s.loader.Load(kPageFilmDetail, s.manager);
+  auto* page = base ? base->GetNode().GetComponent<UI_FilmContentPanel>() : nullptr;
+  if (!page) return nullptr;
+  page->Init(film, history);
+  std::vector<std::shared_ptr<BaseAsset>> assets;
+  for (int i = 0; i < similar; ++i) {
+    auto a = std::make_shared<BaseAsset>();
+    a->id = 700 + i;
+    a->name = "相似" + std::to_string(i);
+    a->type = AssetType::MOVIE;
+    assets.push_back(a);
+  }
+  page->SetSimilarity(assets);
+  s.manager->ShowPanel(page);
+  s.Frames(2);
+  return page;
+}
+
 class FilmDetailTest : public ::testing::Test {
  protected:
   struct CollectCall {
@@ -90,24 +110,8 @@ class FilmDetailTest : public ::testing::Test {
 
   void LogIn() { game_->M_User = UserInfo{}; }
 
-  // Loads a fresh page as routing does (Init, similar titles, push), then lets it wake.
   UI_FilmContentPanel* Open(const Data_FilmPtr& film, int history = 1, int similar = 0) {
-    UI_BasePanel* base = s.loader.Load(kPageFilmDetail, s.manager);
-    page = base ? base->GetNode().GetComponent<UI_FilmContentPanel>() : nullptr;
-    if (!page) return nullptr;
-    page->Init(film, history);
-    std::vector<std::shared_ptr<BaseAsset>> assets;
-    for (int i = 0; i < similar; ++i) {
-      auto a = std::make_shared<BaseAsset>();
-      a->id = 700 + i;
-      a->name = "相似" + std::to_string(i);
-      a->type = AssetType::MOVIE;
-      assets.push_back(a);
-    }
-    page->SetSimilarity(assets);
-    s.manager->ShowPanel(page);
-    s.Frames(2);
-    return page;
+    return page = OpenFilmDetail(s, film, history, similar);
   }
   // Routing's broadcast 0.1 s after the push: the page's TouchMove builds the detail rows.
   void BuildFocus() {
@@ -115,7 +119,15 @@ class FilmDetailTest : public ::testing::Test {
     s.Frames(1);
   }
   TouchMove& Touch() { return *page->touchMove.Get(); }
-  BasePointerHandler* Focused() { return ControlAt(Touch().mirel_Button, Touch().pos); }
+  // The focus of whichever manager has it: the open list's or dialog's, else the page's.
+  FocusPos Pos() {
+    if (Touch_Full* overlay = page->OverlayFocus()) return overlay->pos;
+    return Touch().pos;
+  }
+  BasePointerHandler* Focused() {
+    if (Touch_Full* overlay = page->OverlayFocus()) return ControlAt(overlay->mirel_Button, overlay->pos);
+    return Touch().IsActiveAndEnabled() ? ControlAt(Touch().mirel_Button, Touch().pos) : nullptr;
+  }
   std::string FocusedName() {
     BasePointerHandler* c = Focused();
     return c ? c->GetNode().Name() : "(none)";

@@ -159,7 +159,7 @@ TEST_F(FilmDetailTest, TheListOpensOnThePageOfTheCurrentEpisode) {
     s.Frames(2);
     EXPECT_EQ(page->m_ListPanel->indexTex->text, c.page);
     EXPECT_EQ(FocusedName(), c.focused);
-    EXPECT_EQ(Touch().pos, c.at);
+    EXPECT_EQ(Pos(), c.at);
     s.manager->OnReturnClick();  // closes the list
     EXPECT_FALSE(page->ListShown());
     s.manager->OnReturnClick();  // leaves the page
@@ -300,12 +300,11 @@ TEST_F(FilmDetailTest, TheStarDialogRatesAndGivesTheFocusBack) {
   EXPECT_EQ(score->tex_Name->text, "山海之间");
   EXPECT_EQ(score->LitStars(), 5) << "all stars before any choice";
   EXPECT_EQ(FocusedName(), "Confirm");
-  Swipe(0, 1);  // up to the first star
-  Swipe(1, 0);
+  Swipe(0, 1);  // up keeps the column: the second star
+  EXPECT_EQ(score->LitStars(), 2);
   Swipe(1, 0);
   EXPECT_EQ(score->LitStars(), 3) << "the highlight on the third star lights three";
-  Swipe(0, -1);  // down to "cancel", right to "confirm"
-  Swipe(1, 0);
+  Swipe(0, -1);  // down to the last control of the buttons' row
   EXPECT_EQ(FocusedName(), "Confirm");
   Tap();
   EXPECT_FALSE(page->ScoreShown());
