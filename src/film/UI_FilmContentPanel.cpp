@@ -71,6 +71,7 @@ void UI_FilmContentPanel::DeclareFields(Fields<UI_FilmContentPanel> f) {
       .Field("scoreBtn", &UI_FilmContentPanel::scoreBtn)
       .Field("noticeText", &UI_FilmContentPanel::noticeText)
       .Field("collectLabel", &UI_FilmContentPanel::collectLabel)
+      .Field("collectMark", &UI_FilmContentPanel::collectMark)
       .Field("touchMove", &UI_FilmContentPanel::touchMove)
       .Field("similarityRoot", &UI_FilmContentPanel::similarityRoot);
 }
@@ -491,6 +492,9 @@ void UI_FilmContentPanel::PlayMinVideo(const std::string& url) {
 }
 
 void UI_FilmContentPanel::Update(float) {
+  // The preview screen shows nothing (not a white rectangle) until its source has a picture.
+  for (Image* surfaceImage : {M_Screen.Get(), CanvasWeb.Get()})
+    if (surfaceImage) surfaceImage->color.a = surfaceImage->sprite ? 1.0f : 0.0f;
   // Resume where the user stopped: once the preview's length is known, seek to its fraction.
   if (M_Process == 0 || !watched_ || previewUrl_.empty()) return;
   if (watched_->MediaPath() != previewUrl_ || !watched_->HasMediaInfo() || watched_->DurationSeconds() == 0) return;
@@ -604,8 +608,18 @@ bool UI_FilmContentPanel::ScoreShown() const {
 
 void UI_FilmContentPanel::ShowCollectState() {
   if (!m_Film) return;
-  if (Mirel_Button* button = M_CollectBtn.Get()) button->OnFocus(m_Film->collectStatus);
+  Mirel_Button* button = M_CollectBtn.Get();
+  if (button) button->OnFocus(m_Film->collectStatus);
   if (Text* label = collectLabel.Get()) label->text = m_Film->collectStatus ? "已收藏" : "收藏";
+  if (Node* mark = collectMark.Get()) mark->SetActive(m_Film->collectStatus);
+  // On this page the button's frame is the focus highlight and the mark and label say "in the
+  // favourites", so the frame shows only while the focus is on the button.
+  if (Node* frame = button ? button->m_Image.Get() : nullptr) {
+    const TouchMove* touch = touchMove.Get();
+    const bool focused = touch && touch->IsActiveAndEnabled() && touch->isInitSucceed &&
+                         ControlAt(touch->mirel_Button, touch->pos) == button;
+    frame->SetActive(focused);
+  }
 }
 
 void UI_FilmContentPanel::OnCollectClick() {

@@ -122,6 +122,7 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   Ref<BasePointerHandler> scoreBtn;
   Ref<Text> noticeText;
   Ref<Text> collectLabel;
+  NodeRef collectMark;  // shown while the film is a favourite
   Ref<TouchMove> touchMove;
   NodeRef similarityRoot;
 
