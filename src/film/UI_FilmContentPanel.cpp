@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cctype>
 #include <cmath>
 
 #include "core/CallBackMgr.h"
@@ -26,6 +27,23 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
+}
+
+// `code` as a query value of the web page's address: letters, digits and "-._~" as they are,
+// every other byte %XX, so a content code cannot add parameters or a fragment to the address.
+std::string QueryValue(const std::string& code) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : code) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
 }
 
 std::string FirstPiece(const std::string& list) { return list.substr(0, list.find(',')); }
@@ -412,13 +430,14 @@ void UI_FilmContentPanel::StopSharedPlayer(bool close) {
 void UI_FilmContentPanel::InvokCheckFilm() {
   Data_FilmContentPtr episode = CurrentEpisode();
   if (!episode) return;
-  if (Links.setWebView) Links.setWebView(false);
+  UIManager* ui = UIManager::Instance;
+  if (ui) ui->isWebView = false;
   const std::string& channel = m_Film->channelType;
   if (channel == "2") {
     m_Film->getUrlTime = m_Film->M_Contents.front()->contentCode;
     GetVideoUrlResult(episode->contentCode);
   } else if (channel == "3" || channel == "4") {
-    if (Links.setWebView) Links.setWebView(true);
+    if (ui) ui->isWebView = true;
     if (Image* screen = M_Screen.Get()) screen->GetNode().SetActive(false);
     WebView* web = Links.web ? Links.web() : nullptr;
     if (Image* canvas = CanvasWeb.Get()) {
@@ -431,7 +450,7 @@ void UI_FilmContentPanel::InvokCheckFilm() {
     }
     if (web) {
       if (!web->ErrorText().empty()) ShowNotice(web->ErrorText());
-      else web->LoadUrl(ProjectConfig::WebViewIp + episode->contentCode);
+      else web->LoadUrl(ProjectConfig::WebViewIp + QueryValue(episode->contentCode));
     } else {
       Log::Error("UI_FilmContentPanel: no web view for {}", m_Film->Name);
       ShowNotice(kPreviewFailed);
@@ -510,8 +529,10 @@ void UI_FilmContentPanel::OnFullScreenClick() {
   if (!m_Film) return;
   if (Links.fullScreen) {
     Links.fullScreen(m_Film, M_History - 1);
+  } else if (UIManager::Instance) {
+    UIManager::Instance->OnFullScreenClick(m_Film, M_History - 1);
   } else {
-    Log::Error("UI_FilmContentPanel: no full-screen hand-over is wired; {} stays here", m_Film->Name);
+    Log::Error("UI_FilmContentPanel: no panel stack to hand {} over to the movie screen", m_Film->Name);
   }
 }
 

@@ -64,19 +64,18 @@ struct FilmResumePoint {
 
 using CollectResultEvent = std::function<void(bool result, const std::string& info)>;
 
-// What the page reaches outside itself. The app sets the shared player and web view, routing's
-// full-screen hand-over and the web-view flag; the local resume points and the favourites go to
-// UserRecordCtrl and Datahandler_Collect unless set; tests replace any of them. Another empty
-// member is logged where it is needed and the step is skipped.
+// What the page reaches outside itself. The app sets the shared player and web view; the local
+// resume points, the favourites, the full-screen hand-over, the address lookup and the usage
+// events go to UserRecordCtrl, Datahandler_Collect, UIManager and SDKManager unless set; tests
+// replace any of them.
 struct FilmDetailLinks {
   std::function<VideoPlayer*()> player;
   std::function<WebView*()> web;
   std::function<std::optional<FilmResumePoint>(const std::string& recordId)> localRecord;
   std::function<ReplyHandle(const TaskOwnerPtr& owner, const std::string& recordId, CollectResultEvent done)>
       addCollect, delCollect;
+  // Routing's full-screen hand-over (UIManager::OnFullScreenClick when empty).
   std::function<void(const Data_FilmPtr& film, int index)> fullScreen;
-  // The routing flag that the current film plays in the web view.
-  std::function<void(bool)> setWebView;
   // The host's play-address lookup (SDKManager::GetVideoUrl when empty).
   std::function<std::string(const TaskOwnerPtr& owner, const std::string& fileName, int index,
                             const std::string& videoName, VideoKind kind, VideoUrlCallback done)>
