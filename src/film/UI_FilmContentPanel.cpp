@@ -4,13 +4,13 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cctype>
 #include <cmath>
 
 #include "core/CallBackMgr.h"
 #include "core/ProjectConfig.h"
 #include "focus/TouchMove.h"
 #include "input/MirelRaycaster.h"
+#include "platform/http/FormEncoding.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
 #include "services/Datahandler_Collect.h"
@@ -27,23 +27,6 @@ std::string ReplaceAll(std::string text, const std::string& from, const std::str
   for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
     text.replace(at, from.size(), to);
   return text;
-}
-
-// `code` as a query value of the web page's address: letters, digits and "-._~" as they are,
-// every other byte %XX, so a content code cannot add parameters or a fragment to the address.
-std::string QueryValue(const std::string& code) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : code) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
 }
 
 std::string FirstPiece(const std::string& list) { return list.substr(0, list.find(',')); }
@@ -325,15 +308,7 @@ void UI_FilmContentPanel::ResetBottomList() {
       more->GetNode().SetActive(true);
     }
     for (size_t i = n - 6; i < n; ++i) CreatButton(contents[i], false);
-    if (m_ListPanel) {
-      Weak<UI_FilmContentPanel> self(this);
-      m_ListPanel->SetFilmContents(
-          contents,
-          [self](const Data_FilmContentPtr& e) {
-            if (UI_FilmContentPanel* page = self.Get()) page->OnFilmItemClick(e);
-          },
-          m_Film, M_History);
-    }
+    PrepareList();
   } else if (n >= 2) {
     for (const auto& content : contents) CreatButton(content, false);
   }
@@ -346,15 +321,18 @@ void UI_FilmContentPanel::ResetBottomListByName() {
     more->GetNode().SetAsLastSibling();
     more->GetNode().SetActive(true);
   }
-  if (m_ListPanel) {
-    Weak<UI_FilmContentPanel> self(this);
-    m_ListPanel->SetFilmContents(
-        contents,
-        [self](const Data_FilmContentPtr& e) {
-          if (UI_FilmContentPanel* page = self.Get()) page->OnFilmItemClick(e);
-        },
-        m_Film, M_History);
-  }
+  PrepareList();
+}
+
+void UI_FilmContentPanel::PrepareList() {
+  if (!m_ListPanel) return;
+  Weak<UI_FilmContentPanel> self(this);
+  m_ListPanel->SetFilmContents(
+      m_Film->M_Contents,
+      [self](const Data_FilmContentPtr& e) {
+        if (UI_FilmContentPanel* page = self.Get()) page->OnFilmItemClick(e);
+      },
+      m_Film, M_History);
 }
 
 std::vector<UI_FilmItemBtn*> UI_FilmContentPanel::EpisodeButtons() const {
@@ -450,7 +428,8 @@ void UI_FilmContentPanel::InvokCheckFilm() {
     }
     if (web) {
       if (!web->ErrorText().empty()) ShowNotice(web->ErrorText());
-      else web->LoadUrl(ProjectConfig::WebViewIp + QueryValue(episode->contentCode));
+      // The content code as a query value: it cannot add parameters or a fragment to the address.
+      else web->LoadUrl(ProjectConfig::WebViewIp + FormEncoding::EscapeComponent(episode->contentCode));
     } else {
       Log::Error("UI_FilmContentPanel: no web view for {}", m_Film->Name);
       ShowNotice(kPreviewFailed);

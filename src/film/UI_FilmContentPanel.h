@@ -180,6 +180,8 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   void Bind();
   void ResetBottomList();
   void ResetBottomListByName();
+  // The paged list in use gets every episode (after the row is built).
+  void PrepareList();
   void ClearRow();
   UI_FilmItemBtn* CreatButton(const Data_FilmContentPtr& content, bool showTwoName);
   void ShowCollectState();

@@ -167,6 +167,33 @@ TEST_F(FilmDetailTest, TheListOpensOnThePageOfTheCurrentEpisode) {
   }
 }
 
+TEST_F(FilmDetailTest, AResumePointTheFilmCannotHonourStartsSafely) {
+  struct Case {
+    int storedIndex;
+    std::string process;
+    int history;
+    float fraction;
+  } cases[] = {
+      {4, "0.5", 5, 0.5f},    // episode 5, half watched
+      {0, "0", 1, 0.0f},      // the start
+      {2, "abc", 3, 0.0f},    // not a number: the episode from its start
+      {2, "1.5", 3, 0.0f},    // not a fraction
+      {2, "", 3, 0.0f},
+      {11, "0.4", 6, 0.0f},   // past the last of six episodes: the last, from its start
+      {-3, "0.4", 1, 0.0f},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.storedIndex) + " \"" + c.process + "\"");
+    records["501"] = {c.storedIndex, c.process};
+    ASSERT_NE(Open(MakeFilm(6)), nullptr);
+    EXPECT_EQ(page->M_History, c.history);
+    EXPECT_FLOAT_EQ(page->M_Process, c.fraction);
+    ASSERT_NE(page->CurrentEpisode(), nullptr);
+    s.manager->OnReturnClick();
+    s.Frames(2);
+  }
+}
+
 TEST_F(FilmDetailTest, ReturnClosesTheListFirstAndTheFocusComesBack) {
   ASSERT_NE(Open(MakeFilm(20), 1, 2), nullptr);
   BuildFocus();
