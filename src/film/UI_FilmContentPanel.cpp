@@ -525,7 +525,12 @@ void UI_FilmContentPanel::OnFilmItemClick(const Data_FilmContentPtr& content) {
 // ---- the episode list and the star dialog -------------------------------------------------------------
 
 void UI_FilmContentPanel::SetGridFocus(bool on) {
-  if (TouchMove* touch = touchMove.Get()) touch->SetEnabled(on);
+  TouchMove* touch = touchMove.Get();
+  if (!touch || touch->Enabled() == on) return;
+  // Only one highlight shows: the page's control lets go while a list or dialog has the focus,
+  // and is entered again (TouchMove keeps its place) when the page gets the focus back.
+  if (!on && touch->isInitSucceed) touch->OnPointerExit();
+  touch->SetEnabled(on);
 }
 
 Touch_Full* UI_FilmContentPanel::OverlayFocus() {

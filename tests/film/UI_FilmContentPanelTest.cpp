@@ -197,12 +197,15 @@ TEST_F(FilmDetailTest, AResumePointTheFilmCannotHonourStartsSafely) {
 TEST_F(FilmDetailTest, ReturnClosesTheListFirstAndTheFocusComesBack) {
   ASSERT_NE(Open(MakeFilm(20), 1, 2), nullptr);
   BuildFocus();
-  // Down from the preview and the play button lands on the score button; left to the favourite;
-  // down again to the episode row, whose "more" opens the list.
+  Node* previewFrame = page->fullScreenBtns[0]->GetNode().FindChild("Frame");
+  ASSERT_NE(previewFrame, nullptr);
+  EXPECT_TRUE(previewFrame->ActiveSelf()) << "the preview has the focus";
   page->OnShowMoreClick();
   s.Frames(1);
+  EXPECT_FALSE(previewFrame->ActiveSelf()) << "one highlight: the list's";
   s.manager->OnReturnClick();
   s.Frames(1);
+  EXPECT_TRUE(previewFrame->ActiveSelf());
   EXPECT_FALSE(page->ListShown());
   EXPECT_TRUE(s.manager->InStack(page)) << "the first return only closed the list";
   EXPECT_EQ(FocusedName(), "Preview") << "the page's focus is back where it was";
