@@ -102,9 +102,7 @@ void UI_FilmContentPanel::Bind() {
   if (Node* similarity = similarityRoot.Get()) {
     for (Mirel_Button* button : similarity->GetComponentsInChildren<Mirel_Button>(Inactive::Include)) {
       listBtn.emplace_back(button);
-      button->OnClickEvent.Add(this, [](Vec2) {
-        if (UIManager::Instance) UIManager::Instance->isClickFilm = true;
-      });
+      BindSimilarClick(*button);
     }
   }
   for (UI_TVItemListPanel* list : {m_ContentList_Index.Get(), m_ContentList_Name.Get()})
@@ -121,6 +119,13 @@ void UI_FilmContentPanel::Bind() {
   }
   if (UI_FilmItemBtn* proto = itemTemplate.Get()) proto->GetNode().SetActive(false);
   if (Image* web = CanvasWeb.Get()) web->GetNode().SetActive(false);
+}
+
+void UI_FilmContentPanel::BindSimilarClick(Mirel_Button& button) {
+  button.OnClickEvent.Remove(this);
+  button.OnClickEvent.Add(this, [](Vec2) {
+    if (UIManager::Instance) UIManager::Instance->isClickFilm = true;
+  });
 }
 
 void UI_FilmContentPanel::OnDestroy() {
@@ -258,7 +263,10 @@ void UI_FilmContentPanel::SetSimilarity(const std::vector<std::shared_ptr<BaseAs
     if (!tile) continue;
     const bool shown = k < assets.size() && assets[k];
     tile->GetNode().SetActive(shown);
-    if (shown) tile->Init(assets[k], AssetType::MOVIE);
+    if (!shown) continue;
+    tile->Init(assets[k], AssetType::MOVIE);
+    // The tile's Init sets its button's click anew; the routing flag goes with it again.
+    if (auto* button = tile->GetNode().GetComponent<Mirel_Button>()) BindSimilarClick(*button);
   }
 }
 

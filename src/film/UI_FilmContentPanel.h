@@ -178,6 +178,7 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
 
  private:
   void Bind();
+  void BindSimilarClick(Mirel_Button& button);
   void ResetBottomList();
   void ResetBottomListByName();
   // The paged list in use gets every episode (after the row is built).

@@ -71,6 +71,27 @@ TEST_F(FilmDetailTest, LaysOutTheEpisodeRowByNumberOrByName) {
   }
 }
 
+TEST_F(FilmDetailTest, SimilarTitlesFillTheTilesTheyHaveAndOpenThroughRouting) {
+  std::vector<int> opened;
+  CallBackMgr::ShowAssetContentPanel = [&](std::shared_ptr<BaseAsset> a) { opened.push_back(a ? a->id : -1); };
+  for (int count : {0, 2, 4, 6}) {
+    SCOPED_TRACE(count);
+    ASSERT_NE(Open(MakeFilm(2), 1, count), nullptr);
+    int shown = 0;
+    for (auto& tile : page->SimilarityBtns) shown += tile->GetNode().ActiveSelf() ? 1 : 0;
+    EXPECT_EQ(shown, std::min(count, 4));
+    EXPECT_EQ(page->listBtn.size(), 4u) << "every tile's button, hidden ones too";
+    if (count > 1) {
+      s.manager->isClickFilm = false;
+      page->SimilarityBtns[1]->mBtn->OnPointerClick({0, 0});
+      EXPECT_TRUE(s.manager->isClickFilm);
+      EXPECT_EQ(opened.back(), 701);
+    }
+    s.manager->OnReturnClick();
+    s.Frames(2);
+  }
+}
+
 TEST_F(FilmDetailTest, AnEpisodeButtonPlaysThatEpisodeThroughRouting) {
   ASSERT_NE(Open(MakeFilm(20)), nullptr);
   std::vector<UI_FilmItemBtn*> buttons = page->EpisodeButtons();
