@@ -400,6 +400,18 @@ TEST_F(FilmDetailTest, ALongEpisodeNameScrollsWhileFocused) {
   button->SetData("第2集", [] {});
   EXPECT_FALSE(button->neetMove);
   EXPECT_EQ(button->LabelPosition().y, UI_FilmItemBtn::kShortY);
+
+  // Given while hidden, the label and the action wait until one frame after it shows again.
+  int clicks = 0;
+  button->GetNode().SetActive(false);
+  button->SetData("第9集", [&] { ++clicks; });
+  EXPECT_EQ(button->Label()->text, "第2集");
+  button->GetNode().SetActive(true);
+  EXPECT_EQ(button->Label()->text, "第2集");
+  s.Frames(1);
+  EXPECT_EQ(button->Label()->text, "第9集");
+  button->OnPointerClick({0, 0});
+  EXPECT_EQ(clicks, 1);
 }
 
 }  // namespace
