@@ -92,8 +92,8 @@ class FilmDetailTest : public ::testing::Test {
     };
     links.fullScreen = [this](const Data_FilmPtr& f, int index) { fullScreens.push_back(f ? index : -1); };
     links.getVideoUrl = [this](const TaskOwnerPtr&, const std::string& fileName, int index, const std::string&,
-                               VideoKind, VideoUrlCallback done) {
-      urlAsks.push_back(fileName + "#" + std::to_string(index));
+                               VideoKind kind, VideoUrlCallback done) {
+      urlAsks.push_back(fileName + "#" + std::to_string(index) + (kind == VideoKind::Single ? " single" : ""));
       pendingUrl = std::move(done);
       return std::string("2026-01-01 00:00:00");
     };

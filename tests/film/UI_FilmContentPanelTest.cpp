@@ -329,6 +329,15 @@ TEST_F(FilmDetailTest, RepliesAfterThePageWasLeftDoNothing) {
   s.Frames(1);
 }
 
+TEST_F(FilmDetailTest, AFilmOfOneEpisodeHasNoButtonButItsPreviewStarts) {
+  ASSERT_NE(Open(MakeFilm(1)), nullptr);
+  EXPECT_TRUE(page->RowLabels().empty());
+  s.Run(1.1f);
+  EXPECT_EQ(urlAsks, (Labels{"film_501#0 single"})) << "the host is asked for a single video";
+  pendingUrl(std::string("http://127.0.0.1:1/one.mp4"));
+  EXPECT_EQ(page->m_Film->M_Contents[0]->ShortUrl, "http://127.0.0.1:1/one.mp4") << "kept for the movie screen";
+}
+
 TEST_F(FilmDetailTest, AMissingAddressIsSaidOnThePage) {
   ASSERT_NE(Open(MakeFilm(3)), nullptr);
   s.Run(1.1f);
