@@ -3,6 +3,7 @@
 #include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
 #include "shell/ShellBehaviours.h"
+#include "widgets/WidgetBehaviours.h"
 
 namespace mirel {
 
@@ -13,6 +14,7 @@ const PageTable& PortalPages() {
       {"return_menu",   "shell/return_menu",   "M_ReturnPanel",  PageLifetime::Kept, "UI_ReturnPanel", RegisterShellBehaviours, PageLayer::Overlay},
       {"login_prompt",  "shell/login_prompt",  "tipLoginPanel",  PageLifetime::Kept, "UI_BasePanel",   RegisterShellBehaviours, PageLayer::Overlay},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
+      {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
   };
   return table;
 }

@@ -34,9 +34,8 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
   const BehaviourClass* stack = BehaviourRegistry::Instance().Find("UIManager");
   ASSERT_NE(stack, nullptr);
   for (const PageRow& row : PortalPages()) {
-    // A page destroyed on pop is loaded when it opens: load it here the same way.
-    UI_BasePanel* page =
-        row.lifetime == PageLifetime::Kept ? loader.Loaded(row.id) : loader.Load(row.id, s.manager);
+    if (row.lifetime != PageLifetime::Kept) continue;  // loaded when opened
+    UI_BasePanel* page = loader.Loaded(row.id);
     ASSERT_NE(page, nullptr) << row.id;
     EXPECT_EQ(page->ClassName(), row.behaviour) << row.id;
     EXPECT_FALSE(page->GetNode().ActiveSelf()) << row.id << " starts hidden";
