@@ -1,5 +1,6 @@
 #include "app/PortalPages.h"
 
+#include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
 #include "search/SearchBehaviours.h"
 #include "shell/ShellBehaviours.h"
@@ -13,6 +14,7 @@ const PageTable& PortalPages() {
       {"home",          "home/main_panel",     "mainPanel",      PageLifetime::Kept, "UI_MainPanel",   RegisterHomeBehaviours},
       {"return_menu",   "shell/return_menu",   "M_ReturnPanel",  PageLifetime::Kept, "UI_ReturnPanel", RegisterShellBehaviours, PageLayer::Overlay},
       {"login_prompt",  "shell/login_prompt",  "tipLoginPanel",  PageLifetime::Kept, "UI_BasePanel",   RegisterShellBehaviours, PageLayer::Overlay},
+      {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
       // The filter page, one per content kind (kPageSelectPrefix + the kind's number).
       {"select_1",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},
