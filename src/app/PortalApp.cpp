@@ -39,6 +39,8 @@
 #include "services/DownloadAvatar.h"
 #include "services/LoadWebFile.h"
 #include "ktv/KtvBehaviours.h"
+#include "playback/PlaybackBehaviours.h"
+#include "shell/RouteTargets.h"
 #include "services/LoginHandler.h"
 #include "services/PlayerHistory.h"
 #include "services/SignHandler.h"
@@ -89,6 +91,18 @@ void ApplyLoginSettings(const PortalAppOptions& o) {
   set(LoginHandler::clientSecret, o.clientSecret);
   set(LoginHandler::defaultNickname, o.nickname);
   set(LoginHandler::defaultUserPicture, o.userPicture);
+}
+
+// The host's "PlayVideo": the movie screen opens and plays the address as a single video.
+void PlayUrlOnMovieScreen(const std::string& address) {
+  UIManager* stack = UIManager::Instance;
+  UI_BasePanel* page = stack ? stack->OpenPage(kPageMovieScreen) : nullptr;
+  auto* screen = dynamic_cast<MovieScreenTarget*>(page);
+  if (!screen) {
+    Log::Error("PlayVideo: no movie screen; {} is not played", address);
+    return;
+  }
+  screen->PlayUrl(address);
 }
 
 }  // namespace
@@ -209,6 +223,7 @@ void PortalApp::CreateLongLivedObjects() {
   RegisterControlBehaviours();
   RegisterFocusBehaviours();
   RegisterKtvBehaviours();
+  RegisterPlaybackBehaviours();
   pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
   ControlHooks::PlaySound = options_.playSound;
   // A fiction tile makes its fiction the one being read, at the chapter read last.
@@ -303,6 +318,12 @@ void PortalApp::CreateLongLivedObjects() {
   parts_.touchPad->LoginPanel = NodeRef(form);
   parts_.manager->M_TouchPad = parts_.touchPad;
   parts_.touchPad->touchPoint = NodeRef(marker);
+  // The lock screen the video controls raise after idle time (hidden until then).
+  if (Node* lock = LoadPart(options_.layoutsDir, "phone/lock_screen", pad, *pictures_)) {
+    parts_.touchPad->lockScreenPanel = NodeRef(lock);
+  } else {
+    Log::Error("main stage: the phone's lock screen did not load");
+  }
   Node* touchNode = Node::Create("TouchCtrl", &scene.Root(Canvas::Phone));
   mainPad_ = touchNode->Handle();
   parts_.touch = touchNode->AddComponent<TouchCtrl>();
@@ -350,6 +371,7 @@ void PortalApp::CreateLongLivedObjects() {
                                    std::function<void(const LoginResult&)> done) {
     OnHostLogin(owner, phone, std::move(done));
   };
+  bridgeHooks.playUrl = [](const std::string& address) { PlayUrlOnMovieScreen(address); };
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);
   pool_ = std::make_unique<ObjectPool>();

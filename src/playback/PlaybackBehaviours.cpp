@@ -1,5 +1,6 @@
 #include "playback/PlaybackBehaviours.h"
 
+#include "input/BasePointerHandler.h"
 #include "playback/UI_LockScreenPanel.h"
 #include "playback/UI_MinVideoPanel.h"
 #include "playback/UI_MovieContentPanel.h"
@@ -15,6 +16,7 @@
 namespace mirel {
 
 void RegisterPlaybackBehaviours() {
+  BehaviourRegistry::Register<BasePointerHandler>();
   BehaviourRegistry::Register<UI_VideoCtrlPanel>();
   BehaviourRegistry::Register<UI_MySlider>();
   BehaviourRegistry::Register<UI_VideoCtrlButtons>();

@@ -24,7 +24,7 @@ void UI_MoviePanel::DeclareFields(Fields<UI_MoviePanel> f) {
       .Field("CanvasVideo", &UI_MoviePanel::CanvasVideo)
       .Field("M_CollectBtn", &UI_MoviePanel::M_CollectBtn)
       .Field("showSpeedButton", &UI_MoviePanel::showSpeedButton)
-      .Field("listReturnButton", &UI_MoviePanel::listReturnButton)
+      .Field("messageBox", &UI_MoviePanel::messageBox)
       .Field("messageText", &UI_MoviePanel::messageText);
 }
 
@@ -98,7 +98,9 @@ void UI_MoviePanel::BindControls() {
     }
   }
   click(showSpeedButton.Get(), [this] { OnShowSpeedScaleClick(); });
-  click(listReturnButton.Get(), [this] { OnReturnClick(); });
+  // Each episode list's own return button closes it.
+  for (UI_MovieEpisodeList* list : {m_ContentList_Index.Get(), m_ContentList_Name.Get()})
+    if (list) click(list->GetNode().FindChild("Return"), [this] { OnReturnClick(); });
   if (M_CollectBtn) M_CollectBtn->OnClickEvent.Add(this, [this](Vec2) { OnCollectClick(); });
 }
 
@@ -498,16 +500,13 @@ void UI_MoviePanel::OnExit() {
 
 void UI_MoviePanel::ShowMessage(const std::string& text) {
   message_ = text;
-  Text* label = messageText.Get();
-  if (label) {
-    label->text = text;
-    label->GetNode().SetActive(true);
-  }
+  if (Text* label = messageText.Get()) label->text = text;
+  if (Node* box = messageBox.Get()) box->SetActive(true);
   messageTimer_.Cancel();
   if (TimerService* timers = Services().timers) {
     messageTimer_ = timers->After(Owner(), kMessageSeconds, [this] {
       message_.clear();
-      if (Text* l = messageText.Get()) l->GetNode().SetActive(false);
+      if (Node* box = messageBox.Get()) box->SetActive(false);
     });
   }
 }

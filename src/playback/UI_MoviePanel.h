@@ -69,8 +69,8 @@ class UI_MoviePanel : public UI_BasePanel, public MovieScreenTarget {
   std::string webViewURL;
   Ref<Mirel_Button> M_CollectBtn;
   NodeRef showSpeedButton;   // opens the speed chooser
-  NodeRef listReturnButton;  // closes the episode list
-  Ref<Text> messageText;     // the short message on the glasses
+  NodeRef messageBox;        // the short message on the glasses: its box
+  Ref<Text> messageText;     // … and its text
 
   static void DeclareFields(Fields<UI_MoviePanel> f);
 

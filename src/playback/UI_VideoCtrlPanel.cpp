@@ -429,14 +429,17 @@ void UI_VideoCtrlPanel::OnPlayStateChanged(MediaPlayerEvent event, int) {
   }
   if (event != MediaPlayerEvent::FinishedPlaying) return;
   if (OnFinishedPlayingEvent) OnFinishedPlayingEvent(CurrentTime());
-  if (VideoPlayer* player = Player()) player->Rewind();
-  MediaPause();
   Log::Debug("当前视频播放完毕了!!");
   Node* next = nextButton.Get();
-  if (next && next->ActiveSelf()) {
-    if (Mirel_Button* button = nextBtn.Get()) button->OnClickEvent.Raise(Vec2{0, 0});
+  if (next && next->ActiveSelf() && nextBtn) {
+    // The next episode replaces the media, so the one that ended is not rewound first: the
+    // next-episode step records the episode left at its real progress, not at 0.
+    nextBtn->OnClickEvent.Raise(Vec2{0, 0});
     MediaPlay();
+    return;
   }
+  if (VideoPlayer* player = Player()) player->Rewind();
+  MediaPause();
 }
 
 void UI_VideoCtrlPanel::ShowIcon(bool show) {
