@@ -130,6 +130,8 @@ int Portal::Run(Settings s) {
   Engine engine(setup);
   Scene& scene = engine.GetScene();
   engine.GetInput().AddSource(&displays.Pointer());
+  // The phone window's keyboard types into the text field being edited.
+  displays.Pointer().typing = [&engine] { return engine.GetInput().TextEditing(); };
 
   PictureDecoder decoder(2);
   engine.AddHook(HookKind::Completion, [&decoder](float) { decoder.Pump(); });

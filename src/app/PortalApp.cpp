@@ -94,6 +94,8 @@ void ApplyLoginSettings(const PortalAppOptions& o) {
 }
 
 // The host's "PlayVideo": the movie screen opens and plays the address as a single video.
+// (A host message from the phone carries a full address; the desktop host's scripts may name a
+// path on the content server instead.)
 void PlayUrlOnMovieScreen(const std::string& address) {
   UIManager* stack = UIManager::Instance;
   UI_BasePanel* page = stack ? stack->OpenPage(kPageMovieScreen) : nullptr;
@@ -102,7 +104,9 @@ void PlayUrlOnMovieScreen(const std::string& address) {
     Log::Error("PlayVideo: no movie screen; {} is not played", address);
     return;
   }
-  screen->PlayUrl(address);
+  // An address without a scheme is a path on the content server ("files/watch/demo_1.mp4").
+  const bool relative = address.find("://") == std::string::npos && !address.empty() && address.front() != '/';
+  screen->PlayUrl(relative ? ProjectConfig::ServiceHead() + "/" + address : address);
 }
 
 }  // namespace

@@ -98,7 +98,12 @@ void Input::BeginFrame(float dt) {
   // Events of a finger or key that must wait keep their order: once one waits, its later ones do.
   std::vector<int> waitingFingers;
   std::vector<std::string> waitingKeys;
+  typed_.clear();
   for (auto& e : events) {
+    if (e.kind == InputEventKind::Text) {
+      typed_ += e.key;
+      continue;
+    }
     const bool isKey = e.kind == InputEventKind::KeyDown || e.kind == InputEventKind::KeyUp;
     bool waits = isKey ? std::find(waitingKeys.begin(), waitingKeys.end(), e.key) != waitingKeys.end()
                        : std::find(waitingFingers.begin(), waitingFingers.end(), e.fingerId) != waitingFingers.end();

@@ -17,6 +17,8 @@
 //     is down (hovering moves also count).
 //   - keys by name: GetKeyDown in the frame pressed, GetKey while held, GetKeyUp in the frame
 //     released; repeats of a held key are ignored. The back key is "Escape".
+//   - text typed since the previous frame (TypedText), in order; only sources that know a text
+//     field is being edited (TextEditing, set by the field) deliver it.
 
 #include <string>
 #include <string_view>
@@ -60,6 +62,13 @@ class Input {
   bool GetKeyUp(std::string_view name) const;
   bool BackPressed() const { return GetKeyDown(kBackKey); }
 
+  // The text typed for this frame (UTF-8), empty when none.
+  const std::string& TypedText() const { return typed_; }
+  // A text field is being edited: keyboards type into it (and Backspace deletes rather than
+  // going back). Set by the field while it has the keyboard.
+  void SetTextEditing(bool editing) { textEditing_ = editing; }
+  bool TextEditing() const { return textEditing_; }
+
   // Cancels every finger and releases every key at the next frame (the window lost focus).
   void CancelAll();
 
@@ -94,6 +103,8 @@ class Input {
   std::vector<Touch> touches_;
   std::unordered_map<std::string, KeyState, KeyHash, std::equal_to<>> keys_;
   Vec2 mousePosition_;
+  std::string typed_;
+  bool textEditing_ = false;
   bool mouseDown_ = false;
   bool mouseHeld_ = false;
   bool mouseUp_ = false;

@@ -44,7 +44,18 @@ bool PhonePointer::HandleEvent(const SDL_Event& e) {
       events_.push_back(InputEvent::Up(finger_.position));
       Log::Debug("phone: finger up at ({}, {})", finger_.position.x, finger_.position.y);
       return true;
+    case SDL_TEXTINPUT:
+      if (!mine(e.text.windowID) || !typing || !typing()) return false;
+      events_.push_back(InputEvent::Typed(e.text.text));
+      return true;
     case SDL_KEYDOWN:
+      if (mine(e.key.windowID) && typing && typing() && (e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_RETURN)) {
+        // Held Backspace repeats, deleting one character each time, as keyboards do.
+        const std::string name = e.key.keysym.sym == SDLK_BACKSPACE ? "Backspace" : "Return";
+        events_.push_back(InputEvent::KeyDown(name));
+        events_.push_back(InputEvent::KeyUp(name));
+        return true;
+      }
       if (e.key.repeat) return false;
       if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK) {
         ++back_;
