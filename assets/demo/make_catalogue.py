@@ -127,6 +127,18 @@ for lid, lname in LABELS:
 # Media source kinds: "2" a direct address, "3"/"4" a web player page ("4" full screen), "1" the
 # host resolves the play address.
 CHANNEL = {5: "3", 17: "3", 9: "4", 6: "1", 15: "1", 25: "1"}
+# Long series, so that the detail page's episode list pages (20 to a page): two listed by number
+# (a direct-address one and one whose addresses the host resolves), one documentary listed by name.
+MANY_EPISODES = {16: 46, 20: 40, 15: 41, 31: 42}
+
+
+
+def documentary_part(name, e, episodes):
+    """A documentary's episodes are listed by name: two parts, or numbered parts of a long one."""
+    if episodes == 2:
+        return "%s·上篇" % name if e == 1 else "%s·下篇" % name
+    return "%s·第%d篇" % (name, e)
+
 
 for i, (name, spell, top, sub) in enumerate(FILMS, start=1):
     code = "film_%03d" % i
@@ -136,6 +148,7 @@ for i, (name, spell, top, sub) in enumerate(FILMS, start=1):
     episodes = {"电影": 1, "电视剧": 4, "动漫": 3, "纪录片": 2}[top]
     if i >= EXTRA_FILMS_FROM:
         episodes = min(episodes, 2)
+    episodes = MANY_EPISODES.get(i, episodes)
     channel = CHANNEL.get(i, "2")
     labels = [LABELS[i % 4], LABELS[(i + 1) % 4]]
     poster = "posters/%s.jpg" % code
@@ -175,7 +188,7 @@ for i, (name, spell, top, sub) in enumerate(FILMS, start=1):
             address = clip
         tables["episodes"].append({
             "teleplay_code": "TP%04d" % i, "content_code": address,
-            "name": ("第%d集" % e) if top != "纪录片" else ("%s·上篇" % name if e == 1 else "%s·下篇" % name),
+            "name": ("第%d集" % e) if top != "纪录片" else documentary_part(name, e, episodes),
             "positive_url": address, "short_url": None if e % 2 == 0 else address, "sort": e})
 
 # ---- fiction ----------------------------------------------------------------------------------

@@ -42,7 +42,9 @@
 #include "playback/PlaybackBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "services/LoginHandler.h"
+#include "services/DataHandler_Record.h"
 #include "services/PlayerHistory.h"
+#include "services/UserRecordCtrl.h"
 #include "services/SignHandler.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 #include "shell/BridgeShellHost.h"
@@ -138,6 +140,9 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
     Log::Error("start: preferences: {}", opened.message);
   prefs_ = std::move(opened.store);
   PlayerHistory::Attach(prefs_.get());
+  // The films' resume points (loaded after each login) and the watch records waiting to be sent.
+  UserRecordCtrl::Attach(prefs_.get());
+  DataHandler_Record::Attach(prefs_.get());
 
   device_ = std::make_unique<DesktopDevice>();
   shellHost_ = std::make_unique<BridgeShellHost>(device_.get());
@@ -169,6 +174,8 @@ PortalApp::~PortalApp() {
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
   PlayerHistory::Attach(nullptr);
+  DataHandler_Record::Attach(nullptr);
+  UserRecordCtrl::Attach(nullptr);
   CallBackMgr::ShowAssetContentPanel = nullptr;
   CallBackMgr::OnAssetTypeClick = nullptr;
   CallBackMgr::OnHotMovieActiveTypeClick = nullptr;
@@ -362,6 +369,12 @@ void PortalApp::CreateLongLivedObjects() {
   };
   hooks->requestAvatar = [](const TaskOwnerPtr& owner, std::function<void(Node*)> place) {
     AvatarHandler::GetAvatarInfo(owner, std::move(place));
+  };
+  // After each login: the resume points from the store, then the watch records that earlier
+  // failed (or an earlier run left) for this user.
+  hooks->loadLocalRecords = [] {
+    UserRecordCtrl::LoadLocalRecords();
+    DataHandler_Record::SendWaitingRecords();
   };
   hooks->quitApplication = [d = device_.get()] {
     Log::Info("quit: the user ended the portal");

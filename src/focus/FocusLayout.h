@@ -26,6 +26,9 @@ struct FocusLayout {
   FocusPos start{0, 0};
   // Where a move onto (0,0) lands instead (the manager's originPos).
   FocusPos origin{0, 0};
+  // The first rows that are title rows (tabs, filters) for the panel manager's title rules;
+  // the grid manager has none and ignores it.
+  int titleRows = 0;
 };
 
 // The jump tables a layout may name: "Movie", "Other", "KTV" (see FocusJumpTables.h), "" for

@@ -3,7 +3,8 @@
 namespace mirel {
 
 FocusScope::FocusScope(FocusScope&& other) noexcept
-    : manager_(other.manager_), saved_(std::move(other.saved_)), open_(other.open_) {
+    : manager_(other.manager_), saved_(std::move(other.saved_)), restore_(std::move(other.restore_)),
+      open_(other.open_) {
   other.open_ = false;
 }
 
@@ -12,6 +13,7 @@ FocusScope& FocusScope::operator=(FocusScope&& other) noexcept {
     Close();
     manager_ = other.manager_;
     saved_ = std::move(other.saved_);
+    restore_ = std::move(other.restore_);
     open_ = other.open_;
     other.open_ = false;
   }
@@ -20,8 +22,18 @@ FocusScope& FocusScope::operator=(FocusScope&& other) noexcept {
 
 FocusScope FocusScope::Open(TouchMove& manager, const FocusLayout& layout) {
   FocusScope scope;
-  scope.manager_ = Weak<TouchMove>(&manager);
+  scope.manager_ = Weak<TouchBase>(&manager);
   scope.saved_ = manager.SaveState();
+  scope.restore_ = [saved = scope.saved_](TouchBase& m) { static_cast<TouchMove&>(m).RestoreState(saved); };
+  scope.open_ = true;
+  manager.SetLayout(layout);
+  return scope;
+}
+
+FocusScope FocusScope::Open(Touch_Full& manager, const FocusLayout& layout) {
+  FocusScope scope;
+  scope.manager_ = Weak<TouchBase>(&manager);
+  scope.restore_ = [saved = manager.SaveState()](TouchBase& m) { static_cast<Touch_Full&>(m).RestoreState(saved); };
   scope.open_ = true;
   manager.SetLayout(layout);
   return scope;
@@ -30,7 +42,7 @@ FocusScope FocusScope::Open(TouchMove& manager, const FocusLayout& layout) {
 void FocusScope::Close() {
   if (!open_) return;
   open_ = false;
-  if (TouchMove* manager = manager_.Get(); manager && !manager->IsDestroyed()) manager->RestoreState(saved_);
+  if (TouchBase* manager = manager_.Get(); manager && !manager->IsDestroyed() && restore_) restore_(*manager);
 }
 
 }  // namespace mirel

@@ -7,6 +7,7 @@
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
+#include "services/StoredTextAside.h"
 
 namespace mirel {
 namespace {
@@ -28,7 +29,11 @@ void PlayerHistory::Attach(PreferenceStore* prefs) {
 PlayerHistory::ReadMap& PlayerHistory::DictReadHistory() {
   if (!loaded) {
     if (!store) Log::Error("PlayerHistory: no preference store; reading positions start empty and are not kept");
-    loaded = store ? DeserializeStringToDictionary(store->GetString(READKEY)) : ReadMap{};
+    const std::string text = store ? store->GetString(READKEY) : std::string();
+    std::optional<ReadMap> map = Parse(text);
+    // An unreadable text is kept aside now, before the next save writes over it.
+    if (!map) StoredTextAside::Keep(*store, READKEY, text);
+    loaded = map ? std::move(*map) : ReadMap{};
   }
   return *loaded;
 }
@@ -80,18 +85,23 @@ std::string PlayerHistory::SerializeDictionaryToJsonString(const ReadMap& dict) 
 }
 
 PlayerHistory::ReadMap PlayerHistory::DeserializeStringToDictionary(const std::string& jsonStr) {
-  if (jsonStr.empty()) return {};
+  std::optional<ReadMap> map = Parse(jsonStr);
+  return map ? std::move(*map) : ReadMap{};
+}
+
+std::optional<PlayerHistory::ReadMap> PlayerHistory::Parse(const std::string& jsonStr) {
+  if (jsonStr.empty()) return ReadMap{};
   const JsonWriter object = JsonWriter::parse(jsonStr, nullptr, false);
   ReadMap map;
   if (!object.is_object()) {
     Log::Error("PlayerHistory: the stored reading positions are not a JSON object; starting empty");
-    return map;
+    return std::nullopt;
   }
   for (const auto& [id, chapter] : object.items()) {
     if (!chapter.is_number_integer() || chapter.get<int64_t>() < std::numeric_limits<int>::min() ||
         chapter.get<int64_t>() > std::numeric_limits<int>::max()) {
       Log::Error("PlayerHistory: the stored reading position of {} is not a whole number; starting empty", id);
-      return {};
+      return std::nullopt;
     }
     map.emplace_back(id, static_cast<int>(chapter.get<int64_t>()));
   }

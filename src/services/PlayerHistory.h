@@ -7,7 +7,8 @@
 //   PlayerHistory::SetReadHistory(); PlayerHistory::SaveReadHistory();     // leaving the reader
 //
 // - The map (fiction id -> chapter position counting from 0, in insertion order) is loaded on
-//   first use; a stored text that is not a JSON object of whole numbers counts as empty.
+//   first use; a stored text that is not a JSON object of whole numbers counts as empty, and is
+//   kept under "READKEY.unreadable" (StoredTextAside) before the next save writes over it.
 // - SetReadHistory() stores currentRead, replacing its fiction's chapter or adding the pair;
 //   SetReadHistory(chapter) and SetReadHistory(id, chapter) only replace an existing entry (else
 //   "未找到当前ID>" + the id is logged and nothing changes).
@@ -16,6 +17,7 @@
 //
 // Main thread only. Without an attached store nothing is loaded or stored (logged once).
 
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -44,6 +46,10 @@ class PlayerHistory {
 
   static std::string SerializeDictionaryToJsonString(const ReadMap& dict);
   static ReadMap DeserializeStringToDictionary(const std::string& jsonStr);
+
+ private:
+  // The map of a stored text; nothing when it cannot be read ("" is an empty map).
+  static std::optional<ReadMap> Parse(const std::string& jsonStr);
 };
 
 }  // namespace mirel

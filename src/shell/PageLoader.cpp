@@ -29,13 +29,19 @@ bool PageLoader::LoadKept(UIManager* manager) {
   return ok;
 }
 
-UI_BasePanel* PageLoader::Load(std::string_view id, UIManager* manager) {
+std::string PageLoader::InstanceName(std::string_view id, std::string_view key) {
+  std::string name(id);
+  if (!key.empty()) name.append("#").append(key);
+  return name;
+}
+
+UI_BasePanel* PageLoader::Load(std::string_view id, UIManager* manager, std::string_view key) {
   const PageRow* row = Find(id);
   if (!row) {
     Log::Error("pages: no page \"{}\" in the page table", id);
     return nullptr;
   }
-  return LoadRow(*row, manager);
+  return LoadRow(*row, manager, key);
 }
 
 namespace {
@@ -60,7 +66,7 @@ bool HandToField(UIManager& manager, const std::string& name, UI_BasePanel& page
 
 }  // namespace
 
-UI_BasePanel* PageLoader::LoadRow(const PageRow& row, UIManager* manager) {
+UI_BasePanel* PageLoader::LoadRow(const PageRow& row, UIManager* manager, std::string_view key) {
   Node* parent = row.layer == PageLayer::Overlay ? overlays_ : pages_;
   if (!parent) {
     Log::Error("pages: page \"{}\": no parent node to load it under", row.id);
@@ -85,12 +91,12 @@ UI_BasePanel* PageLoader::LoadRow(const PageRow& row, UIManager* manager) {
     root->Destroy();
     return nullptr;
   }
-  loaded_[row.id] = Weak<UI_BasePanel>(page);
+  loaded_[InstanceName(row.id, key)] = Weak<UI_BasePanel>(page);
   return page;
 }
 
-UI_BasePanel* PageLoader::Loaded(std::string_view id) const {
-  auto it = loaded_.find(id);
+UI_BasePanel* PageLoader::Loaded(std::string_view id, std::string_view key) const {
+  auto it = loaded_.find(InstanceName(id, key));
   if (it == loaded_.end()) return nullptr;
   UI_BasePanel* page = it->second.Get();
   return page && !page->IsDestroyed() ? page : nullptr;

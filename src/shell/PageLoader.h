@@ -44,13 +44,15 @@ class PageLoader {
   // null: the pages are then only loaded.
   bool LoadKept(UIManager* manager);
   // Loads the row `id` now: hidden, AutoDestory set for a page destroyed on pop, handed to
-  // `manager`'s field. Null when it does not load (logged).
-  UI_BasePanel* Load(std::string_view id, UIManager* manager);
-  // The page of row `id` as last loaded, while it exists; null otherwise.
-  UI_BasePanel* Loaded(std::string_view id) const;
+  // `manager`'s field. Null when it does not load (logged). `key` names one instance of a row
+  // loaded more than once (an OnDemand row per ordering: Load(kPageHotList, manager, "4")).
+  UI_BasePanel* Load(std::string_view id, UIManager* manager, std::string_view key = {});
+  // The page of row `id` (and instance `key`) as last loaded, while it exists; null otherwise.
+  UI_BasePanel* Loaded(std::string_view id, std::string_view key = {}) const;
 
  private:
-  UI_BasePanel* LoadRow(const PageRow& row, UIManager* manager);
+  UI_BasePanel* LoadRow(const PageRow& row, UIManager* manager, std::string_view key = {});
+  static std::string InstanceName(std::string_view id, std::string_view key);
 
   PageTable table_;
   std::filesystem::path layoutsDir_;

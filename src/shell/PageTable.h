@@ -17,6 +17,9 @@ namespace mirel {
 enum class PageLifetime {
   Kept,            // loaded at start-up (hidden) and kept
   DestroyedOnPop,  // loaded when opened, destroyed when popped
+  // Loaded when first opened and kept; a row of this kind may be loaded more than once, one
+  // page per instance key (the hot list once per ordering), see PageLoader::Load.
+  OnDemand,
 };
 
 // Where the page's root goes: among the pages (under the status bar), or over the pages and

@@ -23,6 +23,9 @@ class Data_Read;
 class Data_APP;
 class Data_Ktv;
 class Data_Special;
+class Data_AssetKind;
+enum class AssetType;
+enum class ActiveType;
 
 // Page ids of the table rows that routing opens.
 inline constexpr const char* kPageFilmList = "film_list";        // film category list
@@ -104,6 +107,32 @@ class TopicTarget {
  public:
   virtual ~TopicTarget() = default;
   virtual void Init(const std::shared_ptr<Data_Special>& topic) = 0;
+};
+
+// The hot and high-score lists (kPageHotList): one page per ordering (ActiveType HOT or PRAISE),
+// loaded with PageLoader::Load(kPageHotList, manager, key) once per ordering and kept.
+class HotListTarget {
+ public:
+  virtual ~HotListTarget() = default;
+  // The ordering the page shows; its category buttons ask for their lists through the
+  // OnHotMovieActiveTypeClick slot with it.
+  virtual void SetOrdering(ActiveType ordering) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
+  // The film categories (level "1"): builds the category bar and selects the first, which asks
+  // for its list (OnHotMovieActiveTypeClick).
+  virtual void SetTypes(const std::vector<std::shared_ptr<Data_AssetKind>>& kinds) = 0;
+  // The films of the selected category.
+  virtual void ResetContent(const std::vector<std::shared_ptr<BaseAsset>>& assets) = 0;
+};
+
+// The newest and free zones (kPageFreeZone): one page per zone (ActiveType NEWEST or FREE),
+// loaded once per zone like the hot list. The page asks for its own lists.
+class FreeZoneTarget {
+ public:
+  virtual ~FreeZoneTarget() = default;
+  // Shows the default list of `kind` (MOVIE, READ or KTV) in `zone`.
+  virtual void LoadDefault(AssetType kind, ActiveType zone) = 0;
+  virtual void SetTitle(const std::string& title) = 0;
 };
 
 class TopicEntryTarget {

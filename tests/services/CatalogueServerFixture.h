@@ -22,16 +22,22 @@ class CatalogueServerFixture : public LoginServerFixture {
  protected:
   struct Seen {
     std::string method, path, body, contentType;
+    int status = 0;  // of the server's answer
   };
 
   void Configure(ServerSettings& settings) override { settings.testFaults = TestFaults::On; }
 
   void SetUp() override {
     LoginServerFixture::SetUp();
-    Application().Http().set_logger([this](const httplib::Request& req, const httplib::Response&) {
+    RecordRequests();
+  }
+
+  // Records what the server receives (again after StartServer()).
+  void RecordRequests() {
+    Application().Http().set_logger([this](const httplib::Request& req, const httplib::Response& res) {
       if (req.path.rfind("/test/", 0) == 0) return;
       std::lock_guard lock(seenMutex_);
-      seen_.push_back({req.method, req.path, req.body, req.get_header_value("Content-Type")});
+      seen_.push_back({req.method, req.path, req.body, req.get_header_value("Content-Type"), res.status});
     });
   }
 

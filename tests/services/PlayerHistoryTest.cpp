@@ -84,5 +84,17 @@ TEST_F(PlayerHistoryTest, AStoredTextThatCannotBeReadCountsAsEmpty) {
   EXPECT_TRUE(PlayerHistory::DeserializeStringToDictionary("").empty());
 }
 
+TEST_F(PlayerHistoryTest, AnUnreadableStoredTextIsKeptAsideBeforeTheNextSaveWritesOverIt) {
+  ASSERT_TRUE(prefs_->SetString(PlayerHistory::READKEY, R"({"7":"three"})"));
+  Reopen();
+  LogCapture log;
+  PlayerHistory::currentRead = {"5", 2};
+  PlayerHistory::SetReadHistory();
+  PlayerHistory::SaveReadHistory();
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "READKEY.unreadable"));
+  EXPECT_EQ(prefs_->GetString("READKEY.unreadable"), R"({"7":"three"})");
+  EXPECT_EQ(prefs_->GetString(PlayerHistory::READKEY), R"({"5":2})");
+}
+
 }  // namespace
 }  // namespace mirel

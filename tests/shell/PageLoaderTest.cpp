@@ -154,5 +154,27 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   EXPECT_EQ(manager->OpenPage("no_such_page"), nullptr);
 }
 
+// A row loaded on demand once per instance key (the hot list once per ordering): not loaded at
+// start-up, each key its own page, each kept.
+TEST(PageTable, AnOnDemandRowLoadsOnePagePerKeyAndKeepsThem) {
+  Engine engine;
+  Node* ui = Node::Create("UIRoot", &engine.GetScene().Root(Canvas::Glasses));
+  Node* pages = Node::Create("Pages", ui);
+  PageTable table = {{"per_key", "shell/login_prompt", "", PageLifetime::OnDemand, "UI_BasePanel", RegisterShellBehaviours}};
+  PageLoader loader(table, kLayouts);
+  loader.SetParents(pages, ui);
+  ASSERT_TRUE(loader.LoadKept(nullptr));
+  EXPECT_EQ(pages->ChildCount(), 0) << "not loaded at start-up";
+  UI_BasePanel* four = loader.Load("per_key", nullptr, "4");
+  UI_BasePanel* five = loader.Load("per_key", nullptr, "5");
+  ASSERT_NE(four, nullptr);
+  ASSERT_NE(five, nullptr);
+  EXPECT_NE(four, five);
+  EXPECT_FALSE(four->AutoDestory) << "kept";
+  EXPECT_EQ(loader.Loaded("per_key", "4"), four);
+  EXPECT_EQ(loader.Loaded("per_key", "5"), five);
+  EXPECT_EQ(loader.Loaded("per_key"), nullptr) << "no instance without a key yet";
+}
+
 }  // namespace
 }  // namespace mirel
