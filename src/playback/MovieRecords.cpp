@@ -1,6 +1,9 @@
 #include "playback/MovieRecords.h"
 
+#include "core/AssetType.h"
 #include "platform/log/Log.h"
+#include "services/Datahandler_Collect.h"
+#include "services/UserRecordCtrl.h"
 
 namespace mirel {
 namespace {
@@ -8,8 +11,27 @@ MovieRecords* g_records = nullptr;
 }  // namespace
 
 MovieRecords& MovieRecords::Current() {
-  static MemoryMovieRecords standIn;
-  return g_records ? *g_records : standIn;
+  static ServiceMovieRecords services;
+  return g_records ? *g_records : services;
+}
+
+std::optional<int> ServiceMovieRecords::GetRecordById(const std::string& recordId) {
+  if (LocalRecord_FilmPtr r = UserRecordCtrl::GetRecordById(recordId)) return r->contentIndex;
+  return std::nullopt;
+}
+
+void ServiceMovieRecords::SetFilmRecord(const std::string& recordId, int index, const std::string& name, float cTime) {
+  UserRecordCtrl::SetFilmRecord(recordId, index, name, cTime);
+}
+
+void ServiceMovieRecords::AdduserCollect(const TaskOwnerPtr& owner, const std::string& contentId, int type,
+                                         CollectResult done) {
+  Datahandler_Collect::AdduserCollect(owner, static_cast<AssetType>(type), contentId, std::move(done));
+}
+
+void ServiceMovieRecords::DelUserCollect(const TaskOwnerPtr& owner, const std::string& contentId, int type,
+                                         CollectResult done) {
+  Datahandler_Collect::DelUserCollect(owner, static_cast<AssetType>(type), contentId, std::move(done));
 }
 
 void MovieRecords::Set(MovieRecords* records) { g_records = records; }

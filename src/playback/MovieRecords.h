@@ -1,8 +1,10 @@
 #pragma once
 // What the movie screen asks of the watch-record and favourite services, behind one small seam:
-// the local resume point of a film, storing it, and adding or removing a favourite. The portal
-// points it at its record services; until then (and in tests) the in-memory stand-in below keeps
-// local records for the run and answers favourite changes as the server would on success.
+// the local resume point of a film, storing it, and adding or removing a favourite. By default
+// it is the portal's services (ServiceMovieRecords: UserRecordCtrl's resume points on the device,
+// Datahandler_Collect's favourites on the content server); tests may set the in-memory
+// MemoryMovieRecords instead, which keeps local records for the run and answers favourite
+// changes as the server does on success.
 
 #include <functional>
 #include <map>
@@ -30,8 +32,17 @@ class MovieRecords {
 
   // The seam in use (never null).
   static MovieRecords& Current();
-  // Replaces the seam (not owned; null restores the stand-in).
+  // Replaces the seam (not owned; null restores the portal's services).
   static void Set(MovieRecords* records);
+};
+
+// The portal's record services.
+class ServiceMovieRecords : public MovieRecords {
+ public:
+  std::optional<int> GetRecordById(const std::string& recordId) override;
+  void SetFilmRecord(const std::string& recordId, int index, const std::string& name, float cTime) override;
+  void AdduserCollect(const TaskOwnerPtr& owner, const std::string& contentId, int type, CollectResult done) override;
+  void DelUserCollect(const TaskOwnerPtr& owner, const std::string& contentId, int type, CollectResult done) override;
 };
 
 // Local records in memory for the run; favourite changes succeed at once.

@@ -227,6 +227,47 @@ TEST_F(MovieScreen, AddressesThatCannotBePlayedShowAMessageAndKeepTheScreenOpen)
   EXPECT_TRUE(Until([&] { return media_.Player().IsPlaying(); }));
 }
 
+// Favourite changes that the server refuses.
+class RefusingRecords : public MemoryMovieRecords {
+ public:
+  void AdduserCollect(const TaskOwnerPtr&, const std::string&, int, CollectResult done) override { done(false, "refused"); }
+  void DelUserCollect(const TaskOwnerPtr&, const std::string&, int, CollectResult done) override { done(false, "refused"); }
+};
+
+TEST_F(MovieScreen, TheFavouriteToggleFollowsTheServersAnswersAndTheLogin) {
+  const auto film = Film("2", {server_->Url("watch/test.mp4")});
+  panel_->PlayFilm(film, 0, Recorder());
+  Enter();
+  Mirel_Button* button = panel_->M_CollectBtn.Get();
+  ASSERT_NE(button, nullptr);
+  EXPECT_FALSE(button->onFocus);
+  panel_->OnCollectClick();
+  EXPECT_TRUE(film->collectStatus);
+  EXPECT_TRUE(button->onFocus);
+  panel_->OnCollectClick();
+  EXPECT_FALSE(film->collectStatus);
+  EXPECT_FALSE(button->onFocus);
+
+  // Refused by the server: a failed addition leaves it not collected, a failed removal changes nothing.
+  RefusingRecords refusing;
+  MovieRecords::Set(&refusing);
+  panel_->OnCollectClick();
+  EXPECT_FALSE(film->collectStatus);
+  EXPECT_FALSE(button->onFocus);
+  film->collectStatus = true;
+  button->OnFocus(true);
+  panel_->OnCollectClick();
+  EXPECT_TRUE(film->collectStatus);
+  EXPECT_TRUE(button->onFocus);
+
+  // Not logged in: the video pauses and the button shows not collected.
+  panel_->host.collectAllowed = [] { return false; };
+  panel_->OnCollectClick();
+  EXPECT_TRUE(Player().LockRay) << "paused";
+  EXPECT_FALSE(button->onFocus);
+  MovieRecords::Set(&records_);
+}
+
 TEST(WebViewClickTest, CursorClicksReachThePageAtTheNormalisedPointClamped) {
   Engine engine;
   Node* node = engine.GetScene().CreateNode("Web", &engine.GetScene().Root(Canvas::Glasses));
