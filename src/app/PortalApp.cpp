@@ -6,6 +6,7 @@
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
 #include "app/PortalPages.h"
+#include "app/PortalRoutes.h"
 #include "core/CallBackMgr.h"
 #include "core/AppDataPath.h"
 #include "core/DebugTool.h"
@@ -95,20 +96,12 @@ void ApplyLoginSettings(const PortalAppOptions& o) {
   set(LoginHandler::defaultUserPicture, o.userPicture);
 }
 
-// The host's "PlayVideo": the movie screen opens and plays the address as a single video.
-// (A host message from the phone carries a full address; the desktop host's scripts may name a
-// path on the content server instead.)
-void PlayUrlOnMovieScreen(const std::string& address) {
-  UIManager* stack = UIManager::Instance;
-  UI_BasePanel* page = stack ? stack->OpenPage(kPageMovieScreen) : nullptr;
-  auto* screen = dynamic_cast<MovieScreenTarget*>(page);
-  if (!screen) {
-    Log::Error("PlayVideo: no movie screen; {} is not played", address);
-    return;
-  }
-  // An address without a scheme is a path on the content server ("files/watch/demo_1.mp4").
-  const bool relative = address.find("://") == std::string::npos && !address.empty() && address.front() != '/';
-  screen->PlayUrl(relative ? ProjectConfig::ServiceHead() + "/" + address : address);
+// The address of the host's "PlayVideo". A host message from the phone carries a full address;
+// the desktop host's scripts may name a path on the content server instead
+// ("files/watch/demo_1.mp4"), which is joined to the service head.
+std::string HostPlayAddress(const std::string& address) {
+  const bool relative = !address.empty() && address.find("://") == std::string::npos && address.front() != '/';
+  return relative ? ProjectConfig::ServiceHead() + "/" + address : address;
 }
 
 }  // namespace
@@ -176,9 +169,7 @@ PortalApp::~PortalApp() {
   PlayerHistory::Attach(nullptr);
   DataHandler_Record::Attach(nullptr);
   UserRecordCtrl::Attach(nullptr);
-  CallBackMgr::ShowAssetContentPanel = nullptr;
-  CallBackMgr::OnAssetTypeClick = nullptr;
-  CallBackMgr::OnHotMovieActiveTypeClick = nullptr;
+  routes_.reset();
   avatar_.reset();
   images_.reset();
   sprites_.reset();
@@ -294,20 +285,8 @@ void PortalApp::CreateLongLivedObjects() {
     };
   }
   // Records, category and ordering buttons clicked anywhere go to the stack's content routing
-  // through their registry slots.
-  auto stack = [](const char* slot) {
-    if (!UIManager::Instance) Log::Error("{}: no panel stack; the selection is dropped", slot);
-    return UIManager::Instance;
-  };
-  CallBackMgr::ShowAssetContentPanel = [stack](std::shared_ptr<BaseAsset> asset) {
-    if (UIManager* target = stack("ShowAssetContentPanel")) target->ShowAssetContentPanel(asset);
-  };
-  CallBackMgr::OnAssetTypeClick = [stack](AssetType kind, const std::string& targetId) {
-    if (UIManager* target = stack("OnAssetTypeClick")) target->OnAssetTypeClick(kind, targetId);
-  };
-  CallBackMgr::OnHotMovieActiveTypeClick = [stack](ActiveType ordering, const std::string& targetId) {
-    if (UIManager* target = stack("OnHotMovieActiveTypeClick")) target->OnActiveTypeClick(ordering, targetId);
-  };
+  // through their registry slots; each kind's route opens its pages.
+  routes_ = std::make_unique<PortalRoutes>(*parts_.manager);
 
   BehaviourRegistry::Register<DebugTool>();
   if (!LoadPart(options_.layoutsDir, "app/debug_console", main, *pictures_))
@@ -388,7 +367,10 @@ void PortalApp::CreateLongLivedObjects() {
                                    std::function<void(const LoginResult&)> done) {
     OnHostLogin(owner, phone, std::move(done));
   };
-  bridgeHooks.playUrl = [](const std::string& address) { PlayUrlOnMovieScreen(address); };
+  // The host's "PlayVideo": the movie screen plays the address.
+  bridgeHooks.playUrl = [](const std::string& address) {
+    if (UIManager::Instance) UIManager::Instance->PlayUrl(HostPlayAddress(address));
+  };
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);
   pool_ = std::make_unique<ObjectPool>();

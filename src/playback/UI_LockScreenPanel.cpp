@@ -6,7 +6,6 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/TweenService.h"
-#include "playback/UI_MoviePanel.h"
 #include "shell/UIManager.h"
 #include "shell/UI_ReturnPanel.h"
 
@@ -55,7 +54,7 @@ bool UI_LockScreenPanel::Active(std::function<void()> onUnlockEvent) {
 void UI_LockScreenPanel::Unactive() {
   Log::Debug("解锁");
   MirelRaycaster* ray = MirelRaycaster::Instance;
-  if (UI_MoviePanel::isWebView && ray) ray->ShowRayIcon(true);
+  if (UIManager::Instance && UIManager::Instance->isWebView && ray) ray->ShowRayIcon(true);
   if (ray) ray->RegisterListen(ReturnMenu());
   isActived = false;
   fade_.Kill();

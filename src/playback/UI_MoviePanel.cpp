@@ -413,7 +413,8 @@ bool UI_MoviePanel::WebShown() const {
 void UI_MoviePanel::WebViewOpen(const std::string& url) {
   webViewURL = url;
   Log::Debug("{}", webViewURL);
-  isWebView = true;
+  webMode_ = true;
+  if (UIManager::Instance) UIManager::Instance->isWebView = true;
   if (Node* w = CanvasWeb.Get()) w->SetActive(true);
   if (Node* v = CanvasVideo.Get()) v->SetActive(false);
   WebView* view = Web();
@@ -458,7 +459,7 @@ void UI_MoviePanel::OnEnter() {
   UI_BasePanel::OnEnter();
   GetNode().localRotation = {0, 0, 0};
   BindControls();
-  if (isWebView) {
+  if (webMode_ || (UIManager::Instance && UIManager::Instance->isWebView)) {
     if (MirelRaycaster* ray = MirelRaycaster::Instance) {
       ray->IsLockScreen = false;
       ray->ShowORHideNewCursor(true);
@@ -475,10 +476,9 @@ void UI_MoviePanel::OnEnter() {
 void UI_MoviePanel::OnExit() {
   if (Node* w = CanvasWeb.Get()) w->SetActive(false);
   if (Node* v = CanvasVideo.Get()) v->SetActive(true);
-  if (isWebView || web) {
-    if (WebView* view = web; view && view->ErrorText().empty()) view->LoadUrl("about:blank");
-  }
-  isWebView = false;
+  if (WebView* view = web; view && view->ErrorText().empty()) view->LoadUrl("about:blank");
+  webMode_ = false;
+  if (UIManager::Instance) UIManager::Instance->isWebView = false;
   if (MirelRaycaster* ray = MirelRaycaster::Instance) {
     ray->IsLockScreen = true;
     ray->ShowORHideNewCursor(false);

@@ -51,8 +51,6 @@ class UI_MoviePanel : public UI_BasePanel, public MovieScreenTarget {
       "Mozilla/5.0 (Windows NT 6.1; WOW64) AppleWebKit/537.36 (KHTML, like Gecko) Chrome/43.0.2357.134 "
       "Safari/537.36";
   static constexpr float kMessageSeconds = 4.0f;
-  // A web-page film is shown (the lock screen shows the cursor again on unlocking).
-  static inline bool isWebView = false;
 
   Ref<UI_MovieEpisodeList> m_ListPanel;
   Ref<UI_MovieEpisodeList> m_ContentList_Index;
@@ -126,6 +124,8 @@ class UI_MoviePanel : public UI_BasePanel, public MovieScreenTarget {
   void OnIniWebView();
   void BindControls();
 
+  // A web-page film is shown here (mirrored in UIManager::isWebView while the stack exists).
+  bool webMode_ = false;
   std::string message_;
   TimerHandle messageTimer_;
   bool bound_ = false;

@@ -330,7 +330,6 @@ TEST_F(MovieScreen, AWebPageFilmShowsThePageWithOurAgentAndLeavesItBlank) {
   EXPECT_FALSE(find("leave", opened).is_null()) << "the page was not blanked";
   EXPECT_FALSE(panel_->WebShown());
   EXPECT_TRUE(Shown(panel_->CanvasVideo)) << "the next film starts on the video surface";
-  EXPECT_FALSE(UI_MoviePanel::isWebView);
 }
 
 }  // namespace
