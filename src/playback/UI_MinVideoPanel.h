@@ -9,10 +9,10 @@
 
 #include "platform/scene/BehaviourRegistry.h"
 #include "platform/tween/Tween.h"
+#include "playback/UI_VideoCtrlPanel.h"
 
 namespace mirel {
 
-class UI_VideoCtrlPanel;
 
 class UI_MinVideoPanel : public Behaviour {
   MIREL_BEHAVIOUR(UI_MinVideoPanel)
