@@ -178,11 +178,7 @@ void UI_MoviePanel::RequestUrl(int index, bool last) {
 
 // ---- entries -------------------------------------------------------------------------------
 
-void UI_MoviePanel::PlayFilm(const std::shared_ptr<Data_Film>& film, int index, RecordFilmAction record) {
-  if (!film) {
-    Log::Error("movie screen: PlayFilm without a film");
-    return;
-  }
+int UI_MoviePanel::OpenFilm(const std::shared_ptr<Data_Film>& film, int index, RecordFilmAction record) {
   IsFullScreen = true;
   m_Film = film;
   m_Ktv = nullptr;
@@ -190,11 +186,28 @@ void UI_MoviePanel::PlayFilm(const std::shared_ptr<Data_Film>& film, int index, 
   currentIndex = index;
   if (Mirel_Button* b = M_CollectBtn.Get()) b->OnFocus(film->collectStatus);
   ChooseList();
-  const std::optional<int> recorded = MovieRecords::Current().GetRecordById(film->recordId);
-  const int history = recorded ? *recorded + 1 : 1;
   SetTitle();
+  // The episode numbered from 1 that was watched last on this device.
+  const std::optional<int> recorded = MovieRecords::Current().GetRecordById(film->recordId);
+  return recorded ? *recorded + 1 : 1;
+}
+
+void UI_MoviePanel::FillList(int history) {
+  if (UI_MovieEpisodeList* list = m_ListPanel.Get())
+    list->SetFilmContents(m_Film->M_Contents, [this](const Data_FilmContentPtr& c) { OnFilmItemClick(c); }, m_Film,
+                          history);
+}
+
+void UI_MoviePanel::PlayFilm(const std::shared_ptr<Data_Film>& film, int index, RecordFilmAction record) {
+  if (!film) {
+    Log::Error("movie screen: PlayFilm without a film");
+    return;
+  }
+  const int history = OpenFilm(film, index, std::move(record));
   const bool last = EpisodeCount() == currentIndex + 1;
   if (film->channelType == "2") {
+    // The list is filled here too: left as it was, it would offer another film's episodes.
+    FillList(history);
     if (!HasEpisode(index)) {
       Log::Error("movie screen: {} has no episode {}", film->Id, index);
       ShowMessage("该视频暂时无法播放");
@@ -204,27 +217,16 @@ void UI_MoviePanel::PlayFilm(const std::shared_ptr<Data_Film>& film, int index, 
     return;
   }
   RequestUrl(index, last);
-  if (UI_MovieEpisodeList* list = m_ListPanel.Get())
-    list->SetFilmContents(film->M_Contents, [this](const Data_FilmContentPtr& c) { OnFilmItemClick(c); }, film, history);
+  FillList(history);
   SetStartTime(m_Film->Id, currentIndex);
 }
 
 void UI_MoviePanel::OnFullScreenClick(const std::shared_ptr<Data_Film>& film, int index, const std::string& url,
                                       RecordFilmAction record) {
   if (!film) return;
-  IsFullScreen = true;
-  m_Film = film;
-  m_Ktv = nullptr;
-  RecordEvent = std::move(record);
-  currentIndex = index;
-  if (Mirel_Button* b = M_CollectBtn.Get()) b->OnFocus(film->collectStatus);
-  ChooseList();
-  const std::optional<int> recorded = MovieRecords::Current().GetRecordById(film->recordId);
-  const int history = recorded ? *recorded + 1 : 1;
-  SetTitle();
+  const int history = OpenFilm(film, index, std::move(record));
   if (UI_VideoCtrlPanel* player = M_Player.Get()) Log::Debug("{}", player->FilmName);
-  if (UI_MovieEpisodeList* list = m_ListPanel.Get())
-    list->SetFilmContents(film->M_Contents, [this](const Data_FilmContentPtr& c) { OnFilmItemClick(c); }, film, history);
+  FillList(history);
   if (UI_VideoCtrlPanel* player = M_Player.Get()) player->OnFullScreenClick(url, EpisodeCount(), EpisodeCount() == index + 1);
   SetStartTime(m_Film->Id, currentIndex);
 }

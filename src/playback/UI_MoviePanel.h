@@ -116,6 +116,9 @@ class UI_MoviePanel : public UI_BasePanel, public MovieScreenTarget {
   bool HasEpisode(int index) const;
   void SetTitle();
   void ChooseList();
+  // PlayFilm's and OnFullScreenClick's first steps; returns the episode (from 1) watched last.
+  int OpenFilm(const std::shared_ptr<Data_Film>& film, int index, RecordFilmAction record);
+  void FillList(int history);
   void PlayEpisode(int index, int requestIndex);
   void Play(const std::string& url, bool last);
   void RequestUrl(int index, bool last);

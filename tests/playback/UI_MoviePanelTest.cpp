@@ -123,6 +123,8 @@ TEST_F(MovieScreen, NextOnTheLastButOneRecordsAndHidesNext) {
   EXPECT_TRUE(Shown(Player().nextButton));
   EXPECT_TRUE(Shown(Player().showMoreButton));
   EXPECT_TRUE(events_.plays.empty()) << "a direct address reports no play event when opened";
+  ASSERT_NE(panel_->m_ListPanel.Get(), nullptr);
+  EXPECT_EQ(panel_->m_ListPanel->ItemCount(), 3) << "the list offers this film's episodes";
   panel_->OnNextClick();
   EXPECT_EQ(panel_->currentIndex, 2);
   EXPECT_FALSE(Shown(Player().nextButton));
