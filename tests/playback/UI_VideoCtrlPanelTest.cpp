@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "PlaybackFixture.h"
+#include "input/MirelRaycaster.h"
+#include "playback/UI_MySlider.h"
 
 namespace mirel {
 namespace {
@@ -181,6 +183,58 @@ TEST_F(Panel, TheTimeTextAndTimelineFollowThePlayer) {
   // A direct seek to a fraction of the timeline.
   panel_->SeekToFraction(0.25f);
   ASSERT_TRUE(Until([&] { return std::abs(media_.Player().CurrentTimeSeconds() - 1.5) < 0.05; }));
+}
+
+}  // namespace
+}  // namespace mirel
+
+namespace mirel {
+namespace {
+
+TEST_F(Panel, PressingTheTimelinePausesDraggingSeeksAndReleasingPlaysOn) {
+  const std::string clip = Clip("clip.mp4", 6);
+  Node* timeline = Node::Create("Timeline", root_);
+  timeline->anchorMin = timeline->anchorMax = {0, 0};
+  timeline->pivot = {0, 0};
+  timeline->anchoredPosition = {100, 100};
+  timeline->sizeDelta = {1000, 40};
+  auto* slider = timeline->AddComponent<UI_MySlider>();
+  engine_.Step(0.02f);
+  ASSERT_EQ(slider->uI_VideoCtrlPanel.Get(), panel_) << "found among the ancestors";
+  ASSERT_TRUE(panel_->PlayVideo(clip, 1, false, 0));
+  ASSERT_TRUE(Until([&] { return media_.Player().IsPlaying(); }));
+  media_.Player().Seek(0.5);  // well before the point the drag goes to
+  int ups = 0;
+  slider->OnPointUpEvent.Add(this, [&] { ++ups; });
+
+  const Vec2 saved = MirelRaycaster::PointPos;
+  const Rect r = timeline->WorldRect();
+  auto along = [&](float f) { return Vec2{r.x + f * r.width, r.y + r.height / 2}; };
+  MirelRaycaster::PointPos = along(0.25f);  // a quarter along, inside
+  slider->OnPointerEnter(MirelRaycaster::PointPos);
+  engine_.GetInput().Push(InputEvent::Down({500, 500}));
+  engine_.Step(0.02f);
+  EXPECT_TRUE(slider->isClick);
+  MirelRaycaster::PointPos = along(0.75f);  // dragged to three quarters
+  engine_.Step(0.02f);
+  EXPECT_NEAR(slider->Value(), 0.75f, 0.001f);
+  ASSERT_TRUE(Until([&] { return std::abs(media_.Player().CurrentTimeSeconds() - 4.5) < 0.1; }))
+      << media_.Player().CurrentTimeSeconds();
+  EXPECT_TRUE(media_.Player().IsPaused()) << "paused while held";
+  engine_.GetInput().Push(InputEvent::Up({500, 500}));
+  engine_.Step(0.02f);
+  EXPECT_FALSE(slider->isClick);
+  EXPECT_EQ(ups, 1);
+  ASSERT_TRUE(Until([&] { return media_.Player().IsPlaying(); })) << "playing on after the release";
+
+  // A press outside the bar does not take hold of it.
+  MirelRaycaster::PointPos = along(-0.1f);
+  engine_.GetInput().Push(InputEvent::Down({500, 500}));
+  engine_.Step(0.02f);
+  EXPECT_FALSE(slider->isClick);
+  engine_.GetInput().Push(InputEvent::Up({500, 500}));
+  engine_.Step(0.02f);
+  MirelRaycaster::PointPos = saved;
 }
 
 }  // namespace
