@@ -6,7 +6,11 @@
 //                              converted for the video surface); paced at 60 frames a second
 //   BM_PlayUrlToFirstPicture   PlayUrl of the local clip until the video surface shows its first
 //                              picture (open, decode, convert, hand to the image)
-// links: mirel_playback mirel_app mirel_media mirel_engine mirel_scene mirel_log
+// With `--shots DIR` it instead plays a twelve-episode film of direct addresses on the screen and
+// writes pictures of the glasses drawn by the software renderer offscreen: the overlay
+// (playback-overlay.png), the episode list over the video (playback-episodes.png) and the speed
+// chooser (playback-speeds.png).
+// links: mirel_playback mirel_app mirel_media mirel_image mirel_render mirel_engine mirel_scene mirel_log
 
 #include <benchmark/benchmark.h>
 
@@ -17,6 +21,9 @@
 #include <thread>
 
 #include "platform/engine/Engine.h"
+#include "platform/image/NamedPictures.h"
+#include "platform/render/CanvasRenderer.h"
+#include "platform/render/SdlVideo.h"
 #include "platform/log/Log.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/scene/Image.h"
@@ -46,6 +53,7 @@ const std::string& Clip() {
 }
 
 struct Screen {
+  NamedPictures pictures{std::vector<std::filesystem::path>{MIREL_ASSETS_DIR}};
   MediaDevices media{MediaDevicesOptions{.audio = false}};
   Engine engine;
   UI_MoviePanel* panel = nullptr;
@@ -54,8 +62,10 @@ struct Screen {
     Log::SetLevel(LogLevel::Error);
     RegisterPlaybackBehaviours();
     engine.AddHook(HookKind::Completion, [this](float) { media.Pump(); });
+    LayoutOptions options;
+    options.pictures = [this](const std::string& name) { return pictures.Find(name); };
     LayoutResult page = LoadLayoutAsset(MIREL_ASSETS_DIR "/layouts", "playback/movie_screen",
-                                        &engine.GetScene().Root(Canvas::Glasses));
+                                        &engine.GetScene().Root(Canvas::Glasses), options);
     if (!page) return;
     panel = page.root->GetComponent<UI_MoviePanel>();
     if (!panel || !panel->CanvasVideo.Get()) return;
@@ -114,7 +124,65 @@ void BM_PlayUrlToFirstPicture(benchmark::State& state) {
 }
 BENCHMARK(BM_PlayUrlToFirstPicture)->Iterations(8)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+int Shots(const std::filesystem::path& dir) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 0);
+  setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 0);
+  SdlVideo video = SdlVideo::Acquire(VideoNeed::FontsOnly);
+  auto made = DrawSurface::Create({"playback", {1920, 1080}, SurfaceKind::Offscreen, RendererChoice::Software});
+  Screen s;
+  if (!video || !made || !s.Ok()) {
+    Log::Error("playback shots: no display, movie screen or clip");
+    return 1;
+  }
+  std::filesystem::create_directories(dir);
+  FontLibrary fonts;
+  TextRasterizer rasterizer(fonts);
+  CanvasRenderer renderer(fonts, rasterizer);
+  auto film = std::make_shared<Data_Film>();
+  film->Id = film->recordId = "bench";
+  film->Name = "演示剧集";
+  film->channelType = "2";
+  for (int i = 0; i < 12; ++i) {
+    auto c = std::make_shared<Data_FilmContent>();
+    c->M_Index = i;
+    c->contentCode = Clip();
+    film->M_Contents.push_back(c);
+  }
+  s.panel->PlayFilm(film, 3, nullptr);
+  auto run = [&](double seconds) {
+    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+    while (Clock::now() < end) {
+      s.engine.Step(1.0f / 60);
+      std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+  };
+  auto shot = [&](const char* name) {
+    made.surface->Clear(Color::Black());
+    renderer.Draw(s.engine.GetScene().Root(Canvas::Glasses), *made.surface);
+    made.surface->Present();
+    return made.surface->SaveScreenshot(dir / name);
+  };
+  run(1.5);
+  bool ok = shot("playback-overlay.png");
+  s.panel->OnShowMoreClick();
+  run(0.3);
+  ok = shot("playback-episodes.png") && ok;
+  s.panel->OnReturnClick();
+  s.panel->OnShowSpeedScaleClick();
+  run(0.3);
+  ok = shot("playback-speeds.png") && ok;
+  Log::Info("playback shots in {}", dir.string());
+  return ok ? 0 : 1;
+}
+
 }  // namespace
 }  // namespace mirel
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  for (int i = 1; i + 1 < argc; ++i)
+    if (std::string(argv[i]) == "--shots") return mirel::Shots(argv[i + 1]);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
