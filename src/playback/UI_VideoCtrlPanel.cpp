@@ -12,6 +12,7 @@
 #include "platform/media/MediaDevices.h"
 #include "platform/scene/Node.h"
 #include "platform/tween/TweenService.h"
+#include "playback/UI_LockScreenPanel.h"
 #include "playback/UI_MySlider.h"
 #include "shell/UIManager.h"
 #include "shell/UI_ReturnPanel.h"
@@ -114,6 +115,14 @@ void UI_VideoCtrlPanel::Awake() {
       return pad->LockScreen(std::move(onUnlock));
     };
   }
+  if (!unlockScreen) {
+    unlockScreen = [] {
+      UIManager* stack = UIManager::Instance;
+      UI_TouchPad* pad = stack ? stack->M_TouchPad.Get() : nullptr;
+      Node* node = pad ? pad->lockScreenPanel.Get() : nullptr;
+      if (auto* lock = node ? node->GetComponent<UI_LockScreenPanel>() : nullptr; lock && lock->isActived) lock->Unactive();
+    };
+  }
 }
 
 void UI_VideoCtrlPanel::Start() {
@@ -143,6 +152,13 @@ void UI_VideoCtrlPanel::OnEnable() {
 }
 
 void UI_VideoCtrlPanel::OnDisable() {
+  // Left while the phone is locked (the back key): the lock screen goes with the video, else it
+  // would stay over the phone and put the browsing pages into cursor mode when unlocked.
+  if (screenIsLock) {
+    if (unlockScreen) unlockScreen();
+    screenIsLock = false;
+    lostTime = 0;
+  }
   if (UIManager::Instance) UIManager::Instance->isClickFilm = false;
   if (MirelRaycaster* ray = MirelRaycaster::Instance) {
     ray->IsLockScreen = true;

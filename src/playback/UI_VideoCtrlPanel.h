@@ -81,6 +81,9 @@ class UI_VideoCtrlPanel : public Behaviour {
   // Locks the phone's screen; true when it was locked now. Default: the touchpad screen's lock
   // screen (UIManager::Instance->M_TouchPad). Tests and other hosts may replace it.
   std::function<bool(std::function<void()> onUnlock)> lockScreen;
+  // Takes the lock screen away (the panel is hidden while the screen is locked, as when the back
+  // key leaves the movie screen): default the touchpad screen's lock screen.
+  std::function<void()> unlockScreen;
   // The cursor hooks (MirelRaycaster::Instance when unset in the product).
   std::function<void(bool)> showRayIcon;
   std::function<void()> onUiChanged;

@@ -10,6 +10,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "controls/Mirel_Button.h"
 #include "platform/engine/Engine.h"
@@ -55,6 +56,10 @@ class ControlPanelFixture : public ::testing::Test {
       unlock_ = std::move(onUnlock);
       return true;
     };
+    panel_->unlockScreen = [this] {
+      ++unlocks_;
+      if (auto action = std::exchange(unlock_, nullptr)) action();
+    };
     root_->SetActive(true);
     engine_.Step(0.0f);
   }
@@ -85,6 +90,7 @@ class ControlPanelFixture : public ::testing::Test {
   Node* root_ = nullptr;
   UI_VideoCtrlPanel* panel_ = nullptr;
   int locks_ = 0;
+  int unlocks_ = 0;
   std::function<void()> unlock_;
 };
 

@@ -82,6 +82,18 @@ TEST_F(Panel, TheOverlayHidesAfterTenIdleSecondsAndTheScreenLocksTwentySecondsLa
   EXPECT_EQ(panel_->lostTime, 0);
 }
 
+TEST_F(Panel, LeavingWhileLockedTakesTheLockScreenAway) {
+  panel_->ManualLock();
+  EXPECT_EQ(locks_, 1);
+  EXPECT_TRUE(panel_->screenIsLock);
+  root_->SetActive(false);
+  EXPECT_EQ(unlocks_, 1);
+  EXPECT_FALSE(panel_->screenIsLock);
+  root_->SetActive(true);
+  root_->SetActive(false);
+  EXPECT_EQ(unlocks_, 1) << "nothing to take away when not locked";
+}
+
 TEST_F(Panel, NothingIsCountedWhilePaused) {
   panel_->ShowCtrlPanel();
   panel_->MediaPause();
