@@ -33,6 +33,7 @@ void UI_VideoCtrlPanel::DeclareFields(Fields<UI_VideoCtrlPanel> f) {
       .Field("boardCloseButton", &UI_VideoCtrlPanel::boardCloseButton)
       .Field("lockButton", &UI_VideoCtrlPanel::lockButton)
       .Field("Tex_FilmName", &UI_VideoCtrlPanel::Tex_FilmName)
+      .Field("titleBar", &UI_VideoCtrlPanel::titleBar)
       .Field("loadingPanel", &UI_VideoCtrlPanel::loadingPanel)
       .Field("hideTime", &UI_VideoCtrlPanel::hideTime)
       .Field("Speeds", &UI_VideoCtrlPanel::Speeds)
@@ -265,7 +266,7 @@ bool UI_VideoCtrlPanel::PlayVideo(const std::string& url, int content, bool last
     opened = false;
   }
   Log::Debug("Show Name{}", FilmName);
-  if (Text* title = Tex_FilmName.Get()) title->text = FilmName;
+  ShowTitle();
   Show(showMoreButton, content != 1);
   if (content == 1 || lastone) {
     Show(nextButton, false);
@@ -276,8 +277,13 @@ bool UI_VideoCtrlPanel::PlayVideo(const std::string& url, int content, bool last
   return opened;
 }
 
-void UI_VideoCtrlPanel::OnFullScreenClick(const std::string&, int content, bool lastone) {
+void UI_VideoCtrlPanel::ShowTitle() {
   if (Text* title = Tex_FilmName.Get()) title->text = FilmName;
+  Show(titleBar, !FilmName.empty());
+}
+
+void UI_VideoCtrlPanel::OnFullScreenClick(const std::string&, int content, bool lastone) {
+  ShowTitle();
   Show(showMoreButton, content != 1);
   Show(nextButton, !(content == 1 || lastone));
 }

@@ -59,6 +59,7 @@ class UI_VideoCtrlPanel : public Behaviour {
   NodeRef boardCloseButton;       // its own close button
   NodeRef lockButton;             // locks the screen at once
   Ref<Text> Tex_FilmName;
+  NodeRef titleBar;               // the title's bar, shown only with a title
   NodeRef loadingPanel;           // shown while the media loads
   std::string FilmName;
   bool LockRay = false;
@@ -146,6 +147,7 @@ class UI_VideoCtrlPanel : public Behaviour {
   void UiChanged();
   static void Show(const NodeRef& node, bool show);
   void BindButton(const NodeRef& node, std::function<void()> action);
+  void ShowTitle();
 
   TimerHandle oneClick_;
   Tween fade_;
