@@ -130,8 +130,6 @@ int Portal::Run(Settings s) {
   Engine engine(setup);
   Scene& scene = engine.GetScene();
   engine.GetInput().AddSource(&displays.Pointer());
-  // The phone window's keyboard types into the text field being edited.
-  displays.Pointer().typing = [&engine] { return engine.GetInput().TextEditing(); };
 
   PictureDecoder decoder(2);
   engine.AddHook(HookKind::Completion, [&decoder](float) { decoder.Pump(); });
@@ -158,6 +156,8 @@ int Portal::Run(Settings s) {
     options.host.user = s.hostUser;
     options.host.autoLogin = s.hostAutoLogin;
     options.hostPrivateKey = s.hostPrivateKey;
+    options.loginWaitSeconds = static_cast<float>(s.hostLoginWaitSeconds);
+    options.weather = {s.weather.key, s.weather.ipUrl, s.weather.cityUrl, s.weather.weatherUrl};
     options.appId = s.login.appId;
     options.signKey = s.login.signKey;
     options.clientId = s.login.clientId;

@@ -3,6 +3,7 @@
 #include "home/HomeBehaviours.h"
 #include "playback/PlaybackBehaviours.h"
 #include "shell/ShellBehaviours.h"
+#include "widgets/WidgetBehaviours.h"
 
 namespace mirel {
 
@@ -13,6 +14,7 @@ const PageTable& PortalPages() {
       {"return_menu",   "shell/return_menu",   "M_ReturnPanel",  PageLifetime::Kept, "UI_ReturnPanel", RegisterShellBehaviours, PageLayer::Overlay},
       {"login_prompt",  "shell/login_prompt",  "tipLoginPanel",  PageLifetime::Kept, "UI_BasePanel",   RegisterShellBehaviours, PageLayer::Overlay},
       {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
+      {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
   };
   return table;
 }

@@ -29,14 +29,14 @@ size_t InputField::CharacterCount(const std::string& utf8) {
 void InputField::ActivateInputField() {
   if (InputField* other = Editing(); other && other != this) other->DeactivateInputField();
   g_editing = Weak<InputField>(this);
-  if (HasScene() && Services().input) Services().input->SetTextEditing(true);
+  if (HasScene() && Services().input) Services().input->SetTextEntry(true);
   Refresh();
 }
 
 void InputField::DeactivateInputField() {
   if (Editing() != this) return;
   g_editing = nullptr;
-  if (HasScene() && Services().input) Services().input->SetTextEditing(false);
+  if (HasScene() && Services().input) Services().input->SetTextEntry(false);
   Refresh();
   onEndEdit.Raise(text);
 }

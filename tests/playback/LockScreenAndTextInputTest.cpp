@@ -109,11 +109,11 @@ TEST(TextInput, ATapOpensTheFieldAndTheKeyboardTypesIntoIt) {
   input.Push(InputEvent::Typed("12"));
   engine.Step(0.02f);
   EXPECT_EQ(field->text, "") << "not editing: nothing typed in";
-  EXPECT_FALSE(input.TextEditing());
+  EXPECT_FALSE(input.TextEntry());
 
   handler->OnPointerClick({0, 0});
   EXPECT_TRUE(field->IsEditing());
-  EXPECT_TRUE(input.TextEditing());
+  EXPECT_TRUE(input.TextEntry());
   handler->OnPointerEnter({0, 0});
   EXPECT_TRUE(field->isFocused) << "enter passed on";
   handler->OnPointerExit({0, 0});
@@ -151,7 +151,7 @@ TEST(TextInput, ATapOpensTheFieldAndTheKeyboardTypesIntoIt) {
   input.Push(InputEvent::KeyDown("Return"));
   engine.Step(0.02f);
   EXPECT_FALSE(name->IsEditing());
-  EXPECT_FALSE(input.TextEditing());
+  EXPECT_FALSE(input.TextEntry());
 }
 
 }  // namespace

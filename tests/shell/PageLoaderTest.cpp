@@ -34,6 +34,7 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
   const BehaviourClass* stack = BehaviourRegistry::Instance().Find("UIManager");
   ASSERT_NE(stack, nullptr);
   for (const PageRow& row : PortalPages()) {
+    if (row.lifetime != PageLifetime::Kept) continue;  // loaded when opened
     UI_BasePanel* page = loader.Loaded(row.id);
     ASSERT_NE(page, nullptr) << row.id;
     EXPECT_EQ(page->ClassName(), row.behaviour) << row.id;
@@ -43,7 +44,9 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
     auto texts = page->GetNode().GetComponentsInChildren<Text>(Inactive::Include);
     EXPECT_FALSE(texts.empty()) << row.id;
     for (Text* t : texts) EXPECT_GE(t->fontSize, 28) << row.id << ": " << t->GetNode().Path();
-    ASSERT_NE(stack->FindField(row.field), nullptr) << row.id << ": " << row.field;
+    if (!row.field.empty()) {
+      ASSERT_NE(stack->FindField(row.field), nullptr) << row.id << ": " << row.field;
+    }
   }
   EXPECT_EQ(s.manager->mainPanel.Get(), loader.Loaded("home"));
   EXPECT_EQ(s.manager->tipLoginPanel.Get(), loader.Loaded("login_prompt"));

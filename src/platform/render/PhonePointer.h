@@ -30,11 +30,7 @@ class PhonePointer : public InputSource {
   // `toLogical`: window coordinates to logical pixels with the origin top-left.
   PhonePointer(uint32_t windowId, Vec2 phoneSize, std::function<Vec2(Vec2)> toLogical = {});
 
-  // While it answers true (a text field of the portal has the keyboard), the keyboard types:
-  // text input becomes typed text, Backspace and Return keys of their own names.
-  std::function<bool()> typing;
-
-  // True when the event was the finger's or the back key's (or typing).
+  // True when the event was the finger's or the back key's.
   bool HandleEvent(const SDL_Event& event);
 
   // Appends the events since the previous call, oldest first.
