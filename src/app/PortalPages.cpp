@@ -2,6 +2,7 @@
 
 #include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
+#include "playback/PlaybackBehaviours.h"
 #include "search/SearchBehaviours.h"
 #include "shell/ShellBehaviours.h"
 #include "widgets/WidgetBehaviours.h"
@@ -14,6 +15,7 @@ const PageTable& PortalPages() {
       {"home",          "home/main_panel",     "mainPanel",      PageLifetime::Kept, "UI_MainPanel",   RegisterHomeBehaviours},
       {"return_menu",   "shell/return_menu",   "M_ReturnPanel",  PageLifetime::Kept, "UI_ReturnPanel", RegisterShellBehaviours, PageLayer::Overlay},
       {"login_prompt",  "shell/login_prompt",  "tipLoginPanel",  PageLifetime::Kept, "UI_BasePanel",   RegisterShellBehaviours, PageLayer::Overlay},
+      {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
       // The filter page, one per content kind (kPageSelectPrefix + the kind's number).

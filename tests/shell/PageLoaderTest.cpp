@@ -149,7 +149,10 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   UI_BasePanel* second = manager->OpenPage("prompt_page");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(manager->Top(), second);
-  EXPECT_EQ(pages->ChildCount(), 2) << "the home page and one copy at a time";
+  int keptPages = 0;
+  for (const PageRow& row : PortalPages())
+    if (row.lifetime == PageLifetime::Kept && row.layer == PageLayer::Pages) ++keptPages;
+  EXPECT_EQ(pages->ChildCount(), keptPages + 1) << "the kept pages and one copy at a time";
 
   // A kept page is pushed as loaded, not loaded again.
   UI_BasePanel* home = loader.Loaded("home");
