@@ -5,6 +5,7 @@
 
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
+#include "app/FilmDetailWiring.h"
 #include "app/PortalPages.h"
 #include "app/PortalRoutes.h"
 #include "core/CallBackMgr.h"
@@ -41,6 +42,8 @@
 #include "services/LoadWebFile.h"
 #include "ktv/KtvBehaviours.h"
 #include "ktv/UI_KtvPanel.h"
+#include "playback/PlaybackBehaviours.h"
+#include "shell/RouteTargets.h"
 #include "services/LoginHandler.h"
 #include "services/DataHandler_Record.h"
 #include "services/PlayerHistory.h"
@@ -102,6 +105,14 @@ void ApplyLoginSettings(const PortalAppOptions& o) {
   set(LoginHandler::clientSecret, o.clientSecret);
   set(LoginHandler::defaultNickname, o.nickname);
   set(LoginHandler::defaultUserPicture, o.userPicture);
+}
+
+// The address of the host's "PlayVideo". A host message from the phone carries a full address;
+// the desktop host's scripts may name a path on the content server instead
+// ("files/watch/demo_1.mp4"), which is joined to the service head.
+std::string HostPlayAddress(const std::string& address) {
+  const bool relative = !address.empty() && address.find("://") == std::string::npos && address.front() != '/';
+  return relative ? ProjectConfig::ServiceHead() + "/" + address : address;
 }
 
 // Host and port of an http(s) address ("http://127.0.0.1:9991/x" -> 127.0.0.1, 9991).
@@ -225,6 +236,7 @@ PortalApp::~PortalApp() {
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
   if (UI_KtvPanel::SharedMedia == media_.get()) UI_KtvPanel::SharedMedia = nullptr;
+  UnwireFilmDetail();
   PlayerHistory::Attach(nullptr);
   DataHandler_Record::Attach(nullptr);
   UserRecordCtrl::Attach(nullptr);
@@ -284,6 +296,7 @@ void PortalApp::CreateLongLivedObjects() {
   RegisterControlBehaviours();
   RegisterFocusBehaviours();
   RegisterKtvBehaviours();
+  RegisterPlaybackBehaviours();
   RegisterStatusBarBehaviours();
   RegisterUserBehaviours();
   pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
@@ -350,6 +363,7 @@ void PortalApp::CreateLongLivedObjects() {
   routes_ = std::make_unique<PortalRoutes>(*parts_.manager);
 
   BuildStatusBar(main, topUI);
+  WireFilmDetail(*media_);
 
   BehaviourRegistry::Register<DebugTool>();
   if (!LoadPart(options_.layoutsDir, "app/debug_console", main, *pictures_))
@@ -371,6 +385,12 @@ void PortalApp::CreateLongLivedObjects() {
   parts_.touchPad->LoginPanel = NodeRef(form);
   parts_.manager->M_TouchPad = parts_.touchPad;
   parts_.touchPad->touchPoint = NodeRef(marker);
+  // The lock screen the video controls raise after idle time (hidden until then).
+  if (Node* lock = LoadPart(options_.layoutsDir, "phone/lock_screen", pad, *pictures_)) {
+    parts_.touchPad->lockScreenPanel = NodeRef(lock);
+  } else {
+    Log::Error("main stage: the phone's lock screen did not load");
+  }
   Node* touchNode = Node::Create("TouchCtrl", &scene.Root(Canvas::Phone));
   mainPad_ = touchNode->Handle();
   parts_.touch = touchNode->AddComponent<TouchCtrl>();
@@ -429,7 +449,7 @@ void PortalApp::CreateLongLivedObjects() {
   };
   // The host's "PlayVideo": the movie screen plays the address.
   bridgeHooks.playUrl = [](const std::string& address) {
-    if (UIManager::Instance) UIManager::Instance->PlayUrl(address);
+    if (UIManager::Instance) UIManager::Instance->PlayUrl(HostPlayAddress(address));
   };
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);
