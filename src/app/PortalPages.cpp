@@ -1,6 +1,8 @@
 #include "app/PortalPages.h"
 
+#include "film/FilmBehaviours.h"
 #include "home/HomeBehaviours.h"
+#include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
 
 namespace mirel {
@@ -11,6 +13,10 @@ const PageTable& PortalPages() {
       {"home",          "home/main_panel",     "mainPanel",      PageLifetime::Kept, "UI_MainPanel",   RegisterHomeBehaviours},
       {"return_menu",   "shell/return_menu",   "M_ReturnPanel",  PageLifetime::Kept, "UI_ReturnPanel", RegisterShellBehaviours, PageLayer::Overlay},
       {"login_prompt",  "shell/login_prompt",  "tipLoginPanel",  PageLifetime::Kept, "UI_BasePanel",   RegisterShellBehaviours, PageLayer::Overlay},
+      // The category list pages of films, fiction and apps: one layout, one page per kind.
+      {kPageFilmList,   "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
+      {kPageReadList,   "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
+      {kPageAppList,    "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
   };
   return table;
 }

@@ -6,6 +6,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <utility>
+
+#include "platform/time/Clock.h"
 
 #include "core/CallBackMgr.h"
 #include "core/GameManager.h"
@@ -142,6 +145,32 @@ std::string UIManager::NoticeShown() const {
 void UIManager::LeaveRoutes() {
   routeOwner_ = std::make_shared<TaskOwner>();
   KTV_Action = nullptr;
+}
+
+void UIManager::WatchReply(ReplyHandle handle, std::shared_ptr<bool> answered, std::function<void()> slow,
+                           std::function<void()> failed) {
+  if (!HasScene() || !Services().timers || !Services().clock) return;
+  struct Watch {
+    ReplyHandle handle;
+    std::shared_ptr<bool> answered;
+    std::function<void()> slow, failed;
+    double since = 0;
+    TimerHandle timer;
+  };
+  auto watch = std::make_shared<Watch>(Watch{std::move(handle), std::move(answered), std::move(slow), std::move(failed),
+                                             Services().clock->Time(), {}});
+  const Clock* clock = Services().clock;
+  watch->timer = Services().timers->Every(routeOwner_, 0.1f, [watch, clock] {
+    if (*watch->answered) {
+      watch->timer.Cancel();
+    } else if (!watch->handle.Pending()) {
+      watch->timer.Cancel();
+      if (watch->failed) watch->failed();
+    } else if (watch->slow && clock->Time() - watch->since >= 0.5) {
+      auto tell = std::exchange(watch->slow, nullptr);
+      tell();
+    }
+  });
 }
 
 void UIManager::SendAssetDetailsLater(AssetType kind) {
