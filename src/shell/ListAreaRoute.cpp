@@ -71,7 +71,11 @@ void ListAreaRoute::OpenCategory(const std::string& targetId) {
   });
   UIManager* manager = &manager_;
   const std::string what = what_;
-  manager_.WatchReply(std::move(reply), answered, nullptr, [manager, weak, what] {
+  auto slow = [manager, weak, what] {
+    // Its first category: the page is not shown yet, so the wait is told on the glasses.
+    if (!manager->InStack(weak.Get())) manager->ShowNotice("正在加载" + what + "…");
+  };
+  manager_.WatchReply(std::move(reply), answered, slow, [manager, weak, what] {
     if (auto* target = Live(weak)) target->LoadFailed("内容加载失败");
     // Not shown yet (its first category): the failure is told on the glasses.
     if (!manager->InStack(weak.Get())) manager->ShowNotice(what + "加载失败，请稍后再试");
