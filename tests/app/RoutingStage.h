@@ -276,8 +276,14 @@ class RoutingStage : public ServerFixture {
                                           [this](const std::string& name) { return pictures.Find(name); });
 
     Node& glasses = engine.GetScene().Root(Canvas::Glasses);
+    // As in the portal: the stack's root and the pages fill the 1920 x 1080 glasses.
     Node* ui = Node::Create("UIRoot", &glasses);
     Node* pages = Node::Create("Pages", ui);
+    for (Node* n : {ui, pages}) {
+      n->anchorMin = {0, 0};
+      n->anchorMax = {1, 1};
+      n->sizeDelta = {0, 0};
+    }
     manager = ui->AddComponent<UIManager>();
     manager->SetHost(&host);
     manager->Root_NormalPanel = NodeRef(pages);

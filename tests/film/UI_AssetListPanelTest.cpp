@@ -113,10 +113,22 @@ TEST_F(AssetListPage, SwipingDownReachesTheLastZoneLineAndSwipingUpComesBackToTh
   ASSERT_GE(rows, 4) << "category bar, banner and grid, second-level row, zone lines";
   Node* content = page->root_AssetLine.Get();
   const float top = content->anchoredPosition.y;
-  for (int i = 0; i < rows + 3; ++i) Swipe(-1);
+  // Every step keeps the highlight on the glasses, inside the page's area below its header.
+  auto inView = [&] {
+    BasePointerHandler* focused = touch->mirel_Button[touch->pos.row][touch->pos.column].Get();
+    const float y = focused->GetNode().Position().y;
+    return y > 60 && y < 930;
+  };
+  for (int i = 0; i < rows + 3; ++i) {
+    Swipe(-1);
+    EXPECT_TRUE(inView()) << "row " << touch->pos.row;
+  }
   EXPECT_EQ(touch->pos.row, rows - 1) << "the last row, and no further";
   EXPECT_GT(content->anchoredPosition.y, top + 200) << "the page scrolled to show it";
-  for (int i = 0; i < rows + 3; ++i) Swipe(+1);
+  for (int i = 0; i < rows + 3; ++i) {
+    Swipe(+1);
+    EXPECT_TRUE(inView()) << "row " << touch->pos.row;
+  }
   EXPECT_EQ(touch->pos.row, 0);
   Pass(0.3f);
   EXPECT_NEAR(content->anchoredPosition.y, top, 1.0f) << "back at the top";
