@@ -126,6 +126,16 @@ void UI_AssetListPanel::CreatTypeBtn(const AssetKindList& kinds) {
       }
     });
   }
+  // "全部分类" (shown on the pages other than films): the filter page of the chosen category.
+  if (Node* total = TotalButton.Get()) {
+    if (auto* button = total->GetComponent<BasePointerHandler>()) {
+      button->OnClickEvent.Clear();
+      Weak<UI_AssetListPanel> self(this);
+      button->OnClickEvent.Add(this, [self](Vec2) {
+        if (UI_AssetListPanel* page = self.Get()) page->OnShowAllClick("");
+      });
+    }
+  }
   if (!kinds.empty() && kinds.front()) OnAssetTypeBtnClick(kinds.front()->M_TargetId);
 }
 

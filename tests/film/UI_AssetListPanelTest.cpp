@@ -103,6 +103,16 @@ TEST_F(AssetListPage, FictionPutsEveryRecommendationInTheGridAndOtherKindsDropTh
   EXPECT_EQ(apps->M_Type, AssetType::APP);
   EXPECT_EQ(apps->GetPanelName(), "RecommendPanel_App");
   EXPECT_TRUE(apps->TotalButton.Get()->ActiveSelf());
+  // "全部分类" opens the app filter page on the chosen category and preselects its position.
+  std::vector<int> selected;
+  MsgKey::Listen(*manager->Services().bus, MsgKey::SelectOtherTitleType, this, [&](int i) { selected.push_back(i); });
+  Journal().clear();
+  apps->TotalButton.Get()->GetComponent<BasePointerHandler>()->OnPointerClick({0, 0});
+  Pass(0.1f);
+  EXPECT_EQ(TopName(), "select_4");
+  EXPECT_EQ(JournalOf("select_4"), std::vector<std::string>{"Init 4 " + apps->currentTypeId.value_or("?") + " "});
+  EXPECT_EQ(selected, std::vector<int>{0});
+  manager->Services().bus->RemoveAllListeners(this);
 }
 
 TEST_F(AssetListPage, SwipingDownReachesTheLastZoneLineAndSwipingUpComesBackToTheTop) {
