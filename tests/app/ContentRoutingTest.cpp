@@ -33,15 +33,6 @@ std::shared_ptr<BaseAsset> Record(AssetType type, const std::string& contentType
 
 class ContentRouting : public RoutingStage {
  protected:
-  // Makes `path` answer `fault` ("delay" by `delayMs`) for the next request.
-  void Fault(const std::string& path, const std::string& fault, int delayMs = 0) {
-    auto res = Client().Post("/test/faults",
-                             R"({"path":")" + path + R"(","fault":")" + fault + R"(","delayMs":)" +
-                                 std::to_string(delayMs) + R"(,"times":1})",
-                             "application/json");
-    ASSERT_TRUE(res);
-    ASSERT_EQ(res->status, 200) << res->body;
-  }
   // Selects the record and waits until something above the home page (or the notice) shows,
   // or every request has come back.
   std::string Select(const std::shared_ptr<BaseAsset>& record) {

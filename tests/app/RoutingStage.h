@@ -323,6 +323,16 @@ class RoutingStage : public ServerFixture {
     for (int i = 0; i < 12; ++i) engine.Step(kFrame);
   }
 
+  // Makes `path` answer `fault` ("500", "malformed", "delay" by `delayMs`) for its next request.
+  void Fault(const std::string& path, const std::string& fault, int delayMs = 0) {
+    auto res = Client().Post("/test/faults",
+                             R"({"path":")" + path + R"(","fault":")" + fault + R"(","delayMs":)" +
+                                 std::to_string(delayMs) + R"(,"times":1})",
+                             "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+  }
+
   // Steps frames of engine time (timers of the pages, not I/O).
   void Pass(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) engine.Step(kFrame);

@@ -31,14 +31,6 @@ class AssetListPage : public RoutingStage {
     if (touch) StepUntil([&] { return touch->isInitSucceed; });
     return page;
   }
-  void Fault(const std::string& path, const std::string& fault, int delayMs = 0) {
-    auto res = Client().Post("/test/faults",
-                             R"({"path":")" + path + R"(","fault":")" + fault + R"(","delayMs":)" +
-                                 std::to_string(delayMs) + R"(,"times":1})",
-                             "application/json");
-    ASSERT_TRUE(res);
-    ASSERT_EQ(res->status, 200) << res->body;
-  }
   void Swipe(int dy) {
     MsgKey::Send(*manager->Services().bus, MsgKey::TouchY, dy);
     Pass(0.15f);
