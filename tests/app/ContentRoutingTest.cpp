@@ -171,7 +171,12 @@ TEST_F(ContentRouting, AnAreaWhoseCategoriesNeverCameIsAskedForAgain) {
   manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::MOVIE));
   Settle();
   EXPECT_EQ(TopName(), "home") << "a failed request leaves the screen as it was";
+  EXPECT_EQ(manager->NoticeShown(), "影视分类加载失败，请稍后再试");
+  Pass(RouteNotice::kSeconds + 0.1f);
+  // Asked again; slow this time, which the glasses tell until the page shows.
+  Fault(DataHandler_Film::URL_GetTeleplayRecommend, "delay", 1200);
   manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::MOVIE));
+  EXPECT_TRUE(StepUntil([&] { return manager->NoticeShown() == "正在加载影视分类…"; }, 5));
   EXPECT_TRUE(StepUntil([&] { return TopName() == kPageFilmList; }));
 }
 
