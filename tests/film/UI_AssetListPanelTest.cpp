@@ -84,8 +84,8 @@ TEST_F(AssetListPage, TheFilmPageShowsItsCategoriesBannerGridSecondLevelRowAndZo
 TEST_F(AssetListPage, FictionPutsEveryRecommendationInTheGridAndOtherKindsDropTheSecondLevelRow) {
   UI_AssetListPanel* read = Open(AssetType::READ, kPageReadList);
   ASSERT_NE(read, nullptr);
-  EXPECT_FALSE(read->m_Loops->GetNode().ActiveSelf()) << "no banner on the fiction page";
-  EXPECT_GT(Shown(read->m_Buttons), 0);
+  EXPECT_TRUE(!read->m_Loops || !read->m_Loops->GetNode().ActiveSelf()) << "no banner on the fiction page";
+  EXPECT_GT(Shown(read->m_Buttons), 4) << "every recommendation in the grid, whatever its location";
   EXPECT_EQ(read->Type_tow.Get(), nullptr) << "the second-level row is removed";
   manager->OnReturnClick();
   Settle();
