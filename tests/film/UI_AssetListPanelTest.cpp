@@ -195,3 +195,17 @@ TEST_F(AssetListPage, ASecondLevelButtonOpensTheFilterPageOfItsIndex) {
 
 }  // namespace
 }  // namespace mirel::testing
+
+namespace mirel::testing {
+namespace {
+
+TEST(UI_ItemTypeBtnWidth, NamesOfFewerThanFiveCharactersGrowFiftyEachLongerOnesAreFixed) {
+  struct Case {
+    int characters;
+    float width;
+  } cases[] = {{1, 80}, {2, 130}, {3, 180}, {4, 230}, {5, 280}, {9, 280}};
+  for (const Case& c : cases) EXPECT_EQ(UI_ItemTypeBtn::WidthFor(c.characters), c.width) << c.characters;
+}
+
+}  // namespace
+}  // namespace mirel::testing
