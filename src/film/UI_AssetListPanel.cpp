@@ -108,6 +108,12 @@ void UI_AssetListPanel::CreatTypeBtn(const AssetKindList& kinds) {
     Log::Error("{}: no category bar or button template; {} categories not shown", GetNode().Path(), kinds.size());
     return;
   }
+  // Asked again (the area's first answers did not all come): the bar is made anew and its first
+  // category chosen again.
+  for (const auto& weak : m_TypeBtns)
+    if (UI_ItemTypeBtn* old = weak.Get()) old->GetNode().Destroy();
+  m_TypeBtns.clear();
+  currentTypeId.reset();
   for (const Data_AssetKindPtr& kind : kinds) {
     if (!kind) continue;
     Node* copy = Node::Instantiate(*source, root);

@@ -142,10 +142,7 @@ std::string UIManager::NoticeShown() const {
   return notice && !notice->IsDestroyed() ? notice->Shown() : std::string();
 }
 
-void UIManager::LeaveRoutes() {
-  routeOwner_ = std::make_shared<TaskOwner>();
-  KTV_Action = nullptr;
-}
+void UIManager::LeaveRoutes() { routeOwner_ = std::make_shared<TaskOwner>(); }
 
 void UIManager::WatchReply(ReplyHandle handle, std::shared_ptr<bool> answered, std::function<void()> slow,
                            std::function<void()> failed) {

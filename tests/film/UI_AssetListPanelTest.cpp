@@ -147,6 +147,19 @@ TEST_F(AssetListPage, TheHighlightIsBuiltAlsoWhenTheRecommendationsComeAfterEver
   EXPECT_GE(touch->mirel_Button.size(), 4u);
 }
 
+TEST_F(AssetListPage, AnAreaWhoseRecommendationsFailedOpensWholeOnTheNextTry) {
+  Fault(DataHandler_Film::URL_GetTeleplayRecommend, "500");
+  manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::MOVIE));
+  EXPECT_TRUE(StepUntil([&] { return manager->NoticeShown() == "影视分类加载失败，请稍后再试"; }));
+  Settle();
+  EXPECT_EQ(TopName(), "home");
+  UI_AssetListPanel* page = Open(AssetType::MOVIE, kPageFilmList);
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->m_TypeBtns.size(), 4u) << "one bar, not two";
+  EXPECT_TRUE(page->m_TypeBtns[0]->inFocus);
+  EXPECT_GT(Shown(page->m_Buttons), 0);
+}
+
 TEST_F(AssetListPage, AnotherCategoryShowsLoadingWhileSlowAndTheFailureWhenItsReplyFailsOrDoesNotDecode) {
   UI_AssetListPanel* page = Open(AssetType::MOVIE, kPageFilmList);
   ASSERT_NE(page, nullptr);
