@@ -374,9 +374,11 @@ void UIManager::OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song) {
       return;
     }
     host_->GetVideoUrl(routeOwner_, song->ContentUrl, song->Name,
-                       [song, play](const std::optional<std::string>& address) {
+                       [this, song, play](const std::optional<std::string>& address) {
                          if (!address || address->empty()) {
+                           // Playing without an address would open a silent, empty player.
                            Log::Error("UIManager: no playable address for the song {}", song->Name);
+                           ShowNotice("该歌曲暂时无法播放");
                            return;
                          }
                          song->ContentUrl = *address;

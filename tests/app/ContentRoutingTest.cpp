@@ -209,6 +209,16 @@ TEST_F(ContentRouting, KaraokeAsksTheHostForAnAddressUnlessTheSongPlaysAsItIs) {
   EXPECT_EQ(TopName(), kPageKtvPlayer);
   EXPECT_EQ(JournalOf(kPageKtvPlayer), std::vector<std::string>{"Init 勇敢的心 http://127.0.0.1:1/resolved.mp4"});
   ASSERT_TRUE(manager->KTV_Action) << "the continuation is kept";
+
+  // An address the host could not resolve opens no empty player; the glasses say so.
+  manager->OnHomeClick();
+  Journal().clear();
+  manager->ShowAssetContentPanel(Record(AssetType::KTV, "1", "20"));
+  ASSERT_TRUE(StepUntil([&] { return host.asks.size() == 2; }));
+  host.Answer("");
+  EXPECT_EQ(TopName(), "home");
+  EXPECT_EQ(manager->NoticeShown(), "该歌曲暂时无法播放");
+  EXPECT_TRUE(JournalOf(kPageKtvPlayer).empty());
 }
 
 TEST_F(ContentRouting, AReplyThatArrivesAfterTheUserLeftOpensNothing) {
