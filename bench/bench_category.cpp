@@ -7,6 +7,8 @@
 // shows is drawn (no request in flight, no picture queued, loading or decoding). Reported: that
 // wall time, and the portal's own work in it (the frames' update, timers, tweens, completions,
 // layout and drawing; the server's time and the waits between frames left out), and the frames.
+// Then 16 swipe steps on the page (down through its rows and back): the median frame work and
+// drawing of the frame that receives a step, and the share of steps whose new focus is set in it.
 //
 // BM_HundredTilesFromAReply: a film list reply of 100 records decoded, shared out as 13 zone
 // lines of up to 8 tiles on the loaded category page, laid out and drawn once.
@@ -23,6 +25,8 @@
 #include "app/PortalApp.h"
 #include "film/UI_AssetLine.h"
 #include "film/UI_AssetListPanel.h"
+#include "focus/TouchMove.h"
+#include "core/MsgKey.h"
 #include "home/UI_MainPanel.h"
 #include "platform/files/DataFolder.h"
 #include "platform/log/Log.h"
@@ -105,6 +109,8 @@ void BM_OpeningTheFilmCategoryPage(benchmark::State& state) {
     }
   }
   double wall = 0, work = 0, draw = 0, frames = 0;
+  std::vector<double> swipeWork, swipeDraw;
+  int swipes = 0, movedInFrame = 0;
   for (auto _ : state) {
     Engine engine;
     std::unique_ptr<PortalApp> app;
@@ -132,7 +138,36 @@ void BM_OpeningTheFilmCategoryPage(benchmark::State& state) {
     work += Millis(own);
     draw += Millis(drawn);
     frames += count;
+    // Swipes on the page: down through its rows and back, one step a frame.
+    auto* page = dynamic_cast<UI_AssetListPanel*>(app->Parts().manager->Top());
+    TouchMove* touch = page ? page->root_AssetLine.Get()->GetComponent<TouchMove>() : nullptr;
+    for (int i = 0; touch && !touch->isInitSucceed && i < 600; ++i) engine.Step(1.0f / 60);
+    if (!touch) continue;
+    for (int step = 0; step < 16; ++step) {
+      const FocusPos before = touch->pos;
+      const auto t0 = Clock::now();
+      MsgKey::Send(engine.Bus(), MsgKey::TouchY, step < 8 ? -1 : 1);
+      engine.Step(1.0f / 60);
+      const auto t1 = Clock::now();
+      drawing.Draw(engine);
+      swipeWork.push_back(Millis(t1 - t0));
+      swipeDraw.push_back(Millis(Clock::now() - t1));
+      ++swipes;
+      if (!(touch->pos == before)) ++movedInFrame;
+      for (int f = 0; f < 8; ++f) {  // the scroll's tween ends before the next step
+        engine.Step(1.0f / 60);
+        drawing.Draw(engine);
+      }
+    }
   }
+  auto median = [](std::vector<double> v) {
+    if (v.empty()) return 0.0;
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  state.counters["swipe_work_median_ms"] = median(swipeWork);
+  state.counters["swipe_draw_median_ms"] = median(swipeDraw);
+  state.counters["swipes_moved_in_their_frame"] = swipes ? double(movedInFrame) / swipes : 0;
   const double n = static_cast<double>(state.iterations());
   state.counters["tap_to_drawn_ms"] = wall / n;
   state.counters["own_work_ms"] = work / n;
