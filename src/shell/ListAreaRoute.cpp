@@ -67,6 +67,7 @@ void ListAreaRoute::OpenCategory(const std::string& targetId) {
     target->Init(assets);
     if (kind_ == AssetType::KTV) Log::Info("KTV推荐加载完成");
     manager_.MarkListShown(kind_);
+    manager_.HideNotice("正在加载" + what_ + "…");  // the wait is over
     manager_.ShowPanel(shown);
   });
   UIManager* manager = &manager_;

@@ -240,6 +240,8 @@ class UIManager : public Behaviour {
   }
   // A short notice on the glasses (and in the log).
   void ShowNotice(const std::string& text);
+  // Hides the notice when it shows `text`.
+  void HideNotice(const std::string& text);
   // The notice's text while it is shown, else "" (tests).
   std::string NoticeShown() const;
   // The owner routing sends its requests for; replaced when the user leaves (return, home).

@@ -137,6 +137,10 @@ void UIManager::ShowNotice(const std::string& text) {
   notice->Show(text);
 }
 
+void UIManager::HideNotice(const std::string& text) {
+  if (RouteNotice* notice = notice_.Get(); notice && !notice->IsDestroyed()) notice->HideIf(text);
+}
+
 std::string UIManager::NoticeShown() const {
   RouteNotice* notice = notice_.Get();
   return notice && !notice->IsDestroyed() ? notice->Shown() : std::string();

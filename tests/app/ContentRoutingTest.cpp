@@ -178,6 +178,7 @@ TEST_F(ContentRouting, AnAreaWhoseCategoriesNeverCameIsAskedForAgain) {
   manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::MOVIE));
   EXPECT_TRUE(StepUntil([&] { return manager->NoticeShown() == "正在加载影视分类…"; }, 5));
   EXPECT_TRUE(StepUntil([&] { return TopName() == kPageFilmList; }));
+  EXPECT_EQ(manager->NoticeShown(), "") << "the wait is over";
 }
 
 TEST_F(ContentRouting, ACategoryOfAKindWithoutAListPageOpensNothing) {
