@@ -4,6 +4,7 @@
 #include "home/HomeBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
+#include "widgets/WidgetBehaviours.h"
 
 namespace mirel {
 
@@ -17,6 +18,7 @@ const PageTable& PortalPages() {
       {kPageFilmList,   "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
       {kPageReadList,   "film/read_list",      "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
       {kPageAppList,    "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
+      {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
   };
   return table;
 }

@@ -34,7 +34,8 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
   const BehaviourClass* stack = BehaviourRegistry::Instance().Find("UIManager");
   ASSERT_NE(stack, nullptr);
   for (const PageRow& row : PortalPages()) {
-    // A page loaded on demand is loaded here as its first opening would.
+    if (row.lifetime == PageLifetime::DestroyedOnPop) continue;  // loaded when opened
+    // A page kept once loaded on demand is loaded here as its first opening would.
     UI_BasePanel* page = row.lifetime == PageLifetime::OnDemand ? loader.Load(row.id, s.manager) : loader.Loaded(row.id);
     ASSERT_NE(page, nullptr) << row.id;
     EXPECT_EQ(page->ClassName(), row.behaviour) << row.id;
