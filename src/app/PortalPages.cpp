@@ -3,6 +3,8 @@
 #include "film/FilmBehaviours.h"
 #include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
+#include "playback/PlaybackBehaviours.h"
+#include "search/SearchBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
 #include "widgets/WidgetBehaviours.h"
@@ -19,8 +21,14 @@ const PageTable& PortalPages() {
       {kPageFilmList,   "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
       {kPageReadList,   "film/read_list",      "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
       {kPageAppList,    "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
+      {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
+      // The filter page, one per content kind (kPageSelectPrefix + the kind's number).
+      {"select_1",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},
+      {"select_2",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},
+      {"select_3",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},
+      {"select_4",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},
   };
   return table;
 }

@@ -34,9 +34,8 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
   const BehaviourClass* stack = BehaviourRegistry::Instance().Find("UIManager");
   ASSERT_NE(stack, nullptr);
   for (const PageRow& row : PortalPages()) {
-    if (row.lifetime == PageLifetime::DestroyedOnPop) continue;  // loaded when opened
-    // A page kept once loaded on demand is loaded here as its first opening would.
-    UI_BasePanel* page = row.lifetime == PageLifetime::OnDemand ? loader.Load(row.id, s.manager) : loader.Loaded(row.id);
+    // Rows loaded on opening are loaded here to be looked at too.
+    UI_BasePanel* page = row.lifetime == PageLifetime::Kept ? loader.Loaded(row.id) : loader.Load(row.id, s.manager);
     ASSERT_NE(page, nullptr) << row.id;
     EXPECT_EQ(page->ClassName(), row.behaviour) << row.id;
     EXPECT_FALSE(page->GetNode().ActiveSelf()) << row.id << " starts hidden";
@@ -150,7 +149,10 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   UI_BasePanel* second = manager->OpenPage("prompt_page");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(manager->Top(), second);
-  EXPECT_EQ(pages->ChildCount(), 2) << "the home page and one copy at a time";
+  int keptPages = 0;
+  for (const PageRow& row : PortalPages())
+    if (row.lifetime == PageLifetime::Kept && row.layer == PageLayer::Pages) ++keptPages;
+  EXPECT_EQ(pages->ChildCount(), keptPages + 1) << "the kept pages and one copy at a time";
 
   // A kept page is pushed as loaded, not loaded again.
   UI_BasePanel* home = loader.Loaded("home");
