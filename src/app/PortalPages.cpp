@@ -1,5 +1,6 @@
 #include "app/PortalPages.h"
 
+#include "film/FilmBehaviours.h"
 #include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
 #include "ktv/KtvBehaviours.h"
@@ -7,6 +8,7 @@
 #include "shell/RouteTargets.h"
 #include "playback/PlaybackBehaviours.h"
 #include "search/SearchBehaviours.h"
+#include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
 #include "widgets/WidgetBehaviours.h"
 
@@ -18,6 +20,10 @@ const PageTable& PortalPages() {
       {"home",          "home/main_panel",     "mainPanel",      PageLifetime::Kept, "UI_MainPanel",   RegisterHomeBehaviours},
       {"return_menu",   "shell/return_menu",   "M_ReturnPanel",  PageLifetime::Kept, "UI_ReturnPanel", RegisterShellBehaviours, PageLayer::Overlay},
       {"login_prompt",  "shell/login_prompt",  "tipLoginPanel",  PageLifetime::Kept, "UI_BasePanel",   RegisterShellBehaviours, PageLayer::Overlay},
+      // The category list pages of films, fiction and apps: one layout, one page per kind.
+      {kPageFilmList,   "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
+      {kPageReadList,   "film/read_list",      "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
+      {kPageAppList,    "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
       {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},

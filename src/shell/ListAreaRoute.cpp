@@ -34,9 +34,17 @@ void ListAreaRoute::OpenArea() {
   manager_.RegisterListPanel(kind_, page);
   if (kind_ == AssetType::MOVIE) Log::Info("MovieClick");
   Weak<UI_BasePanel> weak(page);
-  requests_.categories(manager_.RouteOwner(), [weak](const AssetKindList& kinds) {
+  auto answered = std::make_shared<bool>(false);
+  ReplyHandle reply = requests_.categories(manager_.RouteOwner(), [weak, answered](const AssetKindList& kinds) {
+    *answered = true;
     if (auto* target = Live(weak)) target->CreatTypeBtn(kinds);
   });
+  // The page shows once its first category's content came; until then the wait and a failure
+  // are told on the glasses.
+  UIManager* manager = &manager_;
+  const std::string what = what_;
+  manager_.WatchReply(std::move(reply), answered, [manager, what] { manager->ShowNotice("正在加载" + what + "…"); },
+                      [manager, what] { manager->ShowNotice(what + "加载失败，请稍后再试"); });
 }
 
 void ListAreaRoute::OpenCategory(const std::string& targetId) {
@@ -50,14 +58,28 @@ void ListAreaRoute::OpenCategory(const std::string& targetId) {
   requests_.areas(manager_.RouteOwner(), id, [weak](const MaybeKinds& kinds) {
     if (auto* target = Live(weak)) target->CreatAreaItem(kinds);
   });
-  requests_.recommend(manager_.RouteOwner(), id, [this, weak](const MaybeAssets& assets) {
+  auto answered = std::make_shared<bool>(false);
+  ReplyHandle reply = requests_.recommend(manager_.RouteOwner(), id, [this, weak, answered](const MaybeAssets& assets) {
+    *answered = true;
     auto* target = Live(weak);
     if (!target) return;
     UI_BasePanel* shown = weak.Get();
     target->Init(assets);
     if (kind_ == AssetType::KTV) Log::Info("KTV推荐加载完成");
     manager_.MarkListShown(kind_);
+    manager_.HideNotice("正在加载" + what_ + "…");  // the wait is over
     manager_.ShowPanel(shown);
+  });
+  UIManager* manager = &manager_;
+  const std::string what = what_;
+  auto slow = [manager, weak, what] {
+    // Its first category: the page is not shown yet, so the wait is told on the glasses.
+    if (!manager->InStack(weak.Get())) manager->ShowNotice("正在加载" + what + "…");
+  };
+  manager_.WatchReply(std::move(reply), answered, slow, [manager, weak, what] {
+    if (auto* target = Live(weak)) target->LoadFailed("内容加载失败");
+    // Not shown yet (its first category): the failure is told on the glasses.
+    if (!manager->InStack(weak.Get())) manager->ShowNotice(what + "加载失败，请稍后再试");
   });
 }
 

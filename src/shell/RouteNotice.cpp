@@ -46,6 +46,12 @@ void RouteNotice::Show(const std::string& text) {
   }
 }
 
+void RouteNotice::HideIf(const std::string& text) {
+  if (Shown() != text) return;
+  hide_.Cancel();
+  GetNode().SetActive(false);
+}
+
 std::string RouteNotice::Shown() const {
   return label_ && GetNode().ActiveSelf() ? label_->text : std::string();
 }

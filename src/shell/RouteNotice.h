@@ -28,6 +28,8 @@ class RouteNotice : public Behaviour {
   static RouteNotice* Create(Node* parent);
 
   void Show(const std::string& text);
+  // Hides it now when it shows `text` (a wait that is over).
+  void HideIf(const std::string& text);
   // The text shown, or "" while hidden.
   std::string Shown() const;
 

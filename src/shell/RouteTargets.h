@@ -62,6 +62,9 @@ class CategoryListTarget {
   virtual void CreatTypeBtn(const std::vector<std::shared_ptr<Data_AssetKind>>& kinds) = 0;
   virtual void CreatAreaItem(const std::optional<std::vector<std::shared_ptr<Data_AssetKind>>>& kinds) = 0;
   virtual void Init(const std::optional<std::vector<std::shared_ptr<BaseAsset>>>& assets) = 0;
+  // The chosen category's recommendations did not come (the request failed or the reply did not
+  // decode): the page says so, with the way back.
+  virtual void LoadFailed(const std::string& why) { (void)why; }
 };
 
 class FilmDetailTarget {

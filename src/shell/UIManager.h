@@ -36,6 +36,7 @@
 
 #include "core/AssetType.h"
 #include "core/MsgRecord.h"
+#include "core/ReplyHandle.h"
 #include "platform/time/TaskOwner.h"
 #include "platform/scene/BehaviourRegistry.h"
 #include "shell/HomeRequestRetry.h"
@@ -240,10 +241,16 @@ class UIManager : public Behaviour {
   }
   // A short notice on the glasses (and in the log).
   void ShowNotice(const std::string& text);
+  // Hides the notice when it shows `text`.
+  void HideNotice(const std::string& text);
   // The notice's text while it is shown, else "" (tests).
   std::string NoticeShown() const;
   // The owner routing sends its requests for; replaced when the user leaves (return, home).
   const TaskOwnerPtr& RouteOwner() const { return routeOwner_; }
+  // Watches a routing request: `slow` once when it is still out after half a second, `failed`
+  // when it ended and `answered` was never set (it failed or its reply did not decode).
+  void WatchReply(ReplyHandle handle, std::shared_ptr<bool> answered, std::function<void()> slow,
+                  std::function<void()> failed);
   // Broadcasts "AssetDetails" with `kind` 0.1 s from now (a detail page was pushed).
   void SendAssetDetailsLater(AssetType kind);
   // Points the registry slots of CallBackMgr at this stack's routing operations.

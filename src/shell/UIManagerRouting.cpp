@@ -6,6 +6,9 @@
 #include <cctype>
 #include <charconv>
 #include <cstdint>
+#include <utility>
+
+#include "platform/time/Clock.h"
 
 #include "core/CallBackMgr.h"
 #include "core/GameManager.h"
@@ -134,14 +137,41 @@ void UIManager::ShowNotice(const std::string& text) {
   notice->Show(text);
 }
 
+void UIManager::HideNotice(const std::string& text) {
+  if (RouteNotice* notice = notice_.Get(); notice && !notice->IsDestroyed()) notice->HideIf(text);
+}
+
 std::string UIManager::NoticeShown() const {
   RouteNotice* notice = notice_.Get();
   return notice && !notice->IsDestroyed() ? notice->Shown() : std::string();
 }
 
-void UIManager::LeaveRoutes() {
-  routeOwner_ = std::make_shared<TaskOwner>();
-  KTV_Action = nullptr;
+void UIManager::LeaveRoutes() { routeOwner_ = std::make_shared<TaskOwner>(); }
+
+void UIManager::WatchReply(ReplyHandle handle, std::shared_ptr<bool> answered, std::function<void()> slow,
+                           std::function<void()> failed) {
+  if (!HasScene() || !Services().timers || !Services().clock) return;
+  struct Watch {
+    ReplyHandle handle;
+    std::shared_ptr<bool> answered;
+    std::function<void()> slow, failed;
+    double since = 0;
+    TimerHandle timer;
+  };
+  auto watch = std::make_shared<Watch>(Watch{std::move(handle), std::move(answered), std::move(slow), std::move(failed),
+                                             Services().clock->Time(), {}});
+  const Clock* clock = Services().clock;
+  watch->timer = Services().timers->Every(routeOwner_, 0.1f, [watch, clock] {
+    if (*watch->answered) {
+      watch->timer.Cancel();
+    } else if (!watch->handle.Pending()) {
+      watch->timer.Cancel();
+      if (watch->failed) watch->failed();
+    } else if (watch->slow && clock->Time() - watch->since >= 0.5) {
+      auto tell = std::exchange(watch->slow, nullptr);
+      tell();
+    }
+  });
 }
 
 void UIManager::SendAssetDetailsLater(AssetType kind) {
@@ -348,9 +378,11 @@ void UIManager::OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song) {
       return;
     }
     host_->GetVideoUrl(routeOwner_, song->ContentUrl, song->Name,
-                       [song, play](const std::optional<std::string>& address) {
+                       [this, song, play](const std::optional<std::string>& address) {
                          if (!address || address->empty()) {
+                           // Playing without an address would open a silent, empty player.
                            Log::Error("UIManager: no playable address for the song {}", song->Name);
+                           ShowNotice("该歌曲暂时无法播放");
                            return;
                          }
                          song->ContentUrl = *address;

@@ -33,15 +33,6 @@ std::shared_ptr<BaseAsset> Record(AssetType type, const std::string& contentType
 
 class ContentRouting : public RoutingStage {
  protected:
-  // Makes `path` answer `fault` ("delay" by `delayMs`) for the next request.
-  void Fault(const std::string& path, const std::string& fault, int delayMs = 0) {
-    auto res = Client().Post("/test/faults",
-                             R"({"path":")" + path + R"(","fault":")" + fault + R"(","delayMs":)" +
-                                 std::to_string(delayMs) + R"(,"times":1})",
-                             "application/json");
-    ASSERT_TRUE(res);
-    ASSERT_EQ(res->status, 200) << res->body;
-  }
   // Selects the record and waits until something above the home page (or the notice) shows,
   // or every request has come back.
   std::string Select(const std::shared_ptr<BaseAsset>& record) {
@@ -180,8 +171,14 @@ TEST_F(ContentRouting, AnAreaWhoseCategoriesNeverCameIsAskedForAgain) {
   manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::MOVIE));
   Settle();
   EXPECT_EQ(TopName(), "home") << "a failed request leaves the screen as it was";
+  EXPECT_EQ(manager->NoticeShown(), "影视分类加载失败，请稍后再试");
+  Pass(RouteNotice::kSeconds + 0.1f);
+  // Asked again; slow this time, which the glasses tell until the page shows.
+  Fault(DataHandler_Film::URL_GetTeleplayRecommend, "delay", 1200);
   manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::MOVIE));
+  EXPECT_TRUE(StepUntil([&] { return manager->NoticeShown() == "正在加载影视分类…"; }, 5));
   EXPECT_TRUE(StepUntil([&] { return TopName() == kPageFilmList; }));
+  EXPECT_EQ(manager->NoticeShown(), "") << "the wait is over";
 }
 
 TEST_F(ContentRouting, ACategoryOfAKindWithoutAListPageOpensNothing) {
@@ -213,6 +210,16 @@ TEST_F(ContentRouting, KaraokeAsksTheHostForAnAddressUnlessTheSongPlaysAsItIs) {
   EXPECT_EQ(TopName(), kPageKtvPlayer);
   EXPECT_EQ(JournalOf(kPageKtvPlayer), std::vector<std::string>{"Init 勇敢的心 http://127.0.0.1:1/resolved.mp4"});
   ASSERT_TRUE(manager->KTV_Action) << "the continuation is kept";
+
+  // An address the host could not resolve opens no empty player; the glasses say so.
+  manager->OnHomeClick();
+  Journal().clear();
+  manager->ShowAssetContentPanel(Record(AssetType::KTV, "1", "20"));
+  ASSERT_TRUE(StepUntil([&] { return host.asks.size() == 2; }));
+  host.Answer("");
+  EXPECT_EQ(TopName(), "home");
+  EXPECT_EQ(manager->NoticeShown(), "该歌曲暂时无法播放");
+  EXPECT_TRUE(JournalOf(kPageKtvPlayer).empty());
 }
 
 TEST_F(ContentRouting, AReplyThatArrivesAfterTheUserLeftOpensNothing) {

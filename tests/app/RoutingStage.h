@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
@@ -14,7 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "app/PortalPages.h"
 #include "app/PortalRoutes.h"
+#include "platform/image/NamedPictures.h"
 #include "core/CallBackMgr.h"
 #include "core/HttpUtility.h"
 #include "core/ProjectConfig.h"
@@ -230,6 +234,10 @@ class RoutingStage : public ServerFixture {
 
   void Configure(ServerSettings& settings) override { settings.testFaults = TestFaults::On; }
 
+  // Rows of the portal's own table to use instead of the fakes of the same ids (their layouts are
+  // copied into the test's folder).
+  virtual std::vector<std::string> RealRows() const { return {}; }
+
   void SetUp() override {
     ServerFixture::SetUp();
     Journal().clear();
@@ -254,11 +262,28 @@ class RoutingStage : public ServerFixture {
           << R"("}]}})";
       table.push_back({spec.id, std::string("fake/") + spec.id, "", spec.lifetime, spec.behaviour, RegisterFakePages});
     }
-    loader = std::make_unique<PageLoader>(std::move(table), layouts);
+    for (const std::string& id : RealRows()) {
+      auto real = std::find_if(PortalPages().begin(), PortalPages().end(), [&id](const PageRow& r) { return r.id == id; });
+      ASSERT_NE(real, PortalPages().end()) << id;
+      std::erase_if(table, [&id](const PageRow& r) { return r.id == id; });
+      table.push_back(*real);
+      const auto file = std::filesystem::path(real->layout + ".json");
+      std::filesystem::create_directories(layouts / file.parent_path());
+      std::filesystem::copy_file(std::filesystem::path(MIREL_ASSETS_DIR) / "layouts" / file, layouts / file,
+                                 std::filesystem::copy_options::overwrite_existing);
+    }
+    loader = std::make_unique<PageLoader>(std::move(table), layouts,
+                                          [this](const std::string& name) { return pictures.Find(name); });
 
     Node& glasses = engine.GetScene().Root(Canvas::Glasses);
+    // As in the portal: the stack's root and the pages fill the 1920 x 1080 glasses.
     Node* ui = Node::Create("UIRoot", &glasses);
     Node* pages = Node::Create("Pages", ui);
+    for (Node* n : {ui, pages}) {
+      n->anchorMin = {0, 0};
+      n->anchorMax = {1, 1};
+      n->sizeDelta = {0, 0};
+    }
     manager = ui->AddComponent<UIManager>();
     manager->SetHost(&host);
     manager->Root_NormalPanel = NodeRef(pages);
@@ -298,6 +323,16 @@ class RoutingStage : public ServerFixture {
     for (int i = 0; i < 12; ++i) engine.Step(kFrame);
   }
 
+  // Makes `path` answer `fault` ("500", "malformed", "delay" by `delayMs`) for its next request.
+  void Fault(const std::string& path, const std::string& fault, int delayMs = 0) {
+    auto res = Client().Post("/test/faults",
+                             R"({"path":")" + path + R"(","fault":")" + fault + R"(","delayMs":)" +
+                                 std::to_string(delayMs) + R"(,"times":1})",
+                             "application/json");
+    ASSERT_TRUE(res);
+    ASSERT_EQ(res->status, 200) << res->body;
+  }
+
   // Steps frames of engine time (timers of the pages, not I/O).
   void Pass(float seconds) {
     for (float t = 0; t < seconds; t += kFrame) engine.Step(kFrame);
@@ -317,6 +352,7 @@ class RoutingStage : public ServerFixture {
   }
 
   Engine engine;
+  NamedPictures pictures{{MIREL_ASSETS_DIR}};
   CurlTransport transport;
   HookId pump = 0;
   std::unique_ptr<PreferenceStore> prefs;

@@ -1,0 +1,114 @@
+#pragma once
+// The category page of one content kind (films, fiction, apps; karaoke joins with its own page):
+// from top to bottom a bar of first-level category buttons, on the film page a row of up to five
+// second-level buttons (each opens the filter page), a rotating banner with a grid of
+// recommendation tiles, and one zone line (a title and a row of tiles) per zone of the chosen
+// category. Content routing (ListAreaRoute) keeps one page per kind, sets its kind, hands it the
+// categories once (CreatTypeBtn) and, for each chosen category, its zones (CreatAreaItem) and
+// recommendations (Init), then shows it.
+//
+// The page asks the service of its kind for the second-level categories and for each zone's
+// contents; every finished load is counted on the stack's request counter and the last one
+// announces AssetsLoadSucceed with the kind, on which the page's focus manager (TouchMove on
+// root_AssetLine) builds its rows from the page's blocks in order: the category bar, the type
+// row, the banner with its grid, the second-level row, the zone lines.
+//
+// Look and state: a loading line shows while a requested category has not answered for half a
+// second; a request that ended without an answer shows a failure line with the way back.
+//
+// The kind-specific parts (services, second-level row, banner rule, module name) are in the
+// small functions at the top of UI_AssetListPanel.cpp, so karaoke can join.
+
+#include <string>
+#include <vector>
+
+#include "controls/SubItemButton.h"
+#include "core/ReplyHandle.h"
+#include "services/CatalogueRequest.h"
+#include "shell/RouteTargets.h"
+#include "shell/UI_BasePanel.h"
+
+namespace mirel {
+
+class UI_AssetLine;
+class UI_ItemTypeBtn;
+class UI_LoopIcon;
+class Mirel_TypeButton;
+
+class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
+  MIREL_BEHAVIOUR(UI_AssetListPanel)
+ public:
+  // Second-level looks by the film category's name.
+  enum class TypeName { 电影 = 0, 电视剧 = 1, 少儿 = 2, 电竞 = 3 };
+  static constexpr int kMaxTypeTow = 5;
+  static constexpr float kLoadingDelay = 0.5f;  // seconds before the loading line shows
+
+  // ---- fields, in order -----------------------------------------------------------------------
+  NodeRef template_AssetLine;
+  NodeRef root_AssetLine;
+  Ref<UI_LoopIcon> m_Loops;
+  std::vector<Ref<SubItemButton>> m_Buttons;
+  NodeRef template_TypeBtn;
+  NodeRef root_Type;
+  NodeRef TotalButton;
+  AssetType M_Type = AssetType::MOVIE;
+  bool IsInited = false;
+  std::vector<Weak<UI_ItemTypeBtn>> m_TypeBtns;
+  TypeName CurrentName = TypeName::电影;
+  std::optional<std::string> currentTypeId;
+  NodeRef template_TypeTow;
+  NodeRef Type_tow;
+  std::vector<Weak<Mirel_TypeButton>> TypeTowBtn;
+  // [0] the highlight of a second-level button, [1]..[4] its background for TypeName 0..3: nodes
+  // of the layout whose image is copied.
+  std::vector<NodeRef> TypeSprite;
+  std::vector<Weak<UI_AssetLine>> m_Lines;
+  // The loading and failure lines, and the failure's text.
+  NodeRef loadingLine;
+  NodeRef failureLine;
+  Ref<Text> failureText;
+
+  static void DeclareFields(Fields<UI_AssetListPanel> f);
+
+  // ---- what routing hands over (CategoryListTarget) -----------------------------------------
+  void SetKind(AssetType kind) override;
+  void CreatTypeBtn(const AssetKindList& kinds) override;
+  void Init(const MaybeAssets& assets) override;
+  void CreatAreaItem(const MaybeKinds& kinds) override;
+  void LoadFailed(const std::string& why) override { ShowFailure(why); }
+
+  // ---- the page's own steps -------------------------------------------------------------------
+  void OnAssetTypeBtnClick(const std::string& targetId);
+  // The second-level categories arrived.
+  void test(const AssetKindList& obj);
+  void InitLine(UI_AssetLine* line, const Data_AssetKindPtr& zone);
+  void OnShowAllClick(const std::string& index);
+  std::string GetPanelName() const;
+
+  void OnEnter() override;
+  void OnExit() override;
+  void Update(float dt) override;
+
+  // Shows the failure line with `why` (the way back is the return gesture).
+  void ShowFailure(const std::string& why);
+  bool FailureShown() const;
+  bool LoadingShown() const;
+
+ private:
+  void SendLoadSucceed(float delay);
+  void WatchCategory(ReplyHandle handle);
+  void ShowLoading(bool shown);
+  void MarkBar(const std::string& targetId);
+
+  struct PendingLine {
+    Weak<UI_AssetLine> line;
+    ReplyHandle reply;
+  };
+  std::vector<PendingLine> pendingLines_;
+  // The chosen category's recommendations: asked for at `askedAt` (engine time), not answered yet.
+  bool waitingInit_ = false;
+  double askedAt_ = 0;
+  ReplyHandle typeTowReply_;
+};
+
+}  // namespace mirel
