@@ -1,6 +1,8 @@
 #include "app/PortalPages.h"
 
+#include "film/FilmBehaviours.h"
 #include "home/HomeBehaviours.h"
+#include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
 
 namespace mirel {
@@ -11,6 +13,10 @@ const PageTable& PortalPages() {
       {"home",          "home/main_panel",     "mainPanel",      PageLifetime::Kept, "UI_MainPanel",   RegisterHomeBehaviours},
       {"return_menu",   "shell/return_menu",   "M_ReturnPanel",  PageLifetime::Kept, "UI_ReturnPanel", RegisterShellBehaviours, PageLayer::Overlay},
       {"login_prompt",  "shell/login_prompt",  "tipLoginPanel",  PageLifetime::Kept, "UI_BasePanel",   RegisterShellBehaviours, PageLayer::Overlay},
+      // The film area's activity pages: one hot list per ordering and one free zone per zone
+      // (loaded on demand with the ordering as the key), a topic page per opening, one topics entry page.
+      {kPageHotList,    "film/hot_panel",      "",               PageLifetime::OnDemand, "UI_HotMoviePanel", RegisterFilmBehaviours},
+      {kPageFreeZone,   "film/free_panel",     "",               PageLifetime::OnDemand, "UI_FreePanel",     RegisterFilmBehaviours},
   };
   return table;
 }

@@ -34,7 +34,8 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
   const BehaviourClass* stack = BehaviourRegistry::Instance().Find("UIManager");
   ASSERT_NE(stack, nullptr);
   for (const PageRow& row : PortalPages()) {
-    UI_BasePanel* page = loader.Loaded(row.id);
+    // Rows loaded on opening are loaded here, as their first opening would.
+    UI_BasePanel* page = row.lifetime == PageLifetime::Kept ? loader.Loaded(row.id) : loader.Load(row.id, s.manager);
     ASSERT_NE(page, nullptr) << row.id;
     EXPECT_EQ(page->ClassName(), row.behaviour) << row.id;
     EXPECT_FALSE(page->GetNode().ActiveSelf()) << row.id << " starts hidden";
@@ -43,7 +44,9 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
     auto texts = page->GetNode().GetComponentsInChildren<Text>(Inactive::Include);
     EXPECT_FALSE(texts.empty()) << row.id;
     for (Text* t : texts) EXPECT_GE(t->fontSize, 28) << row.id << ": " << t->GetNode().Path();
-    ASSERT_NE(stack->FindField(row.field), nullptr) << row.id << ": " << row.field;
+    if (!row.field.empty()) {
+      EXPECT_NE(stack->FindField(row.field), nullptr) << row.id << ": " << row.field;
+    }
   }
   EXPECT_EQ(s.manager->mainPanel.Get(), loader.Loaded("home"));
   EXPECT_EQ(s.manager->tipLoginPanel.Get(), loader.Loaded("login_prompt"));
