@@ -17,6 +17,8 @@ const PageTable& PortalPages() {
       // (loaded on demand with the ordering as the key), a topic page per opening, one topics entry page.
       {kPageHotList,    "film/hot_panel",      "",               PageLifetime::OnDemand, "UI_HotMoviePanel", RegisterFilmBehaviours},
       {kPageFreeZone,   "film/free_panel",     "",               PageLifetime::OnDemand, "UI_FreePanel",     RegisterFilmBehaviours},
+      {kPageTopic,      "film/special_panel",  "",               PageLifetime::DestroyedOnPop, "UI_SpecialPanel", RegisterFilmBehaviours},
+      {kPageTopicEntry, "film/special_content", "",              PageLifetime::Kept, "UI_SpecialContentPanel", RegisterFilmBehaviours},
   };
   return table;
 }

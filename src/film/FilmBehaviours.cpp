@@ -3,6 +3,9 @@
 #include "controls/ControlBehaviours.h"
 #include "film/UI_FreePanel.h"
 #include "film/UI_HotMoviePanel.h"
+#include "film/UI_SpecialAreaLine.h"
+#include "film/UI_SpecialContentPanel.h"
+#include "film/UI_SpecialPanel.h"
 #include "focus/FocusBehaviours.h"
 #include "platform/scene/BehaviourRegistry.h"
 #include "shell/ShellBehaviours.h"
@@ -15,6 +18,9 @@ void RegisterFilmBehaviours() {
   RegisterFocusBehaviours();
   BehaviourRegistry::Register<UI_HotMoviePanel>();
   BehaviourRegistry::Register<UI_FreePanel>();
+  BehaviourRegistry::Register<UI_SpecialPanel>();
+  BehaviourRegistry::Register<UI_SpecialAreaLine>();
+  BehaviourRegistry::Register<UI_SpecialContentPanel>();
 }
 
 }  // namespace mirel

@@ -132,6 +132,7 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   manager->SetPages(&loader);
   ASSERT_TRUE(loader.LoadKept(manager));
   EXPECT_EQ(loader.Loaded("prompt_page"), nullptr) << "not loaded before it is opened";
+  const int keptPages = pages->ChildCount();
 
   UI_BasePanel* first = manager->OpenPage("prompt_page");
   ASSERT_NE(first, nullptr);
@@ -149,7 +150,7 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   UI_BasePanel* second = manager->OpenPage("prompt_page");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(manager->Top(), second);
-  EXPECT_EQ(pages->ChildCount(), 2) << "the home page and one copy at a time";
+  EXPECT_EQ(pages->ChildCount(), keptPages + 1) << "the kept pages and one copy at a time";
 
   // A kept page is pushed as loaded, not loaded again.
   UI_BasePanel* home = loader.Loaded("home");
