@@ -6,6 +6,7 @@
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
 #include "app/PortalPages.h"
+#include "app/PortalRoutes.h"
 #include "core/CallBackMgr.h"
 #include "core/AppDataPath.h"
 #include "core/DebugTool.h"
@@ -158,9 +159,7 @@ PortalApp::~PortalApp() {
   PlayerHistory::Attach(nullptr);
   DataHandler_Record::Attach(nullptr);
   UserRecordCtrl::Attach(nullptr);
-  CallBackMgr::ShowAssetContentPanel = nullptr;
-  CallBackMgr::OnAssetTypeClick = nullptr;
-  CallBackMgr::OnHotMovieActiveTypeClick = nullptr;
+  routes_.reset();
   avatar_.reset();
   images_.reset();
   sprites_.reset();
@@ -275,20 +274,8 @@ void PortalApp::CreateLongLivedObjects() {
     };
   }
   // Records, category and ordering buttons clicked anywhere go to the stack's content routing
-  // through their registry slots.
-  auto stack = [](const char* slot) {
-    if (!UIManager::Instance) Log::Error("{}: no panel stack; the selection is dropped", slot);
-    return UIManager::Instance;
-  };
-  CallBackMgr::ShowAssetContentPanel = [stack](std::shared_ptr<BaseAsset> asset) {
-    if (UIManager* target = stack("ShowAssetContentPanel")) target->ShowAssetContentPanel(asset);
-  };
-  CallBackMgr::OnAssetTypeClick = [stack](AssetType kind, const std::string& targetId) {
-    if (UIManager* target = stack("OnAssetTypeClick")) target->OnAssetTypeClick(kind, targetId);
-  };
-  CallBackMgr::OnHotMovieActiveTypeClick = [stack](ActiveType ordering, const std::string& targetId) {
-    if (UIManager* target = stack("OnHotMovieActiveTypeClick")) target->OnActiveTypeClick(ordering, targetId);
-  };
+  // through their registry slots; each kind's route opens its pages.
+  routes_ = std::make_unique<PortalRoutes>(*parts_.manager);
 
   BehaviourRegistry::Register<DebugTool>();
   if (!LoadPart(options_.layoutsDir, "app/debug_console", main, *pictures_))
@@ -362,6 +349,10 @@ void PortalApp::CreateLongLivedObjects() {
   bridgeHooks.serverLogin = [this](const TaskOwnerPtr& owner, const std::string& phone,
                                    std::function<void(const LoginResult&)> done) {
     OnHostLogin(owner, phone, std::move(done));
+  };
+  // The host's "PlayVideo": the movie screen plays the address.
+  bridgeHooks.playUrl = [](const std::string& address) {
+    if (UIManager::Instance) UIManager::Instance->PlayUrl(address);
   };
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);

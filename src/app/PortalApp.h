@@ -45,6 +45,7 @@ class DownloadAvatar;
 class LoadWebFile;
 class NamedPictures;
 class PageLoader;
+class PortalRoutes;
 class PictureDecoder;
 class SpriteCacheManager;
 class SpriteMgr;
@@ -150,6 +151,7 @@ class PortalApp {
   std::unique_ptr<SpriteCacheManager> images_;
   std::unique_ptr<NamedPictures> pictures_;
   std::unique_ptr<PageLoader> pages_;
+  std::unique_ptr<PortalRoutes> routes_;
   std::unique_ptr<SpriteMgr> sprites_;
   std::unique_ptr<DownloadAvatar> avatar_;
   std::unique_ptr<LoadWebFile> files_;  // lyric and chapter downloads

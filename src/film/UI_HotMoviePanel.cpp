@@ -16,7 +16,12 @@ constexpr float kCellWidth = 400, kCellHeight = 225;
 
 }  // namespace
 
-void UI_HotMoviePanel::SetOrdering(ActiveType ordering) { M_Type = ordering; }
+// Until routing hands over the categories, the page waits for them like for a list.
+void UI_HotMoviePanel::SetOrdering(ActiveType ordering) {
+  M_Type = ordering;
+  SetTitle(ordering == ActiveType::PRAISE ? kPraiseTitle : kHotTitle);
+  if (m_TypeBtns.empty()) awaiting_ = 0;
+}
 
 void UI_HotMoviePanel::SetTitle(const std::string& title) {
   if (Text* t = Titile.Get()) t->text = title;
@@ -29,6 +34,7 @@ void UI_HotMoviePanel::CreatTypeBtn(const AssetKindList& kinds) {
     Log::Error("UI_HotMoviePanel {}: no category bar or button template", GetNode().Name());
     return;
   }
+  awaiting_.reset();
   for (const auto& old : m_TypeBtns)
     if (Mirel_TypeButton* b = old.Get()) b->GetNode().Destroy();
   m_TypeBtns.clear();

@@ -42,4 +42,29 @@ void BridgeShellHost::KeepScreenOn() {
   device_->SetScreenSleep(ScreenSleep::Prevented);
 }
 
+void BridgeShellHost::GetVideoUrl(const TaskOwnerPtr& owner, const std::string& fileName, const std::string& name,
+                                  ShellVideoUrlCallback done) {
+  if (!SDKManager::Instance) {
+    Log::Error("routing: no host bridge; no playable address for {}", fileName);
+    return;
+  }
+  SDKManager::Instance->GetVideoUrl(owner, fileName, 0, name, VideoKind::Single, std::move(done));
+}
+
+bool BridgeShellHost::OpenUrl(const std::string& url) {
+  if (!device_) {
+    Log::Error("routing: no device; {} not opened in the browser", url);
+    return false;
+  }
+  return device_->OpenUrl(url);
+}
+
+void BridgeShellHost::Quit() {
+  if (!device_) {
+    Log::Error("routing: no device; the application does not end");
+    return;
+  }
+  device_->Quit();
+}
+
 }  // namespace mirel

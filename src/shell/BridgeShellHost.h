@@ -22,6 +22,12 @@ class BridgeShellHost : public ShellHost {
   // call, so this only notes the request.
   void SetPortraitOrientation() override;
   void KeepScreenOn() override;
+  // Through the host bridge (SDKManager::GetVideoUrl, a single video, episode 0).
+  void GetVideoUrl(const TaskOwnerPtr& owner, const std::string& fileName, const std::string& name,
+                   ShellVideoUrlCallback done) override;
+  // Through the device; without one the call is refused (logged).
+  bool OpenUrl(const std::string& url) override;
+  void Quit() override;
 
  private:
   DeviceFacts* device_;

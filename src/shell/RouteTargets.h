@@ -13,19 +13,20 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <optional>
 #include <vector>
+
+#include "core/AssetType.h"
 
 namespace mirel {
 
 class BaseAsset;
+class Data_AssetKind;
 class Data_Film;
 class Data_Read;
 class Data_APP;
 class Data_Ktv;
 class Data_Special;
-class Data_AssetKind;
-enum class AssetType;
-enum class ActiveType;
 
 // Page ids of the table rows that routing opens.
 inline constexpr const char* kPageFilmList = "film_list";        // film category list
@@ -49,6 +50,19 @@ inline constexpr const char* kPageSelectPrefix = "select_";      // filter page 
 // Called by the movie screen after (and between) episodes: film, episode index, progress text.
 using RecordFilmAction =
     std::function<void(const std::shared_ptr<Data_Film>&, int index, const std::string& process)>;
+
+// The category list page of a kind (film, fiction, karaoke, apps): one page per kind, kept. Routing
+// sets its kind, hands it the first-level categories once, then for each chosen category its
+// zones and its recommendations (either may be null: nothing there), and pushes it after the
+// recommendations.
+class CategoryListTarget {
+ public:
+  virtual ~CategoryListTarget() = default;
+  virtual void SetKind(AssetType kind) = 0;
+  virtual void CreatTypeBtn(const std::vector<std::shared_ptr<Data_AssetKind>>& kinds) = 0;
+  virtual void CreatAreaItem(const std::optional<std::vector<std::shared_ptr<Data_AssetKind>>>& kinds) = 0;
+  virtual void Init(const std::optional<std::vector<std::shared_ptr<BaseAsset>>>& assets) = 0;
+};
 
 class FilmDetailTarget {
  public:

@@ -141,6 +141,7 @@ void UIManager::OnReturnClick() {
     return;
   }
   if (top->IsFullScreen) ExitFullScreen();
+  LeaveRoutes();
   PopPanel();
   if (UI_BasePanel* below = Top(); below && !below->IsEnter) below->OnEnter();
   if (StackCount() == 1) {
@@ -150,6 +151,7 @@ void UIManager::OnReturnClick() {
 
 void UIManager::OnHomeClick() {
   Log::Info("OnHomeClick");
+  LeaveRoutes();
   while (StackCount() > 1) PopPanel();
   ExitFullScreen();
   if (UI_BasePanel* home = Top()) home->OnEnter();
@@ -318,7 +320,17 @@ void UIManager::ShowTouchPad() {
 }
 
 void UIManager::OnAssetTypeButtonClick(int kind) {
-  if (ContentRoute* route = Route(static_cast<AssetType>(kind))) {
+  const auto type = static_cast<AssetType>(kind);
+  auto area = dic_ListPanels.find(type);
+  if (area != dic_ListPanels.end() && area->second.shown) {
+    if (UI_BasePanel* page = area->second.page.Get(); page && !page->IsDestroyed()) {
+      ShowPanel(page);
+      if (HasScene() && Services().bus) MsgKey::Send(*Services().bus, MsgKey::ShowPanel, type);
+      return;
+    }
+  }
+  // Not opened yet, or registered but never filled (its first answer did not come): ask again.
+  if (ContentRoute* route = Route(type)) {
     route->OpenArea();
   } else {
     Log::Error("UIManager: nothing opens the content area of kind {} yet", kind);
@@ -349,15 +361,30 @@ void UIManager::ShowAssetContentPanel(const std::shared_ptr<BaseAsset>& asset) {
                asset->contentId, text);
     return;
   }
-  if (orderingRoute_) {
-    orderingRoute_->OpenOrdering(static_cast<ActiveType>(ordering), asset);
-  } else {
-    Log::Error("UIManager: nothing opens the list ordering {} yet", ActiveTypeName(static_cast<ActiveType>(ordering)));
+  const auto active = static_cast<ActiveType>(ordering);
+  if (ActiveListPanel(active) && HasScene() && Services().timers && Services().bus) {
+    EventBus* bus = Services().bus;
+    Services().timers->After(Owner(), kShowPanelDelay, [bus, active] {
+      Log::Info("该主题资源已存在>{}", ActiveTypeName(active));
+      MsgKey::Send(*bus, MsgKey::ShowPanel, AssetType::Null);
+    });
   }
+  if (orderingRoute_) {
+    orderingRoute_->OpenOrdering(active, asset);
+  } else {
+    Log::Error("UIManager: nothing opens the list ordering {} yet", ActiveTypeName(active));
+  }
+  Log::Info("点了专题{}", asset->contentId);
 }
 
 void UIManager::OnAssetTypeClick(AssetType kind, const std::string& targetId) {
   Log::Info("{} {}", AssetTypeName(kind), targetId);
+  if (!ListPanel(kind)) {
+    Log::Error("UIManager: no list page of kind {} is registered; category {} opens nothing", AssetTypeName(kind),
+               targetId);
+    return;
+  }
+  M_MsgRecord.SendMsg();
   if (ContentRoute* route = Route(kind)) {
     route->OpenCategory(targetId);
   } else {
@@ -387,29 +414,12 @@ ContentRoute* UIManager::Route(AssetType kind) const {
 }
 
 UI_BasePanel* UIManager::OpenPage(std::string_view id) {
-  if (!pages_) {
-    Log::Error("UIManager: no page table to open \"{}\" from", id);
-    return nullptr;
-  }
-  const PageRow* row = pages_->Find(id);
-  if (!row) {
-    Log::Error("UIManager: no page \"{}\" in the page table", id);
-    return nullptr;
-  }
   // The copy loaded last while it lives (a kept page always; a page destroyed on pop until it is
   // popped), else a fresh one.
-  UI_BasePanel* page = pages_->Loaded(id);
-  if (!page) page = pages_->Load(id, this);
+  UI_BasePanel* page = pages_ ? pages_->Loaded(id) : nullptr;
+  if (!page) page = PreparePage(id);
   if (page) ShowPanel(page);
   return page;
-}
-
-void UIManager::ShowSearchPanel() {
-  if (openers.OpenSearchPanel) {
-    openers.OpenSearchPanel();
-  } else {
-    Log::Error("UIManager: nothing opens the search page yet");
-  }
 }
 
 void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
@@ -418,6 +428,13 @@ void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
       Instance->OnLoginSuccess();
     } else {
       Log::Error("UIManager: login success before the panel stack exists");
+    }
+  };
+  hooks.showError = [](const std::string& message, const std::string& url) {
+    if (Instance) {
+      Instance->ShowError(message, url);
+    } else {
+      Log::Error("UIManager: error page asked for before the panel stack exists");
     }
   };
   hooks.showLoginPanel = [] {

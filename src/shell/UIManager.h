@@ -15,7 +15,14 @@
 //
 // Pages come from the page table (PageTable.h, loaded by PageLoader): OpenPage pushes a page by
 // its id. Content routing (a kind's area, one record) forwards to the route set for the kind
-// (ContentRoute.h); the routes live in the page folders and are set by src/app/.
+// (ContentRoute.h); the routes live in the page folders and are set by src/app/. The routing
+// operations that open pages of every kind (playing, reading, the karaoke player, apps, the
+// error, filter and search pages) are the stack's own (UIManagerRouting.cpp): they find their
+// page by id and fill it through the interfaces of RouteTargets.h. A page that is not on the
+// table yet (or lacks its interface) is answered with a short notice on the glasses.
+//
+// A reply that arrives after the user left with "return" or "home" opens nothing: routing sends
+// its requests for RouteOwner(), which those two replace.
 //
 // Each frame the back key returns (at the root page it tells the host instead) and, as an aid
 // for desktop runs, the space bar opens the KTV search page.
@@ -28,6 +35,8 @@
 #include <vector>
 
 #include "core/AssetType.h"
+#include "core/MsgRecord.h"
+#include "platform/time/TaskOwner.h"
 #include "platform/scene/BehaviourRegistry.h"
 #include "shell/HomeRequestRetry.h"
 #include "shell/ShellHost.h"
@@ -37,6 +46,12 @@ namespace mirel {
 
 class BaseAsset;
 class ContentRoute;
+class Data_APP;
+class Data_Film;
+class Data_Ktv;
+class Data_Read;
+class Data_Special;
+class RouteNotice;
 class GameManagerFunctionHooks;
 class OrderingRoute;
 class PageLoader;
@@ -51,7 +66,7 @@ struct ShellPageOpeners {
   std::function<void(UI_BasePanel& page, const UserInfo& user, std::function<void()> logOut)> InitUserPanel;
   // The history page.
   std::function<void(UI_BasePanel& page)> InitUserRecordPanel;
-  // The search page.
+  // The search page (when set, in place of the table's search page).
   std::function<void()> OpenSearchPanel;
 };
 
@@ -86,6 +101,13 @@ class UIManager : public Behaviour {
   // Routing flag: set when the home page, a category list page or a film detail button is
   // entered or clicked; cleared when the video or karaoke controls are hidden.
   bool isClickFilm = false;
+  // Routing flag: the current film plays in the web view.
+  bool isWebView = false;
+  // The continuation of the last karaoke selection, and that song's numeric id.
+  std::function<void()> KTV_Action;
+  int musicId = 0;
+  // Requests still outstanding for the category list pages and their loads.
+  MsgRecord M_MsgRecord;
 
   // The host bridge (not owned; must outlive the stack). Until one is set a logging stand-in
   // is used.
@@ -129,10 +151,11 @@ class UIManager : public Behaviour {
   void Show_UIShipindg();
   void ShowTouchPad();
   Node* GetRoot_NormalPanel() const { return Root_NormalPanel.Get(); }
-  // The home page's module buttons: the content area of a kind (through the kind's route), and
-  // the search page (through `openers`). A missing route or opener is logged.
+  // The home page's module buttons: the content area of a kind. A kind whose list page was shown
+  // before pushes that page again (and broadcasts "ShowPanel" with the kind) with no request;
+  // otherwise the kind's route registers the page and asks for its categories. A kind without
+  // a route opens nothing (logged).
   void OnAssetTypeButtonClick(int kind);
-  void ShowSearchPanel();
   // A record clicked anywhere (the registry slot CallBackMgr::ShowAssetContentPanel is pointed
   // here): a plain record (contentType "" or "1") goes to the route of its kind, a record whose
   // contentType is a list ordering to the ordering route; any other contentType opens nothing.
@@ -141,6 +164,89 @@ class UIManager : public Behaviour {
   void OnAssetTypeClick(AssetType kind, const std::string& targetId);
   // A hot list's ordering button (registry slot OnHotMovieActiveTypeClick): to the ordering route.
   void OnActiveTypeClick(ActiveType ordering, const std::string& targetId);
+
+  // ---- content routing: pages of every kind (UIManagerRouting.cpp) -----------------------------
+  // One record by id, through the route of its kind.
+  void ShowFilmContentPanel(const std::string& id);
+  void ShowReadContent(const std::string& id);
+  void ShowAppContent(const std::string& id);
+  // The film detail answer: the detail page, or for a web-page film (channelType "4") the movie
+  // screen at once.
+  void CallBack_FilmContent(const std::shared_ptr<Data_Film>& film);
+  // The topic answer: a topic page with it.
+  void ShowSpecialPanel(const std::shared_ptr<Data_Special>& topic);
+  // Episode `index` of the film on the movie screen.
+  void OnFilmItemClick(const std::shared_ptr<Data_Film>& film, int index);
+  // Episode `index` full screen (its short address), then the web view for web-page films.
+  void OnFullScreenClick(const std::shared_ptr<Data_Film>& film, int index);
+  // The web page of a film of channelType "3" (WebViewIp + the first episode's code) or "4" (the
+  // code itself, an http or https address) in the movie screen's web view; others: nothing.
+  void OnWebView(const std::shared_ptr<Data_Film>& film);
+  // The host's "PlayVideo": the movie screen plays the address.
+  void PlayUrl(const std::string& url);
+  // Watch records, only while a user is logged in.
+  void RecordFilm(const std::shared_ptr<Data_Film>& film, int index, const std::string& process);
+  void RecodeReadHistory(const std::shared_ptr<Data_Read>& fiction, int chapter);
+  void RecodeKTVHistory(const std::shared_ptr<Data_Ktv>& song);
+  // The reader at chapter `chapter` (the reading history recorded).
+  void StartReadPanel(const std::shared_ptr<Data_Read>& fiction, int chapter);
+  // The karaoke player with the song; a song not of channelType "2" first gets its playable
+  // address from the host.
+  void OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song);
+  // The app detail page's start button: the installed app, or the download hint.
+  void StartApp(const std::shared_ptr<Data_APP>& app);
+  // The error page with `message`; its download button opens `url` in the browser and ends the
+  // application.
+  void ShowError(const std::string& message, const std::string& url);
+  // The filter page of kind 1 to 4.
+  void ShowSelectPanel(int kind, const std::string& levelType, const std::string& TypeTow);
+  // The search page with its default results.
+  void ShowSearchPanel();
+  // Text width of a song label: 2 per ideograph (U+4E00..U+9FA5), 1 per unit below 256, 0 for
+  // any other UTF-16 unit; 0 for an empty text.
+  static int CalculatePlaces(std::string_view mString);
+  // The units from the start while the running width stays below `n` (the last one taken may
+  // pass it).
+  static std::string InterceptPlaces(std::string_view mString, int n);
+
+  // The list page kept per content kind (dic_ListPanels) and per list ordering
+  // (dic_ActiveListPanels); null when none or it was destroyed.
+  void RegisterListPanel(AssetType kind, UI_BasePanel* page);
+  UI_BasePanel* ListPanel(AssetType kind) const;
+  // The kind's list page has been shown once (its first category's content arrived).
+  void MarkListShown(AssetType kind);
+  void RegisterActiveListPanel(ActiveType ordering, UI_BasePanel* page);
+  UI_BasePanel* ActiveListPanel(ActiveType ordering) const;
+
+  // The table's page `id`, loaded but not pushed: a kept (or on-demand) page as it is, loaded
+  // the first time; a page destroyed on pop loaded afresh. `key` names one instance of a row kept
+  // more than once (the hot list per ordering). Null when it is not on the table or does not load
+  // (logged, nothing shown).
+  UI_BasePanel* PreparePage(std::string_view id, std::string_view key = {});
+  // PreparePage, and the page's interface `Target`; null with the notice "<what>暂未开放" when the
+  // page or its interface is missing.
+  template <class Target>
+  Target* PageTarget(std::string_view id, const std::string& what, UI_BasePanel** page = nullptr,
+                     std::string_view key = {}) {
+    UI_BasePanel* loaded = PreparePage(id, key);
+    Target* target = loaded ? dynamic_cast<Target*>(loaded) : nullptr;
+    if (!target) {
+      MissingPage(id, what, loaded);
+      return nullptr;
+    }
+    if (page) *page = loaded;
+    return target;
+  }
+  // A short notice on the glasses (and in the log).
+  void ShowNotice(const std::string& text);
+  // The notice's text while it is shown, else "" (tests).
+  std::string NoticeShown() const;
+  // The owner routing sends its requests for; replaced when the user leaves (return, home).
+  const TaskOwnerPtr& RouteOwner() const { return routeOwner_; }
+  // Broadcasts "AssetDetails" with `kind` 0.1 s from now (a detail page was pushed).
+  void SendAssetDetailsLater(AssetType kind);
+  // Points the registry slots of CallBackMgr at this stack's routing operations.
+  void RegisterRoutingSlots();
 
   // ---- the page table and the content routes (set by src/app/; not owned) ---------------------
   void SetPages(PageLoader* pages) { pages_ = pages; }
@@ -171,6 +277,18 @@ class UIManager : public Behaviour {
   void PruneStack();
   bool LoggedIn() const;
   void PushPage(UI_BasePanel* page, const char* what);
+  void MissingPage(std::string_view id, const std::string& what, UI_BasePanel* loaded);
+  // The user left: replies routing still waits for open nothing.
+  void LeaveRoutes();
+
+  struct ListArea {
+    Weak<UI_BasePanel> page;
+    bool shown = false;
+  };
+  std::map<AssetType, ListArea> dic_ListPanels;
+  std::map<ActiveType, Weak<UI_BasePanel>> dic_ActiveListPanels;
+  TaskOwnerPtr routeOwner_ = std::make_shared<TaskOwner>();
+  Weak<RouteNotice> notice_;
 
   std::vector<Weak<UI_BasePanel>> M_PanelStack;
   std::map<AssetType, ContentRoute*> routes_;

@@ -86,6 +86,8 @@ TEST_F(UIManagerRouting, RecordsGoToTheirKindWhenPlainAndToTheOrderingsOtherwise
 }
 
 TEST_F(UIManagerRouting, AreasCategoriesAndOrderingButtonsGoToTheirRoutes) {
+  // A category reaches its route once the kind's list page is registered.
+  s.manager->RegisterListPanel(AssetType::READ, s.AddPanel("ReadList"));
   s.manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::MOVIE));
   s.manager->OnAssetTypeClick(AssetType::READ, "12");
   s.manager->OnActiveTypeClick(ActiveType::PRAISE, "7");

@@ -1,0 +1,35 @@
+#pragma once
+// The content routes of the portal, one per kind (films, fiction, karaoke, apps) and the route
+// of the list orderings, set on the panel stack together with the registry slots.
+//
+//   PortalRoutes routes(manager);   // routes set, CallBackMgr slots pointed at the stack
+//   ...                             // the routes live as long as this object; it unsets them
+
+#include <memory>
+
+namespace mirel {
+
+class AppRoute;
+class FilmOrderingRoute;
+class FilmRoute;
+class KtvRoute;
+class ReadRoute;
+class UIManager;
+
+class PortalRoutes {
+ public:
+  explicit PortalRoutes(UIManager& manager);
+  ~PortalRoutes();
+  PortalRoutes(const PortalRoutes&) = delete;
+  PortalRoutes& operator=(const PortalRoutes&) = delete;
+
+ private:
+  UIManager& manager_;
+  std::unique_ptr<FilmRoute> film_;
+  std::unique_ptr<ReadRoute> read_;
+  std::unique_ptr<KtvRoute> ktv_;
+  std::unique_ptr<AppRoute> app_;
+  std::unique_ptr<FilmOrderingRoute> orderings_;
+};
+
+}  // namespace mirel

@@ -1,0 +1,462 @@
+// The panel stack's content routing of every kind: playing films and web pages, the reader, the
+// karaoke player, apps, the error, filter and search pages, the watch records, the kept list
+// pages and the text width of song labels. Each page is found by its id in the page table and
+// filled through its interface of RouteTargets.h.
+
+#include <cctype>
+#include <charconv>
+#include <cstdint>
+
+#include "core/CallBackMgr.h"
+#include "core/GameManager.h"
+#include "core/MsgKey.h"
+#include "core/ProjectConfig.h"
+#include "platform/log/Log.h"
+#include "platform/time/TimerService.h"
+#include "services/BaseAsset.h"
+#include "services/Data_APP.h"
+#include "services/Data_Film.h"
+#include "services/Data_Ktv.h"
+#include "services/Data_Read.h"
+#include "services/Data_Special.h"
+#include "shell/ContentRoute.h"
+#include "shell/PageLoader.h"
+#include "shell/RouteNotice.h"
+#include "shell/RouteTargets.h"
+#include "shell/UIManager.h"
+#include "shell/WatchRecordCall.h"
+
+namespace mirel {
+
+namespace {
+
+constexpr float kDetailsDelay = 0.1f;  // seconds from pushing a detail page to "AssetDetails"
+
+// True for an address the web view may open: http or https (a server-given address never
+// reaches local files or scripts).
+bool IsWebAddress(std::string_view url) {
+  auto starts = [url](std::string_view prefix) {
+    if (url.size() <= prefix.size()) return false;
+    for (size_t i = 0; i < prefix.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
+    return true;
+  };
+  return starts("http://") || starts("https://");
+}
+
+// `code` for a query value: letters, digits and "-._~" as they are, every other byte %XX, so a
+// content code cannot add parameters or a fragment to the page address.
+std::string QueryValue(std::string_view code) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (unsigned char c : code) {
+    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
+      out += static_cast<char>(c);
+    } else {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+    }
+  }
+  return out;
+}
+
+// One UTF-16 unit's weight in a song label.
+int UnitPlaces(uint32_t unit) {
+  if (unit >= 19968 && unit <= 40869) return 2;
+  return unit < 256 ? 1 : 0;
+}
+
+// Walks `text` code point by code point: `visit(bytes, weight)` for each, where the weight sums
+// its UTF-16 units (a character beyond the basic plane is two surrogate units of weight 0); a
+// byte that is not valid UTF-8 counts as one unit of weight 0. Stops when `visit` returns false.
+template <class Visit>
+void ForEachCodePoint(std::string_view text, Visit visit) {
+  size_t i = 0;
+  while (i < text.size()) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    size_t length = b < 0x80 ? 1 : (b >> 5) == 6 ? 2 : (b >> 4) == 14 ? 3 : (b >> 3) == 30 ? 4 : 0;
+    uint32_t cp = 0xFFFD;
+    if (length == 0 || i + length > text.size()) {
+      length = 1;
+    } else {
+      cp = length == 1 ? b : b & (0x7F >> length);
+      for (size_t k = 1; k < length; ++k) {
+        const auto c = static_cast<unsigned char>(text[i + k]);
+        if ((c >> 6) != 2) {
+          cp = 0xFFFD;
+          length = 1;
+          break;
+        }
+        cp = (cp << 6) | (c & 0x3F);
+      }
+    }
+    const int weight = cp >= 0x10000 ? 0 : UnitPlaces(cp);
+    if (!visit(text.substr(i, length), weight)) return;
+    i += length;
+  }
+}
+
+}  // namespace
+
+// ---- pages, notices and owners -----------------------------------------------------------------
+
+UI_BasePanel* UIManager::PreparePage(std::string_view id, std::string_view key) {
+  if (!pages_) {
+    Log::Error("UIManager: no page table to open \"{}\" from", id);
+    return nullptr;
+  }
+  const PageRow* row = pages_->Find(id);
+  if (!row) {
+    Log::Error("UIManager: no page \"{}\" in the page table", id);
+    return nullptr;
+  }
+  // Detail and topic pages are made anew for every opening; a kept page is reused.
+  UI_BasePanel* page = row->lifetime == PageLifetime::DestroyedOnPop ? nullptr : pages_->Loaded(id, key);
+  if (!page) page = pages_->Load(id, this, key);
+  return page;
+}
+
+void UIManager::MissingPage(std::string_view id, const std::string& what, UI_BasePanel* loaded) {
+  if (loaded) {
+    Log::Error("UIManager: the page \"{}\" ({}) cannot take what routing hands it", id, loaded->ClassName());
+    if (loaded->AutoDestory && !InStack(loaded)) loaded->GetNode().Destroy();
+  }
+  ShowNotice(what + "暂未开放");
+}
+
+void UIManager::ShowNotice(const std::string& text) {
+  RouteNotice* notice = notice_.Get();
+  if (!notice || notice->IsDestroyed()) {
+    notice = RouteNotice::Create(&GetNode());
+    notice_ = Weak<RouteNotice>(notice);
+  }
+  notice->Show(text);
+}
+
+std::string UIManager::NoticeShown() const {
+  RouteNotice* notice = notice_.Get();
+  return notice && !notice->IsDestroyed() ? notice->Shown() : std::string();
+}
+
+void UIManager::LeaveRoutes() {
+  routeOwner_ = std::make_shared<TaskOwner>();
+  KTV_Action = nullptr;
+}
+
+void UIManager::SendAssetDetailsLater(AssetType kind) {
+  if (!HasScene() || !Services().timers || !Services().bus) return;
+  EventBus* bus = Services().bus;
+  Services().timers->After(Owner(), kDetailsDelay, [bus, kind] {
+    if (kind == AssetType::MOVIE) Log::Info("=>电影资源详情>");
+    MsgKey::Send(*bus, MsgKey::AssetDetails, kind);
+  });
+}
+
+// ---- the kept list pages ---------------------------------------------------------------------
+
+void UIManager::RegisterListPanel(AssetType kind, UI_BasePanel* page) {
+  ListArea& area = dic_ListPanels[kind];
+  if (area.page.Get() != page) area.shown = false;
+  area.page = Weak<UI_BasePanel>(page);
+}
+
+UI_BasePanel* UIManager::ListPanel(AssetType kind) const {
+  auto it = dic_ListPanels.find(kind);
+  UI_BasePanel* page = it == dic_ListPanels.end() ? nullptr : it->second.page.Get();
+  return page && !page->IsDestroyed() ? page : nullptr;
+}
+
+void UIManager::MarkListShown(AssetType kind) {
+  if (auto it = dic_ListPanels.find(kind); it != dic_ListPanels.end()) it->second.shown = true;
+}
+
+void UIManager::RegisterActiveListPanel(ActiveType ordering, UI_BasePanel* page) {
+  dic_ActiveListPanels[ordering] = Weak<UI_BasePanel>(page);
+}
+
+UI_BasePanel* UIManager::ActiveListPanel(ActiveType ordering) const {
+  auto it = dic_ActiveListPanels.find(ordering);
+  UI_BasePanel* page = it == dic_ActiveListPanels.end() ? nullptr : it->second.Get();
+  return page && !page->IsDestroyed() ? page : nullptr;
+}
+
+// ---- one record by id -------------------------------------------------------------------------
+
+namespace {
+std::shared_ptr<BaseAsset> PlainRecord(AssetType type, const std::string& id) {
+  auto asset = std::make_shared<BaseAsset>();
+  asset->type = type;
+  asset->contentId = id;
+  asset->contentType = "1";
+  return asset;
+}
+}  // namespace
+
+void UIManager::ShowFilmContentPanel(const std::string& id) { ShowAssetContentPanel(PlainRecord(AssetType::MOVIE, id)); }
+void UIManager::ShowReadContent(const std::string& id) { ShowAssetContentPanel(PlainRecord(AssetType::READ, id)); }
+void UIManager::ShowAppContent(const std::string& id) { ShowAssetContentPanel(PlainRecord(AssetType::APP, id)); }
+
+// ---- films -------------------------------------------------------------------------------------
+
+void UIManager::CallBack_FilmContent(const std::shared_ptr<Data_Film>& film) {
+  if (!film) return;
+  isWebView = false;
+  if (film->channelType == "4") {
+    // A film that exists only as a web page plays full screen at once.
+    isWebView = true;
+    OnFullScreenClick(film, 0);
+    return;
+  }
+  UI_BasePanel* page = nullptr;
+  auto* detail = PageTarget<FilmDetailTarget>(kPageFilmDetail, "影片详情", &page);
+  if (!detail) return;
+  detail->Init(film, 1);
+  detail->SetSimilarity(film->M_Tjw);
+  Log::Info("ShowPanel");
+  ShowPanel(page);
+  SendAssetDetailsLater(AssetType::MOVIE);
+}
+
+void UIManager::ShowSpecialPanel(const std::shared_ptr<Data_Special>& topic) {
+  if (!topic) return;
+  UI_BasePanel* page = nullptr;
+  auto* target = PageTarget<TopicTarget>(kPageTopic, "专题", &page);
+  if (!target) return;
+  target->Init(topic);
+  ShowPanel(page);
+}
+
+void UIManager::OnFilmItemClick(const std::shared_ptr<Data_Film>& film, int index) {
+  if (!film) return;
+  if (index < 0 || static_cast<size_t>(index) >= film->M_Contents.size()) {
+    Log::Error("UIManager: {} has no episode {} ({} episodes)", film->Name, index, film->M_Contents.size());
+    ShowNotice("该剧集暂无可播放内容");
+    return;
+  }
+  UI_BasePanel* page = nullptr;
+  auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page);
+  if (!screen) return;
+  screen->PlayFilm(film, index, [this](const std::shared_ptr<Data_Film>& f, int i, const std::string& process) {
+    RecordFilm(f, i, process);
+  });
+  ShowPanel(page);
+}
+
+void UIManager::OnFullScreenClick(const std::shared_ptr<Data_Film>& film, int index) {
+  if (!film) return;
+  if (index < 0 || static_cast<size_t>(index) >= film->M_Contents.size() || !film->M_Contents[index]) {
+    Log::Error("UIManager: {} has no episode {} to play full screen", film->Name, index);
+    ShowNotice("该影片暂无可播放内容");
+    return;
+  }
+  UI_BasePanel* page = nullptr;
+  auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page);
+  if (!screen) return;
+  const std::string url = film->M_Contents[index]->ShortUrl;
+  screen->OnFullScreenClick(film, index, url,
+                            [this](const std::shared_ptr<Data_Film>& f, int i, const std::string& process) {
+                              RecordFilm(f, i, process);
+                            });
+  CallBackMgr::Invoke(CallBackMgr::OnWebView, "OnWebView", film);
+  ShowPanel(page);
+}
+
+void UIManager::OnWebView(const std::shared_ptr<Data_Film>& film) {
+  if (!film || (film->channelType != "3" && film->channelType != "4")) return;
+  if (film->M_Contents.empty() || !film->M_Contents.front()) {
+    Log::Error("UIManager: the web film {} has no episode", film->Name);
+    return;
+  }
+  const std::string& code = film->M_Contents.front()->contentCode;
+  const std::string address = film->channelType == "3" ? ProjectConfig::WebViewIp + QueryValue(code) : code;
+  if (!IsWebAddress(address)) {
+    Log::Error("UIManager: the web film {} has the address \"{}\", not http or https; not opened", film->Name, address);
+    ShowNotice("该影片的网页地址无效");
+    return;
+  }
+  UI_BasePanel* page = nullptr;
+  if (auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page)) screen->WebViewOpen(address);
+}
+
+void UIManager::PlayUrl(const std::string& url) {
+  UI_BasePanel* page = nullptr;
+  auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page);
+  if (!screen) return;
+  screen->PlayUrl(url);
+  ShowPanel(page);
+}
+
+// ---- watch records -------------------------------------------------------------------------------
+
+void UIManager::RecordFilm(const std::shared_ptr<Data_Film>& film, int index, const std::string& process) {
+  if (!LoggedIn() || !film) return;
+  AddWatchRecordCall(film->recordId, index + 1, process, AssetType::MOVIE);
+}
+
+void UIManager::RecodeReadHistory(const std::shared_ptr<Data_Read>& fiction, int chapter) {
+  if (!LoggedIn() || !fiction) return;
+  if (chapter < 0 || static_cast<size_t>(chapter) >= fiction->M_Contents.size() || !fiction->M_Contents[chapter]) {
+    Log::Error("UIManager: {} has no chapter {}; no reading record", fiction->Name, chapter);
+    return;
+  }
+  const std::string& text = fiction->M_Contents[chapter]->recordId;
+  int chapterId = 0;
+  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), chapterId);
+  if (ec != std::errc() || end != text.data() + text.size()) {
+    Log::Error("UIManager: chapter {} of {} has the id \"{}\", not a number; no reading record", chapter,
+               fiction->Name, text);
+    return;
+  }
+  AddWatchRecordCall(fiction->recordId, chapterId, "0%", AssetType::READ);
+}
+
+void UIManager::RecodeKTVHistory(const std::shared_ptr<Data_Ktv>& song) {
+  if (!LoggedIn() || !song) return;
+  Log::Info("刷新KTV记录");
+  AddWatchRecordCall(song->Id, 0, "0%", AssetType::KTV);
+}
+
+// ---- reading, karaoke, apps ------------------------------------------------------------------------
+
+void UIManager::StartReadPanel(const std::shared_ptr<Data_Read>& fiction, int chapter) {
+  if (!fiction) return;
+  UI_BasePanel* page = nullptr;
+  auto* reader = PageTarget<ReaderTarget>(kPageReader, "阅读器", &page);
+  if (!reader) return;
+  reader->Init(fiction, chapter);
+  RecodeReadHistory(fiction, chapter);
+  ShowPanel(page);
+}
+
+void UIManager::OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song) {
+  if (!song) return;
+  int id = 0;
+  auto [end, ec] = std::from_chars(song->Id.data(), song->Id.data() + song->Id.size(), id);
+  musicId = ec == std::errc() && end == song->Id.data() + song->Id.size() ? id : 0;
+  auto play = [this, song] {
+    RecodeKTVHistory(song);
+    UI_BasePanel* page = nullptr;
+    auto* player = PageTarget<KtvPlayerTarget>(kPageKtvPlayer, "K歌播放", &page);
+    if (!player) return;
+    player->Init(song);
+    ShowPanel(page);
+  };
+  KTV_Action = [this, song, play] {
+    if (song->channelType == "2") {
+      play();
+      return;
+    }
+    host_->GetVideoUrl(routeOwner_, song->ContentUrl, song->Name,
+                       [song, play](const std::optional<std::string>& address) {
+                         if (!address || address->empty()) {
+                           Log::Error("UIManager: no playable address for the song {}", song->Name);
+                           return;
+                         }
+                         song->ContentUrl = *address;
+                         play();
+                       });
+  };
+  KTV_Action();
+}
+
+void UIManager::StartApp(const std::shared_ptr<Data_APP>& app) {
+  if (!app) return;
+  if (GameManager::Instance) {
+    GameManager::Instance->OnAppButtonClick(*app);
+  } else {
+    Log::Error("UIManager: no GameManager to start {}", app->name);
+  }
+  Log::Info("{}", app->packageName);
+}
+
+void UIManager::ShowError(const std::string& message, const std::string& url) {
+  UI_BasePanel* page = nullptr;
+  auto* error = PageTarget<ErrorPageTarget>(kPageError, "提示页", &page);
+  if (!error) return;
+  error->Init(message, [this, url] {
+    if (host_->OpenUrl(url)) host_->Quit();
+  });
+  ShowPanel(page);
+}
+
+// ---- filters and search ------------------------------------------------------------------------------
+
+void UIManager::ShowSelectPanel(int kind, const std::string& levelType, const std::string& TypeTow) {
+  if (kind < 1 || kind > 4) {
+    Log::Error("UIManager: no filter page for kind {}", kind);
+    return;
+  }
+  UI_BasePanel* page = nullptr;
+  auto* select = PageTarget<SelectTarget>(std::string(kPageSelectPrefix) + std::to_string(kind), "筛选", &page);
+  if (!select) return;
+  select->Init(kind, levelType, TypeTow);
+  ShowPanel(page);
+}
+
+void UIManager::ShowSearchPanel() {
+  if (openers.OpenSearchPanel) {
+    openers.OpenSearchPanel();
+    return;
+  }
+  UI_BasePanel* page = nullptr;
+  auto* search = PageTarget<SearchTarget>(kPageSearch, "搜索", &page);
+  if (!search) return;
+  search->ShowDefault();
+  ShowPanel(page);
+}
+
+// ---- text width --------------------------------------------------------------------------------------
+
+int UIManager::CalculatePlaces(std::string_view mString) {
+  int sum = 0;
+  ForEachCodePoint(mString, [&sum](std::string_view, int weight) {
+    sum += weight;
+    return true;
+  });
+  return sum;
+}
+
+std::string UIManager::InterceptPlaces(std::string_view mString, int n) {
+  std::string out;
+  int sum = 0;
+  ForEachCodePoint(mString, [&](std::string_view bytes, int weight) {
+    if (sum >= n) return false;
+    out += bytes;
+    sum += weight;
+    return true;
+  });
+  return out;
+}
+
+// ---- the registry ----------------------------------------------------------------------------------
+
+void UIManager::RegisterRoutingSlots() {
+  auto stack = [](const char* slot) {
+    if (!Instance) Log::Error("{}: no panel stack; the selection is dropped", slot);
+    return Instance;
+  };
+  CallBackMgr::ShowAssetContentPanel = [stack](std::shared_ptr<BaseAsset> asset) {
+    if (UIManager* m = stack("ShowAssetContentPanel")) m->ShowAssetContentPanel(asset);
+  };
+  CallBackMgr::OnAssetTypeClick = [stack](AssetType kind, const std::string& targetId) {
+    if (UIManager* m = stack("OnAssetTypeClick")) m->OnAssetTypeClick(kind, targetId);
+  };
+  CallBackMgr::OnHotMovieActiveTypeClick = [stack](ActiveType ordering, const std::string& targetId) {
+    if (UIManager* m = stack("OnHotMovieActiveTypeClick")) m->OnActiveTypeClick(ordering, targetId);
+  };
+  CallBackMgr::OnFilmItemClick = [stack](std::shared_ptr<Data_Film> film, int index) {
+    if (UIManager* m = stack("OnFilmItemClick")) m->OnFilmItemClick(film, index);
+  };
+  CallBackMgr::OnWebView = [stack](std::shared_ptr<Data_Film> film) {
+    if (UIManager* m = stack("OnWebView")) m->OnWebView(film);
+  };
+  CallBackMgr::RecodeReadHistory = [stack](std::shared_ptr<Data_Read> fiction, int chapter) {
+    if (UIManager* m = stack("RecodeReadHistory")) m->RecodeReadHistory(fiction, chapter);
+  };
+  CallBackMgr::StartReadPanel = [stack](std::shared_ptr<Data_Read> fiction, int chapter) {
+    if (UIManager* m = stack("StartReadPanel")) m->StartReadPanel(fiction, chapter);
+  };
+}
+
+}  // namespace mirel
