@@ -194,6 +194,7 @@ void UI_FreePanel::ResetRightContent(AssetType aType, const BaseAssetList& asset
   const bool read = aType == AssetType::READ;
   if (GridLayoutGroup* grid = M_GridGroup.Get()) {
     grid->cellSize = read ? Vec2{225, 300} : Vec2{400, 225};
+    grid->spacing = read ? Vec2{16, 30} : Vec2{26, 30};
     grid->constraintCount = read ? 7 : 4;
   }
   if (Touch_Full* touch = touch_Full.Get()) touch->columnCount = read ? 7 : 4;

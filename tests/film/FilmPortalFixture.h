@@ -23,8 +23,9 @@ class FilmPortalFixture : public PortalServerFixture {
  protected:
   void Configure(ServerSettings& settings) override { settings.testFaults = TestFaults::On; }
   // Makes `path` answer with `fault` ("500", "malformed", ...) until the test ends.
-  void Fault(const std::string& path, const std::string& fault) {
-    auto res = Client().Post("/test/faults", R"({"path":")" + path + R"(","fault":")" + fault + R"("})",
+  void Fault(const std::string& path, const std::string& fault, int delayMs = 0) {
+    auto res = Client().Post("/test/faults",
+                             R"({"path":")" + path + R"(","fault":")" + fault + R"(","delayMs":)" + std::to_string(delayMs) + "}",
                              "application/json");
     ASSERT_TRUE(res);
     ASSERT_EQ(res->status, 200) << res->body;

@@ -105,5 +105,15 @@ TEST_F(HotPage, AListThatFailsOrDoesNotDecodeShowsTheFailureOnThePage) {
   }
 }
 
+TEST_F(HotPage, ASlowListShowsTheLoadingLineUntilItsTilesCome) {
+  Fault(DataHandler_Film::URL_GetTeleplayList, "delay", 2500);
+  Open();
+  ASSERT_TRUE(Until([&] { return StatusLine() == ReplyWatch::kLoading; })) << "after half a second";
+  EXPECT_TRUE(page->rightContentButtons.empty());
+  ASSERT_TRUE(Until([&] { return page->rightContentButtons.size() == 24; }));
+  Frames(2);
+  EXPECT_EQ(StatusLine(), "");
+}
+
 }  // namespace
 }  // namespace mirel
