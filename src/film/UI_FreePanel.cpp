@@ -3,6 +3,7 @@
 #include "controls/Mirel_Toggle.h"
 #include "core/MsgKey.h"
 #include "core/SDKManager.h"
+#include "film/ShownCopy.h"
 #include "platform/bus/EventBus.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
@@ -132,10 +133,7 @@ void UI_FreePanel::ResetOneType(const AssetKindList& kinds) {
   if (line && button) {
     for (size_t i = 0; i < kinds.size(); ++i) {
       if (!kinds[i]) continue;
-      Node* copy = Node::Instantiate(*button, line);
-      copy->SetActive(true);
-      copy->SetName(kinds[i]->M_TargetId);
-      auto* type = copy->GetComponent<Mirel_TypeButton>();
+      auto* type = ShownCopy<Mirel_TypeButton>(*button, *line, kinds[i]->M_TargetId);
       if (!type) continue;
       type->Init(kinds[i]->M_Name);
       Weak<UI_FreePanel> self(this);
@@ -218,9 +216,7 @@ void UI_FreePanel::AddTiles(const BaseAssetList& assets) {
   if (!assets.empty() && assets.front()) Log::Debug("{}", AssetTypeName(assets.front()->type));
   for (const BaseAssetPtr& asset : assets) {
     if (!asset) continue;
-    Node* copy = Node::Instantiate(*tile, content);
-    copy->SetActive(true);
-    if (auto* item = copy->GetComponent<SubItemButton>()) {
+    if (auto* item = ShownCopy<SubItemButton>(*tile, *content)) {
       item->Init(asset, CurrentAssetType);
       rightContentButtons.emplace_back(item);
     }

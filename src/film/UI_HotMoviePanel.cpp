@@ -1,6 +1,7 @@
 #include "film/UI_HotMoviePanel.h"
 
 #include "core/CallBackMgr.h"
+#include "film/ShownCopy.h"
 #include "core/MsgKey.h"
 #include "focus/Touch_Full.h"
 #include "platform/bus/EventBus.h"
@@ -41,10 +42,7 @@ void UI_HotMoviePanel::CreatTypeBtn(const AssetKindList& kinds) {
   currentTypeId.reset();
   for (const Data_AssetKindPtr& kind : kinds) {
     if (!kind) continue;
-    Node* copy = Node::Instantiate(*button, bar);
-    copy->SetActive(true);
-    copy->SetName(kind->M_TargetId);
-    auto* type = copy->GetComponent<Mirel_TypeButton>();
+    auto* type = ShownCopy<Mirel_TypeButton>(*button, *bar, kind->M_TargetId);
     if (!type) continue;
     type->Init(kind->M_Name);
     Weak<UI_HotMoviePanel> self(this);
@@ -101,9 +99,7 @@ void UI_HotMoviePanel::AddTiles(const BaseAssetList& assets) {
   }
   for (const BaseAssetPtr& asset : assets) {
     if (!asset) continue;
-    Node* copy = Node::Instantiate(*tile, content);
-    copy->SetActive(true);
-    if (auto* item = copy->GetComponent<SubItemButton>()) {
+    if (auto* item = ShownCopy<SubItemButton>(*tile, *content)) {
       item->Init(asset, AssetType::MOVIE);
       rightContentButtons.emplace_back(item);
     }

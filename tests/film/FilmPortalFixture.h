@@ -58,6 +58,10 @@ class FilmPortalFixture : public PortalServerFixture {
     if (y) MsgKey::Send(engine_.Bus(), MsgKey::TouchY, y);
     Frames(2);
   }
+  // The page's status line while it shows, else "".
+  static std::string StatusOf(const Text* line) {
+    return line && line->GetNode().ActiveInHierarchy() ? line->text : "";
+  }
   static std::string Focused(const Touch_Full& touch) {
     BasePointerHandler* c = ControlAt(touch.mirel_Button, touch.pos);
     return c ? c->GetNode().Name() : "-";

@@ -26,10 +26,7 @@ class FreePage : public FilmPortalFixture {
     target.LoadDefault(AssetType::MOVIE, zone);
     target.SetTitle(title);
   }
-  std::string StatusLine() const {
-    Text* line = page->status.Get();
-    return line && line->GetNode().ActiveInHierarchy() ? line->text : "";
-  }
+  std::string StatusLine() const { return StatusOf(page->status.Get()); }
   size_t Tiles() const { return page->rightContentButtons.size(); }
   // Clicks the focused control.
   void Tap() {

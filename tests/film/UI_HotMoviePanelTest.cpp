@@ -38,10 +38,7 @@ class HotPage : public FilmPortalFixture {
     }
     return kinds;
   }
-  std::string StatusLine() const {
-    Text* line = page->status.Get();
-    return line && line->GetNode().ActiveInHierarchy() ? line->text : "";
-  }
+  std::string StatusLine() const { return StatusOf(page->status.Get()); }
 };
 
 TEST_F(HotPage, ShowsTheFirstCategoryPagesToTheEndAndComesBackToTheSelectedCategory) {
