@@ -85,6 +85,12 @@ TEST_F(FreePage, FictionHasSevenColumnsAndFilmsComeBackWithoutARequest) {
   page->OnAssetTypeClick("1");
   EXPECT_EQ(Tiles(), films) << "the stored film list, at once";
   EXPECT_EQ(page->M_GridGroup->constraintCount, 4);
+
+  page->OnAssetTypeClick("3");
+  ASSERT_TRUE(Settle(*touch));
+  EXPECT_EQ(page->CurrentAssetType, AssetType::KTV);
+  EXPECT_GT(Tiles(), 0u) << "the free songs";
+  EXPECT_EQ(page->M_GridGroup->constraintCount, 4);
 }
 
 TEST_F(FreePage, ACategoryShowsItsListAndAllShowsTheDefaultAgain) {
@@ -100,6 +106,11 @@ TEST_F(FreePage, ACategoryShowsItsListAndAllShowsTheDefaultAgain) {
   ASSERT_TRUE(Settle(*touch));
   EXPECT_FALSE(page->currentTypeId);
   EXPECT_TRUE(page->btn_All_2->isOn);
+
+  page->OnCostClick("1");  // free titles only
+  ASSERT_TRUE(Settle(*touch));
+  EXPECT_EQ(Tiles(), 24u);
+  for (const auto& tile : page->rightContentButtons) EXPECT_EQ(tile->M_Data->costTypes.rfind("1", 0), 0u) << tile->M_Data->name;
 }
 
 TEST_F(FreePage, ADefaultListThatFailsOrDoesNotDecodeShowsTheFailureOnThePage) {

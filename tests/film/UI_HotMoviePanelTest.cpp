@@ -102,6 +102,20 @@ TEST_F(HotPage, AListThatFailsOrDoesNotDecodeShowsTheFailureOnThePage) {
   }
 }
 
+TEST_F(HotPage, WhenRoutingsAnswerForACategoryNeverComesThePageSaysSo) {
+  Fault(DataHandler_Film::URL_GetTeleplayList, "500");
+  Open();
+  CallBackMgr::OnHotMovieActiveTypeClick = [](ActiveType, const std::string&) {};  // asked, never answered
+  page->OnAssetTypeBtnClick("6");
+  Frames(40);
+  EXPECT_EQ(StatusLine(), ReplyWatch::kLoading);
+  Frames(static_cast<int>(UI_HotMoviePanel::kRoutingAnswerBound * 60));
+  EXPECT_EQ(StatusLine(), ReplyWatch::kFailed);
+  page->ResetContent({});
+  Frames(2);
+  EXPECT_EQ(StatusLine(), "暂无内容") << "an empty answer says so";
+}
+
 TEST_F(HotPage, ASlowListShowsTheLoadingLineUntilItsTilesCome) {
   Fault(DataHandler_Film::URL_GetTeleplayList, "delay", 2500);
   Open();
