@@ -48,6 +48,11 @@ int main(int argc, char** argv) {
   cli.add_flag("--test-faults", testFaults, "enable the loopback-only fault control endpoint (tests only)");
   cli.add_flag("--no-trusted-host-logins", noTrustedHost, "refuse signed logins that carry no SMS code");
   cli.add_flag("--no-media", noMedia, "do not generate missing demo media at start");
+  cli.add_option("--demo-sms-code", settings.demoSmsCode, "the SMS demo rule: every SMS code is this six-digit code")
+      ->check([](const std::string& v) {
+        return v.size() == 6 && v.find_first_not_of("0123456789") == std::string::npos ? std::string()
+                                                                                         : std::string("expected six digits");
+      });
   CLI11_PARSE(cli, argc, argv);
 
   settings.dataDir = data;

@@ -25,6 +25,7 @@ int64_t NowMs() {
 
 // State shared by the member routes for the life of the server.
 struct MemberState {
+  explicit MemberState(SmsLimits limits) : codes(std::move(limits)) {}
   SmsCodeBook codes;
   MemberReplayGuard replays{kLoginTimestampWindowMs};
 };
@@ -230,7 +231,11 @@ std::string MaskPhone(const std::string& phone) {
 }
 
 void RegisterMemberRoutes(ServerContext& ctx, httplib::Server& http) {
-  auto state = std::make_shared<MemberState>();
+  SmsLimits limits;
+  limits.lifetimeMs = ctx.Settings().smsCodeLifetimeMs;
+  limits.fixedCode = ctx.Settings().demoSmsCode;
+  if (!limits.fixedCode.empty()) Log::Info("member service: the SMS demo rule is on: every code is the configured demo code");
+  auto state = std::make_shared<MemberState>(std::move(limits));
   http.Post("/web-member/sendLoginMsg", [&ctx, state](const httplib::Request& req, httplib::Response& res) {
     HandleSendLoginMsg(ctx, *state, req, res);
   });

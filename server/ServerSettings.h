@@ -49,6 +49,11 @@ struct ServerSettings {
   std::string signKey = "0a1b2c3d4e5f60718293a4b5c6d7e8f9";
   // Accept a signed login without an SMS code as the host app's login of a known identity.
   bool trustedHostLogins = true;
+  // The SMS demo rule (mirel-server --demo-sms-code): when set, every SMS code is this
+  // six-digit text. Off by default: codes are random and only the server's log shows them.
+  std::string demoSmsCode;
+  // How long an SMS code stays valid (milliseconds).
+  int64_t smsCodeLifetimeMs = 5 * 60 * 1000;
 
   // Demo media: mirel-server generates missing files at start (tests leave it off, or point the
   // manifest at a small one). An empty manifest means <demoDir>/media.json.

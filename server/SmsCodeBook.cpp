@@ -44,7 +44,7 @@ SmsCodeBook::Issued SmsCodeBook::Issue(std::string_view phone, std::string_view 
   if (static_cast<int>(entry.issuedMs.size()) >= limits_.maxIssuesPerHour) {
     return {SmsIssue::TooManyRequests, {}};
   }
-  std::string code = Signature::RandomDigits(6);
+  std::string code = limits_.fixedCode.empty() ? Signature::RandomDigits(6) : limits_.fixedCode;
   entry.code = code;
   entry.expiresMs = nowMs + limits_.lifetimeMs;
   entry.triesLeft = limits_.maxTries;

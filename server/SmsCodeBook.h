@@ -31,6 +31,9 @@ struct SmsLimits {
   int maxIssuesPerClientPerHour = 30;
   // Client addresses remembered at once (swept like the numbers).
   size_t maxClients = 10000;
+  // The demo rule: when set (six digits), every code issued is this one instead of a random
+  // one, so a demo or a scripted run can type it. Off by default.
+  std::string fixedCode;
 };
 
 class SmsCodeBook {

@@ -156,6 +156,8 @@ int Portal::Run(Settings s) {
     options.host.user = s.hostUser;
     options.host.autoLogin = s.hostAutoLogin;
     options.hostPrivateKey = s.hostPrivateKey;
+    options.loginWaitSeconds = static_cast<float>(s.hostLoginWaitSeconds);
+    options.weather = {s.weather.key, s.weather.ipUrl, s.weather.cityUrl, s.weather.weatherUrl};
     options.appId = s.login.appId;
     options.signKey = s.login.signKey;
     options.clientId = s.login.clientId;

@@ -58,6 +58,15 @@
 #include "shell/UI_ReturnPanel.h"
 #include "status/SpriteCacheManager.h"
 #include "status/SpriteMgr.h"
+#include "statusbar/MessageToast.h"
+#include "statusbar/NetWorkState.h"
+#include "statusbar/StatusBarBehaviours.h"
+#include "statusbar/UI_TopState.h"
+#include "statusbar/UI_WeatherIcon.h"
+#include "user/UI_LoginPanel.h"
+#include "user/UserBehaviours.h"
+#include "widgets/GifHelper.h"
+#include "widgets/UI_Message.h"
 
 namespace mirel {
 
@@ -94,6 +103,52 @@ void ApplyLoginSettings(const PortalAppOptions& o) {
   set(LoginHandler::defaultUserPicture, o.userPicture);
 }
 
+// Host and port of an http(s) address ("http://127.0.0.1:9991/x" -> 127.0.0.1, 9991).
+bool HostAndPort(const std::string& url, std::string& host, uint16_t& port) {
+  const size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return false;
+  const bool https = url.compare(0, scheme, "https") == 0;
+  std::string rest = url.substr(scheme + 3);
+  rest = rest.substr(0, rest.find_first_of("/?#"));
+  if (const size_t at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
+  std::string portText;
+  if (!rest.empty() && rest[0] == '[') {  // [v6]:port
+    const size_t close = rest.find(']');
+    if (close == std::string::npos) return false;
+    host = rest.substr(1, close - 1);
+    if (close + 1 < rest.size() && rest[close + 1] == ':') portText = rest.substr(close + 2);
+  } else {
+    const size_t colon = rest.rfind(':');
+    host = rest.substr(0, colon);
+    if (colon != std::string::npos) portText = rest.substr(colon + 1);
+  }
+  int p = https ? 443 : 80;
+  if (!portText.empty()) {
+    try {
+      p = std::stoi(portText);
+    } catch (...) {
+      return false;
+    }
+  }
+  if (host.empty() || p <= 0 || p > 65535) return false;
+  port = static_cast<uint16_t>(p);
+  return true;
+}
+
+// The pictures of a folder under assets/ (the frame players' frames), in name order.
+FramePictures FolderPictures(NamedPictures& pictures, const std::string& folder) {
+  FramePictures frames;
+  std::error_code ec;
+  const std::filesystem::path dir = std::filesystem::path(MIREL_ASSETS_DIR) / folder;
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec))
+    if (entry.is_regular_file() && entry.path().extension() == ".png") names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  for (const auto& name : names)
+    if (auto picture = pictures.Find(folder + "/" + name)) frames.push_back(std::move(picture));
+  return frames;
+}
+
 }  // namespace
 
 PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions options)
@@ -128,6 +183,17 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   DataHandler_Record::Attach(prefs_.get());
 
   device_ = std::make_unique<DesktopDevice>();
+  // The network watch asks whether the content server (or the configured probe) answers.
+  if (options_.networkProbe != "-") {
+    std::string host;
+    uint16_t port = 0;
+    const std::string target = options_.networkProbe.empty() ? ProjectConfig::ServiceHead() : options_.networkProbe;
+    if (HostAndPort(target, host, port)) {
+      device_->SetProbeTarget(host, port);
+    } else {
+      Log::Error("start: network probe {} is not an http address; the default route decides", target);
+    }
+  }
   shellHost_ = std::make_unique<BridgeShellHost>(device_.get());
 
   DesktopHostSettings host = options_.host;
@@ -215,7 +281,10 @@ void PortalApp::CreateLongLivedObjects() {
   RegisterControlBehaviours();
   RegisterFocusBehaviours();
   RegisterKtvBehaviours();
+  RegisterStatusBarBehaviours();
+  RegisterUserBehaviours();
   pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
+  GifHelper::FrameLoader = [p = pictures_.get()](const std::string& folder) { return FolderPictures(*p, folder); };
   ControlHooks::PlaySound = options_.playSound;
   // A fiction tile makes its fiction the one being read, at the chapter read last.
   ControlHooks::SetCurrentRead = [](const std::string& contentId) {
@@ -277,6 +346,8 @@ void PortalApp::CreateLongLivedObjects() {
   // through their registry slots; each kind's route opens its pages.
   routes_ = std::make_unique<PortalRoutes>(*parts_.manager);
 
+  BuildStatusBar(main, topUI);
+
   BehaviourRegistry::Register<DebugTool>();
   if (!LoadPart(options_.layoutsDir, "app/debug_console", main, *pictures_))
     Log::Error("main stage: the debug console did not load");
@@ -288,8 +359,8 @@ void PortalApp::CreateLongLivedObjects() {
     pad = Fill(&scene.Root(Canvas::Phone), "TouchPad");
     bootPad_ = pad->Handle();
   }
-  // The login form's fields join with the login pages; until then it tells the user where the
-  // login happens.
+  // The login form: the phone number, the SMS code, "get code" with its count-down, login and
+  // cancel; shown only when a login is needed.
   Node* form = LoadPart(options_.layoutsDir, "phone/login_form", pad, *pictures_);
   Node* marker = LoadPart(options_.layoutsDir, "phone/touch_marker", pad, *pictures_);
   if (!form || !marker) Log::Error("main stage: the phone's login form or touch marker did not load");
@@ -329,6 +400,9 @@ void PortalApp::CreateLongLivedObjects() {
     }
     if (done) done();
   };
+  hooks->setLoginError = [](const std::string& info) {
+    if (UI_LoginPanel::Instance) UI_LoginPanel::Instance->ShowError(info);
+  };
   hooks->requestAvatar = [](const TaskOwnerPtr& owner, std::function<void(Node*)> place) {
     AvatarHandler::GetAvatarInfo(owner, std::move(place));
   };
@@ -366,6 +440,39 @@ void PortalApp::CreateLongLivedObjects() {
   files_ = std::make_unique<LoadWebFile>(*transport_, folder_.Root());
   Log::Info("main stage: GameManager, UIManager, HttpUtility, SDKManager, ObjectPool, SpriteCacheManager, "
             "SpriteMgr, DownloadAvatar, LoadWebFile, MirelRaycaster and TouchCtrl registered");
+}
+
+void PortalApp::BuildStatusBar(Node* main, Node* topUI) {
+  // The weather source first, so the widget finds it when it starts.
+  Node* weatherNode = Node::Create("GetWeather", main);
+  weatherNode->SetActive(false);
+  parts_.weather = weatherNode->AddComponent<GetWeather>();
+  WeatherSettings w = options_.weather;
+  const std::string head = ProjectConfig::ServiceHead();
+  if (w.ipURL.empty()) w.ipURL = head + "/weather/ip";
+  if (w.cityURL.empty()) w.cityURL = head + "/weather/v3/ip?";
+  if (w.weatherURL.empty()) w.weatherURL = head + "/weather/v3/weather/weatherInfo?";
+  if (w.key.empty()) w.key = "6d1f0e4b2a9c47d38e5b0a1c2d3e4f5a";  // the stand-ins take any well-formed key
+  parts_.weather->Configure(w);
+  weatherNode->SetActive(true);
+
+  // The clock and the weather in the strip at the top (hidden with TopUI on full-screen pages).
+  parts_.statusBar = LoadPart(options_.layoutsDir, "status/top_state", topUI, *pictures_);
+  if (!parts_.statusBar) Log::Error("main stage: the status bar did not load");
+
+  // The message toast over everything of the main stage, and the network watch that uses it.
+  Node* toastRoot = LoadPart(options_.layoutsDir, "status/toast", main, *pictures_);
+  parts_.toast = toastRoot ? toastRoot->GetComponent<MessageToast>() : nullptr;
+  if (!parts_.toast) Log::Error("main stage: the message toast did not load");
+  Node* watch = Node::Create("NetWorkState", main);
+  watch->SetActive(false);
+  parts_.network = watch->AddComponent<NetWorkState>();
+  parts_.network->device = device_.get();
+  parts_.network->toast = Ref<MessageToast>(parts_.toast);
+  watch->SetActive(true);
+
+  // The carousel messages, asked for once at start.
+  Node::Create("UI_Message", main)->AddComponent<UI_Message>();
 }
 
 void PortalApp::RunStartSteps() {

@@ -37,6 +37,7 @@
 #include "platform/time/TaskOwner.h"
 #include "services/AvatarLimits.h"
 #include "status/ImageCacheSettings.h"
+#include "statusbar/GetWeather.h"
 
 namespace mirel {
 
@@ -63,6 +64,9 @@ class UI_ReturnPanel;
 class UI_BasePanel;
 class UI_TouchPad;
 class UI_MainPanel;
+class GameManagerFunctionHooks;
+class NetWorkState;
+class MessageToast;
 
 using ServerLoginFn = std::function<void(const std::string& phone, std::function<void(const LoginResult&)> done)>;
 
@@ -71,10 +75,16 @@ struct PortalAppOptions {
   DesktopHostSettings host;            // serverBase is taken from the service head
   std::string hostPrivateKey = kDefaultHostPrivateKey;
   std::filesystem::path layoutsDir = std::filesystem::path(MIREL_ASSETS_DIR) / "layouts";
-  float loginWaitSeconds = 1.0f;       // no login by then: the login prompt shows
+  // The host's time to deliver its login; none by then: the login prompt and form show.
+  float loginWaitSeconds = 10.0f;
   ServerLoginFn serverLogin;           // empty: the signed server login (LoginHandler::ServerLogin)
   // The member service identity (settings; empty members keep the built-in defaults).
   std::string appId, signKey, clientId, clientSecret, nickname, userPicture;
+  // The weather provider (empty members: the content server's stand-ins and their demo key).
+  WeatherSettings weather;
+  // The server whose answer stands for the internet (the network watch); empty: the content
+  // server; "-": the machine's default route.
+  std::string networkProbe;
   ImageCacheSettings imageCache;
   HttpSettings http;     // the transport's time-outs and limits
   AvatarLimits avatar;   // bounds of the avatar package
@@ -94,6 +104,10 @@ struct MainStageParts {
   UI_TouchPad* touchPad = nullptr;
   UI_MainPanel* home = nullptr;
   Node* pages = nullptr;  // parent of the pages
+  Node* statusBar = nullptr;  // the clock and the weather, under the stack's TopUI
+  MessageToast* toast = nullptr;
+  NetWorkState* network = nullptr;
+  GetWeather* weather = nullptr;
 };
 
 class PortalApp {
@@ -128,6 +142,8 @@ class PortalApp {
   void RunStartSteps();
   void OnHostLogin(const TaskOwnerPtr& owner, const std::string& phone, std::function<void(const LoginResult&)> done);
   void WaitForLogin();
+  void BuildStatusBar(Node* main, Node* topUI);
+  void WireLoginForm();
 
   Engine& engine_;
   DataFolder folder_;

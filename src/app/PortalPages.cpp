@@ -4,6 +4,7 @@
 #include "home/HomeBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
+#include "widgets/WidgetBehaviours.h"
 
 namespace mirel {
 
@@ -19,6 +20,7 @@ const PageTable& PortalPages() {
       {kPageFreeZone,   "film/free_panel",     "",               PageLifetime::OnDemand, "UI_FreePanel",     RegisterFilmBehaviours},
       {kPageTopic,      "film/special_panel",  "",               PageLifetime::DestroyedOnPop, "UI_SpecialPanel", RegisterFilmBehaviours},
       {kPageTopicEntry, "film/special_content", "",              PageLifetime::Kept, "UI_SpecialContentPanel", RegisterFilmBehaviours},
+      {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
   };
   return table;
 }

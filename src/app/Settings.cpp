@@ -29,7 +29,8 @@ class Reader {
         {"sound", {"enabled"}},
         {"log", {"level"}},
         {"content", {"service_ip", "service_port", "web_view_ip", "test_head", "test_mode", "input_mode"}},
-        {"host", {"user", "auto_login", "private_key"}},
+        {"host", {"user", "auto_login", "private_key", "login_wait_s"}},
+        {"weather", {"key", "ip_url", "city_url", "weather_url"}},
         {"login", {"app_id", "sign_key", "client_id", "client_secret", "nickname", "user_picture"}},
         {"image_cache", {"memory_mb", "disk_mb", "max_picture_width", "max_picture_height", "max_picture_megapixels"}},
         {"http", {"total_timeout_s"}},
@@ -37,7 +38,7 @@ class Reader {
     };
     for (auto&& [key, node] : root_) {
       auto section = kKnown.find(key.str());
-      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, login, image_cache, http, avatar)");
+      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, weather, login, image_cache, http, avatar)");
       const toml::table* table = node.as_table();
       if (!table) Error(std::string(key.str()), "", "expected a [section]");
       for (auto&& [k, v] : *table)
@@ -82,6 +83,20 @@ class Reader {
     if (auto v = String("host", "private_key")) {
       if (v->empty()) Error("host", "private_key", "must not be empty");
       s.hostPrivateKey = *v;
+    }
+    if (auto v = Int("host", "login_wait_s", 1, 3600)) s.hostLoginWaitSeconds = static_cast<int>(*v);
+    if (auto v = String("weather", "key")) {
+      const bool ok = v->size() == 32 && v->find_first_not_of("0123456789abcdef") == std::string::npos;
+      if (!ok) Error("weather", "key", "expected 32 lower-case hexadecimal characters");
+      s.weather.key = *v;
+    }
+    for (auto [key, out] : {std::pair{"ip_url", &s.weather.ipUrl}, std::pair{"city_url", &s.weather.cityUrl},
+                            std::pair{"weather_url", &s.weather.weatherUrl}}) {
+      if (auto v = String("weather", key)) {
+        if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)
+          Error("weather", key, "expected an http:// or https:// address");
+        *out = *v;
+      }
     }
     ReadLogin(s.login);
     if (auto v = Int("image_cache", "memory_mb", 8, 65536)) s.imageMemoryMb = static_cast<int>(*v);

@@ -31,6 +31,13 @@ struct Settings {
   std::string hostUser = "13800138000";                     // the identity of the host's "Login"
   HostAutoLogin hostAutoLogin = HostAutoLogin::OnInitFinish;  // auto_login = false: no login arrives
   std::string hostPrivateKey = kDefaultHostPrivateKey;     // the key agreed with the host SDK
+  // How long the host has to deliver its login; none by then: the login form shows.
+  int hostLoginWaitSeconds = 10;
+  // [weather]: the weather provider. Empty addresses: the content server's stand-ins; the key is
+  // a secret, never logged (empty: the stand-in's demo key).
+  struct Weather {
+    std::string key, ipUrl, cityUrl, weatherUrl;
+  } weather;
   // [login]: the identity of the portal at the content server's member service. Secrets: never
   // logged. Empty: the built-in default of each (the reference server's values).
   struct Login {

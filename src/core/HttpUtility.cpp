@@ -95,6 +95,22 @@ ReplyHandle HttpUtility::GetRequest(const TaskOwnerPtr& owner, const std::string
   });
 }
 
+ReplyHandle HttpUtility::GetPublic(const TaskOwnerPtr& owner, const std::string& url, TextCallback callBack,
+                                   std::function<void()> failed) {
+  ReplyTicket ticket(owner);
+  if (ticket.Refused()) return {};
+  Log::Debug("HttpUtility GET {}", LoggableUrl(url));
+  return Send(ticket, HttpRequest::Get(url),
+              [url, callBack = std::move(callBack), failed = std::move(failed)](HttpResponse response) {
+    if (!response.ok()) {
+      LogFailure(url, response, false);
+      if (failed) failed();
+      return;
+    }
+    if (callBack) callBack(response.body);
+  });
+}
+
 ReplyHandle HttpUtility::PostJson(const TaskOwnerPtr& owner, const std::string& url,
                                   const std::optional<std::string>& jsonString, JsonCallback callback) {
   ReplyTicket ticket(owner);

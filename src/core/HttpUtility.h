@@ -54,6 +54,10 @@ class HttpUtility {
   // `failed` (when given) runs instead of `callBack` when the request failed, under the same rule.
   ReplyHandle GetRequest(const TaskOwnerPtr& owner, const std::string& url, TextCallback callBack,
                          std::function<void()> failed = {});
+  // GET to a service that is not the content server (the weather provider): the same as
+  // GetRequest but without the user's token, which belongs to the content server alone.
+  ReplyHandle GetPublic(const TaskOwnerPtr& owner, const std::string& url, TextCallback callBack,
+                        std::function<void()> failed = {});
   // `jsonString` absent: the request carries no body (the Content-Type header is still sent).
   ReplyHandle PostJson(const TaskOwnerPtr& owner, const std::string& url,
                        const std::optional<std::string>& jsonString, JsonCallback callback = {});

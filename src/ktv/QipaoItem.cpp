@@ -43,9 +43,11 @@ void QipaoItem::SetRemaining(float part) {
 void QipaoItem::SetString(const std::string& str, float duration, float leadTime) {
   if (str.empty()) return;
   ShowLine(str);
+  if (GifHelper* g = gif.Get()) g->Init();
   TimerService* timers = Services().timers;
   if (!timers) return;
   wipeTimer_ = timers->After(Owner(), std::max(0.0f, leadTime), [this, duration] {
+    if (GifHelper* g = gif.Get()) g->DoPlay(duration / kGifFrames);
     Image* image = mask.Get();
     TweenService* tweens = Services().tweens;
     if (!image) return;

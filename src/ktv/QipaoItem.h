@@ -6,7 +6,8 @@
 //   SetString(str, duration, leadTime)  on its own timers: shows `str`, grows to full size in
 //        0.5 s with the mask full, after `leadTime` s empties the mask linearly over `duration`
 //        s, and `duration` + `leadTime` s after the call shrinks away (Hide). An empty `str`
-//        does nothing.
+//        does nothing. With a `gif` the bubble's animation shows its first frame at once and
+//        plays from the wipe's start at `duration` / 58 s a frame.
 //   ShowLine(str) + SetRemaining(part) + Hide()  with the timing left to the caller (the lyric
 //        wheel times its lines from the player's position, so a pause holds the wipe).
 // When the bubble is hidden (the behaviour disabled) its pending steps are cancelled and its
@@ -20,6 +21,7 @@
 #include "platform/scene/Text.h"
 #include "platform/time/TimerService.h"
 #include "platform/tween/Tween.h"
+#include "widgets/GifHelper.h"
 
 namespace mirel {
 
@@ -29,11 +31,15 @@ class QipaoItem : public Behaviour {
  public:
   Ref<Text> m_tex;  // the lyric text
   Ref<Image> mask;  // its fill shows the part still to be sung
+  Ref<GifHelper> gif;  // the bubble's animation (optional): first frame on show, played over the line
 
   static constexpr float kGrowSeconds = 0.5f;
   static constexpr float kShrinkSeconds = 1.0f;
+  static constexpr float kGifFrames = 58.0f;  // the line's duration is spread over this many frames
 
-  static void DeclareFields(Fields<QipaoItem> f) { f.Field("m_tex", &QipaoItem::m_tex).Field("mask", &QipaoItem::mask); }
+  static void DeclareFields(Fields<QipaoItem> f) {
+    f.Field("m_tex", &QipaoItem::m_tex).Field("mask", &QipaoItem::mask).Field("gif", &QipaoItem::gif);
+  }
 
   void SetString(const std::string& str, float duration, float leadTime);
   void ShowLine(const std::string& str);

@@ -93,6 +93,7 @@ TEST_F(PortalAppTest, AHeadlessRunWithoutALoginShowsTheLoginPromptAfterTheBootSt
   s.script = dir_ / "start.txt";
   s.screenshots = dir_ / "shots";
   s.hostAutoLogin = HostAutoLogin::Never;
+  s.hostLoginWaitSeconds = 1;
   s.serverUrl = "http://127.0.0.1:9";  // nothing listens: no request may be needed to get here
   s.serverGiven = true;
   LogCapture log;
@@ -115,9 +116,17 @@ TEST_F(PortalAppTest, AHeadlessRunWithoutALoginShowsTheLoginPromptAfterTheBootSt
 
   for (const char* line : {"start: content server http://127.0.0.1:9", "boot: glasses display on",
                            "boot: loading the main stage", "main stage: start steps", "InitFinish",
-                           "login: no login from the host within 1 s; login prompt shown"})
+                           "login: no login from the host within 1 s; login prompt shown",
+                           "暂无消息显示!"})  // the carousel messages could not be asked for
     EXPECT_TRUE(log.Contains(LogLevel::Info, line)) << line;
-  EXPECT_EQ(log.Count(LogLevel::Error), 0u);
+  // The only errors are those of the start-up requests (the weather, the carousel messages) that
+  // find nothing listening.
+  for (const LogLine& line : log.Lines()) {
+    if (line.level != LogLevel::Error) continue;
+    const bool startRequest = line.text.find("HttpUtility: http://127.0.0.1:9/") == 0 ||
+                              line.text.find("未获取到IP地址!") == 0 || line.text.find("轮播消息") == 0;
+    EXPECT_TRUE(startRequest) << line.text;
+  }
 }
 
 TEST_F(PortalAppTest, EveryLongLivedObjectIsRegisteredBeforeAnyStartStepRuns) {
@@ -236,6 +245,7 @@ class PortalAppStackTest : public PortalAppTest {
  protected:
   void Start() {
     options_.host.autoLogin = HostAutoLogin::Never;
+    options_.loginWaitSeconds = 1;
     options_.serverLogin = [this](const std::string& phone, std::function<void(const LoginResult&)> done) {
       logins_.push_back(phone);
       LoginResult ok;

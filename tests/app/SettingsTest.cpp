@@ -130,6 +130,9 @@ TEST(SettingsFile, LoginAndImageCacheValuesAreChecked) {
       {"[login]\nclient_id = \"a:b\"", "[login] client_id"},
       {"[login]\nclient_secret = \"\"", "[login] client_secret"},
       {"[image_cache]\nmemory_mb = 1", "[image_cache] memory_mb"},
+      {"[weather]\nkey = \"0A1B2C3D4E5F60718293A4B5C6D7E8F9\"", "[weather] key"},
+      {"[weather]\nip_url = \"file:///etc/passwd\"", "[weather] ip_url"},
+      {"[host]\nlogin_wait_s = 0", "[host] login_wait_s"},
   };
   for (const auto& [toml, where] : bad) {
     Settings s;
@@ -138,6 +141,26 @@ TEST(SettingsFile, LoginAndImageCacheValuesAreChecked) {
     EXPECT_NE(err->find(where), std::string::npos) << *err;
     EXPECT_TRUE(s.login.appId.empty()) << "nothing applied on an error";
   }
+}
+
+TEST(SettingsFile, TheWeatherProviderAndTheHostsLoginTimeAreSettings) {
+  Settings s;
+  EXPECT_EQ(s.hostLoginWaitSeconds, 10);
+  auto err = SettingsFile::Apply(R"(
+    [host]
+    login_wait_s = 4
+    [weather]
+    key = "00112233445566778899aabbccddeeff"
+    ip_url = "https://ip.example/"
+    city_url = "https://geo.example/v3/ip?"
+    weather_url = "https://geo.example/v3/weather/weatherInfo?"
+  )", "t.toml", "/tmp", s);
+  ASSERT_FALSE(err) << *err;
+  EXPECT_EQ(s.hostLoginWaitSeconds, 4);
+  EXPECT_EQ(s.weather.key, "00112233445566778899aabbccddeeff");
+  EXPECT_EQ(s.weather.ipUrl, "https://ip.example/");
+  EXPECT_EQ(s.weather.cityUrl, "https://geo.example/v3/ip?");
+  EXPECT_EQ(s.weather.weatherUrl, "https://geo.example/v3/weather/weatherInfo?");
 }
 
 }  // namespace

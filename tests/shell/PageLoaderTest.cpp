@@ -45,7 +45,7 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
     EXPECT_FALSE(texts.empty()) << row.id;
     for (Text* t : texts) EXPECT_GE(t->fontSize, 28) << row.id << ": " << t->GetNode().Path();
     if (!row.field.empty()) {
-      EXPECT_NE(stack->FindField(row.field), nullptr) << row.id << ": " << row.field;
+      ASSERT_NE(stack->FindField(row.field), nullptr) << row.id << ": " << row.field;
     }
   }
   EXPECT_EQ(s.manager->mainPanel.Get(), loader.Loaded("home"));

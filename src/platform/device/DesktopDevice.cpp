@@ -11,6 +11,19 @@ DesktopDevice::DesktopDevice(DesktopDeviceSettings settings)
       reachability_(std::move(settings.reachability)),
       browser_(std::move(settings.browserProgram)) {
   SetDisplayCount(settings.displayCount);
+  SetProbeTarget(settings.probeHost, settings.probePort);
+}
+
+void DesktopDevice::SetProbeTarget(const std::string& host, uint16_t port) {
+  probe_.reset();
+  if (!host.empty() && port != 0) probe_ = std::make_unique<ServerProbe>(host, port);
+}
+
+NetworkReachability DesktopDevice::InternetReachability() {
+  if (probe_) {
+    return probe_->Reachable() ? NetworkReachability::ReachableViaLocalAreaNetwork : NetworkReachability::NotReachable;
+  }
+  return reachability_.Status();
 }
 
 void DesktopDevice::SetDisplayCount(int count) {

@@ -159,6 +159,9 @@ bool ScriptPlayer::Compile(std::string_view name) {
         frame({InputEvent::KeyUp(key)});
         break;
       }
+      case ScriptOp::Type:
+        frame({InputEvent::Typed(c.name)});
+        break;
       case ScriptOp::Dump:
       case ScriptOp::Screenshot:
       case ScriptOp::Host:

@@ -135,6 +135,11 @@ ScriptCommand ParseCommand(const std::vector<std::string>& w) {
     c.op = ScriptOp::Key;
     c.name = w[1];
     if (c.name.empty()) throw LineError{"key name is empty"};
+  } else if (op == "type") {
+    Arity(w, 1, 1, "type TEXT");
+    c.op = ScriptOp::Type;
+    c.name = w[1];
+    if (c.name.empty()) throw LineError{"type needs a text"};
   } else if (op == "back") {
     Arity(w, 0, 0, "back");
     c.op = ScriptOp::Back;

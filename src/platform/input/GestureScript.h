@@ -4,7 +4,8 @@
 //
 //   wait SECONDS              frames N               down X Y          move DX DY [over SECONDS]
 //   up                        tap [X Y]              swipe left|right|up|down [COUNT]
-//   hold SECONDS              key NAME               back              dump NAME
+//   hold SECONDS              key NAME               type TEXT         back
+//   dump NAME
 //   screenshot NAME           host MESSAGE [ARG...]  (arguments may be "double quoted")
 //   await idle [SECONDS]      await panel NAME [SECONDS]
 //
@@ -18,7 +19,7 @@
 
 namespace mirel {
 
-enum class ScriptOp { Wait, Frames, Down, Move, Up, Tap, Swipe, Hold, Key, Back, Dump, Screenshot, Host, AwaitIdle, AwaitPanel };
+enum class ScriptOp { Wait, Frames, Down, Move, Up, Tap, Swipe, Hold, Key, Type, Back, Dump, Screenshot, Host, AwaitIdle, AwaitPanel };
 enum class SwipeDirection { Left, Right, Up, Down };
 
 struct ScriptCommand {

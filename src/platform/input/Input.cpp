@@ -94,6 +94,12 @@ void Input::BeginFrame(float dt) {
   for (auto& e : queue_) events.push_back(std::move(e));
   queue_.clear();
   for (InputSource* s : sources_) s->Drain(events);
+  typed_.clear();
+  std::erase_if(events, [this](const InputEvent& e) {
+    if (e.kind != InputEventKind::Text) return false;
+    typed_ += e.key;
+    return true;
+  });
 
   // Events of a finger or key that must wait keep their order: once one waits, its later ones do.
   std::vector<int> waitingFingers;

@@ -16,7 +16,10 @@
 //     frame it ended. MousePosition() is its position, or the last pointer position when no finger
 //     is down (hovering moves also count).
 //   - keys by name: GetKeyDown in the frame pressed, GetKey while held, GetKeyUp in the frame
-//     released; repeats of a held key are ignored. The back key is "Escape".
+//     released; repeats of a held key are ignored. The back key is "Escape"; "Backspace" counts
+//     as the back key too, except while a text field takes the typing (SetTextEntry).
+//   - text typed on a keyboard arrives as Text events; TypedText() is what arrived this frame
+//     (UTF-8, in order), for the focused text field.
 
 #include <string>
 #include <string_view>
@@ -30,6 +33,7 @@
 namespace mirel {
 
 inline constexpr std::string_view kBackKey = "Escape";
+inline constexpr std::string_view kBackspaceKey = "Backspace";
 
 class Input {
  public:
@@ -58,7 +62,14 @@ class Input {
   bool GetKeyDown(std::string_view name) const;
   bool GetKey(std::string_view name) const;
   bool GetKeyUp(std::string_view name) const;
-  bool BackPressed() const { return GetKeyDown(kBackKey); }
+  bool BackPressed() const { return GetKeyDown(kBackKey) || (!textEntry_ && GetKeyDown(kBackspaceKey)); }
+
+  // Text typed this frame (empty when none).
+  const std::string& TypedText() const { return typed_; }
+  // A text field has the typing: Backspace then deletes instead of going back. Set by the field
+  // that has the focus, cleared when it loses it.
+  void SetTextEntry(bool on) { textEntry_ = on; }
+  bool TextEntry() const { return textEntry_; }
 
   // Cancels every finger and releases every key at the next frame (the window lost focus).
   void CancelAll();
@@ -97,6 +108,8 @@ class Input {
   bool mouseDown_ = false;
   bool mouseHeld_ = false;
   bool mouseUp_ = false;
+  std::string typed_;
+  bool textEntry_ = false;
 };
 
 }  // namespace mirel

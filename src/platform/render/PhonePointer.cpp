@@ -46,7 +46,14 @@ bool PhonePointer::HandleEvent(const SDL_Event& e) {
       return true;
     case SDL_KEYDOWN:
       if (e.key.repeat) return false;
-      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_BACKSPACE || e.key.keysym.sym == SDLK_AC_BACK) {
+      if (e.key.keysym.sym == SDLK_BACKSPACE) {
+        // The back key, unless a text field takes the typing (Input::BackPressed decides).
+        ++back_;
+        events_.push_back(InputEvent::KeyDown(std::string(kBackspaceKey)));
+        events_.push_back(InputEvent::KeyUp(std::string(kBackspaceKey)));
+        return true;
+      }
+      if (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK) {
         ++back_;
         // The phone's back key, pressed and released (the input model spreads them over frames).
         events_.push_back(InputEvent::KeyDown(std::string(kBackKey)));
@@ -55,6 +62,10 @@ bool PhonePointer::HandleEvent(const SDL_Event& e) {
         return true;
       }
       return false;
+    case SDL_TEXTINPUT:
+      // The keyboard types into the focused field of the phone's form.
+      events_.push_back(InputEvent::Typed(e.text.text));
+      return true;
     case SDL_WINDOWEVENT:
       if (mine(e.window.windowID) && (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST)) {
         Lift();

@@ -77,7 +77,7 @@ TEST_F(ScriptPlayerTest, CommandsTakeTheirFramesAtTheFrameRate) {
       {"down 1 1\nhold 0.25\nup", 17},           {"move 5 5", 1},
       {"swipe left", 11},                        // down, 9 moves (0.15 s), up
       {"swipe up 3", 11 * 3 + 6 * 2},            // with 0.1 s pauses between
-      {"dump a\nscreenshot b", 0},
+      {"dump a\nscreenshot b", 0},      {"type 139", 1},  {"type \"a b\"", 1},
   };
   for (const auto& c : cases) {
     Engine e;
@@ -88,6 +88,16 @@ TEST_F(ScriptPlayerTest, CommandsTakeTheirFramesAtTheFrameRate) {
     EXPECT_EQ(player.Play(), c.frames) << c.script;
     EXPECT_TRUE(player.Finished());
   }
+}
+
+TEST_F(ScriptPlayerTest, TypeDeliversItsTextInOneFrameForTheFocusedField) {
+  ScriptPlayer player(engine, Settings());
+  std::vector<std::string> typed;
+  engine.AddHook(HookKind::Recogniser, [&](float) { typed.push_back(engine.GetInput().TypedText()); });
+  ASSERT_TRUE(player.LoadText("type \"13 9\"\nframes 1\ntype 246810", "t.txt"));
+  player.Play();
+  EXPECT_EQ(typed, (std::vector<std::string>{"13 9", "", "246810"}));
+  EXPECT_FALSE(player.LoadText("type", "e.txt")) << "type needs a text";
 }
 
 TEST_F(ScriptPlayerTest, ASwipeTravelsItsDistanceFromTheOriginInEqualSteps) {

@@ -1,0 +1,130 @@
+#include "user/UI_LoginPanel.h"
+
+#include <cmath>
+
+#include "core/GameManager.h"
+#include "platform/log/Log.h"
+#include "platform/scene/Node.h"
+#include "platform/time/Clock.h"
+#include "services/LoginHandler.h"
+#include "shell/UIManager.h"
+
+namespace mirel {
+
+void UI_LoginPanel::Awake() {
+  if (Instance && Instance != this) Log::Error("UI_LoginPanel: a second login form replaces the first");
+  Instance = this;
+}
+
+void UI_LoginPanel::OnDestroy() {
+  if (Instance == this) Instance = nullptr;
+  for (auto* b : {getCodeButton.Get(), loginButton.Get(), cancelButton.Get()})
+    if (b) b->OnClickEvent.Remove(this);
+}
+
+void UI_LoginPanel::Start() {
+  auto bind = [this](const Ref<BasePointerHandler>& button, void (UI_LoginPanel::*action)()) {
+    if (BasePointerHandler* b = button.Get()) b->OnClickEvent.Add(this, [this, action](Vec2) { (this->*action)(); });
+  };
+  bind(getCodeButton, &UI_LoginPanel::OnGetCodeClick);
+  bind(loginButton, &UI_LoginPanel::OnLoginClick);
+  bind(cancelButton, &UI_LoginPanel::OnCancelClick);
+}
+
+double UI_LoginPanel::Now() const { return HasScene() && Services().clock ? Services().clock->Time() : 0.0; }
+
+std::string UI_LoginPanel::Field(const Ref<PhoneTextField>& f) const {
+  const PhoneTextField* field = f.Get();
+  return field ? field->text() : std::string();
+}
+
+void UI_LoginPanel::OnEnable() {
+  const double now = Now();
+  Log::Debug("getSucceesTime:{} Time.time-getSucceesTime={}", getSucceesTime, now - getSucceesTime);
+  if (getSucceesTime != -1 && now - getSucceesTime < GetCodeColldown) {
+    // Cut to whole seconds; the small allowance keeps frame-time rounding (25 s that reads as
+    // 25.00001) from taking a second away.
+    const int left = static_cast<int>(std::floor(GetCodeColldown - (now - getSucceesTime) + 1e-3));
+    if (UI_CountDownImage* c = countDownImage.Get()) c->DoCount(left);
+  }
+  if (PhoneTextField* tel = input_Tel.Get()) tel->Focus();
+}
+
+void UI_LoginPanel::OnDisable() {
+  if (PhoneTextField* f = input_Tel.Get()) f->Clear();
+  if (PhoneTextField* f = input_Code.Get()) f->Clear();
+  if (UI_CountDownImage* c = countDownImage.Get()) c->GetNode().SetActive(false);
+  hideError_.Cancel();
+  HideError();
+}
+
+void UI_LoginPanel::ShowError(const std::string& info) {
+  Log::Info("显示了错误信息:{}", info);
+  Text* t = errorTex.Get();
+  if (!t) return;
+  t->text = info;
+  t->GetNode().SetActive(true);
+  hideError_.Cancel();
+  if (TimerService* timers = HasScene() ? Services().timers : nullptr) {
+    hideError_ = timers->After(Owner(), kErrorSeconds, [this] { HideError(); });
+  }
+}
+
+void UI_LoginPanel::HideError() {
+  if (Text* t = errorTex.Get()) t->GetNode().SetActive(false);
+}
+
+void UI_LoginPanel::OnGetCodeClick() {
+  const std::string tel = Field(input_Tel);
+  if (tel.empty()) {
+    ShowError(kNoPhone);
+    return;
+  }
+  auto done = [this](bool success) { GetCodeResult(success); };
+  codeRequest_ = RequestCode ? RequestCode(Owner(), tel, done) : LoginHandler::GetLoginCode(Owner(), tel, done);
+  if (PhoneTextField* code = input_Code.Get()) code->Focus();
+}
+
+void UI_LoginPanel::GetCodeResult(bool success) {
+  if (!success) {
+    ShowError(kCodeFailed);
+    return;
+  }
+  getSucceesTime = Now();
+  if (UI_CountDownImage* c = countDownImage.Get()) c->DoCount(GetCodeColldown);
+}
+
+void UI_LoginPanel::OnLoginClick() {
+  const std::string tel = Field(input_Tel);
+  if (tel.empty()) {
+    ShowError(kNoPhone);
+    return;
+  }
+  const std::string code = Field(input_Code);
+  if (code.empty()) {
+    ShowError(kNoCode);
+    return;
+  }
+  auto done = [](const LoginResult& result) {
+    if (LoginResultHandler) {
+      LoginResultHandler(result);
+    } else if (GameManager::Instance) {
+      GameManager::Instance->DecodeLoginResult(result);
+    }
+  };
+  loginRequest_ = RequestLogin ? RequestLogin(Owner(), tel, code, done) : LoginHandler::Login(Owner(), tel, code, done);
+}
+
+void UI_LoginPanel::OnCancelClick() {
+  if (Cancel) {
+    Cancel();
+  } else if (UIManager::Instance) {
+    UIManager::Instance->OnLoginCancelClick();
+  }
+}
+
+void UI_LoginPanel::OnLoginResult(const LoginResult& loginResult) {
+  if (!loginResult.result) ShowError(loginResult.info);
+}
+
+}  // namespace mirel

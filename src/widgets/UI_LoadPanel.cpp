@@ -1,0 +1,24 @@
+#include "widgets/UI_LoadPanel.h"
+
+#include <cmath>
+
+#include "platform/scene/Node.h"
+
+namespace mirel {
+
+Node* UI_LoadPanel::Target() const { return icon ? icon.Get() : NodePtr(); }
+
+void UI_LoadPanel::OnEnable() {
+  if (Node* t = Target()) t->localRotation = {0, 0, 0};
+}
+
+void UI_LoadPanel::Update(float dt) {
+  Node* t = Target();
+  if (!t) return;
+  // Kept within (-360, 0]: the turn goes on for ever without the angle growing.
+  float z = std::fmod(t->localRotation.z + kDegreesPerSecond * dt, 360.0f);
+  if (z > 0) z -= 360.0f;
+  t->localRotation.z = z;
+}
+
+}  // namespace mirel

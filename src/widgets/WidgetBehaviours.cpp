@@ -1,0 +1,24 @@
+#include "widgets/WidgetBehaviours.h"
+
+#include "platform/scene/BehaviourRegistry.h"
+#include "shell/ShellBehaviours.h"
+#include "widgets/GifCtrl.h"
+#include "widgets/GifHelper.h"
+#include "widgets/UI_CountDownImage.h"
+#include "widgets/UI_ErrorPanel.h"
+#include "widgets/UI_LoadPanel.h"
+#include "widgets/UI_Message.h"
+
+namespace mirel {
+
+void RegisterWidgetBehaviours() {
+  RegisterShellBehaviours();
+  BehaviourRegistry::Register<UI_ErrorPanel>();
+  BehaviourRegistry::Register<UI_LoadPanel>();
+  BehaviourRegistry::Register<UI_CountDownImage>();
+  BehaviourRegistry::Register<GifHelper>();
+  BehaviourRegistry::Register<GifCtrl>();
+  BehaviourRegistry::Register<UI_Message>();
+}
+
+}  // namespace mirel
