@@ -5,6 +5,7 @@
 
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
+#include "app/FilmDetailWiring.h"
 #include "app/PortalPages.h"
 #include "app/PortalRoutes.h"
 #include "core/CallBackMgr.h"
@@ -222,6 +223,7 @@ PortalApp::~PortalApp() {
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
+  UnwireFilmDetail();
   PlayerHistory::Attach(nullptr);
   DataHandler_Record::Attach(nullptr);
   UserRecordCtrl::Attach(nullptr);
@@ -347,6 +349,7 @@ void PortalApp::CreateLongLivedObjects() {
   routes_ = std::make_unique<PortalRoutes>(*parts_.manager);
 
   BuildStatusBar(main, topUI);
+  WireFilmDetail(*media_);
 
   BehaviourRegistry::Register<DebugTool>();
   if (!LoadPart(options_.layoutsDir, "app/debug_console", main, *pictures_))

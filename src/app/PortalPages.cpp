@@ -1,6 +1,7 @@
 #include "app/PortalPages.h"
 
 #include "film/FilmBehaviours.h"
+#include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
@@ -20,6 +21,7 @@ const PageTable& PortalPages() {
       {kPageFreeZone,   "film/free_panel",     "",               PageLifetime::OnDemand, "UI_FreePanel",     RegisterFilmBehaviours},
       {kPageTopic,      "film/special_panel",  "",               PageLifetime::DestroyedOnPop, "UI_SpecialPanel", RegisterFilmBehaviours},
       {kPageTopicEntry, "film/special_content", "",              PageLifetime::Kept, "UI_SpecialContentPanel", RegisterFilmBehaviours},
+      {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
   };
   return table;

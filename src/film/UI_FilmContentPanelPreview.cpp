@@ -1,0 +1,148 @@
+// The preview of the film detail page: the current episode on the portal's shared player (or a
+// web-page film in the web view) one second after Init, and the resume at the stored fraction.
+
+#include "core/ProjectConfig.h"
+#include "film/UI_FilmContentPanel.h"
+#include "platform/http/FormEncoding.h"
+#include "platform/log/Log.h"
+#include "shell/UIManager.h"
+
+namespace mirel {
+
+// ---- the preview ------------------------------------------------------------------------------------
+
+VideoPlayer* UI_FilmContentPanel::Player() {
+  if (!Links.player) return nullptr;
+  return Links.player();
+}
+
+void UI_FilmContentPanel::WatchPlayer(VideoPlayer* player) {
+  if (watched_ == player) return;
+  if (watched_ && listener_) watched_->RemoveListener(listener_);
+  watched_ = player;
+  listener_ = 0;
+  if (!player) return;
+  Weak<UI_FilmContentPanel> self(this);
+  listener_ = player->AddListener([self](MediaPlayerEvent event, int) {
+    if (UI_FilmContentPanel* page = self.Get()) page->OnPlayerEvent(event);
+  });
+}
+
+void UI_FilmContentPanel::OnPlayerEvent(MediaPlayerEvent event) {
+  if (previewUrl_.empty() || !watched_) return;
+  // Only the preview's own media counts (a failing media is already closed when it is reported).
+  const std::string& path = watched_->MediaPath();
+  if (path != previewUrl_ && !(event == MediaPlayerEvent::Error && path.empty())) return;
+  if (event == MediaPlayerEvent::Opened || event == MediaPlayerEvent::Started) {
+    SetLoading(collectReply_.Pending());
+  } else if (event == MediaPlayerEvent::Error) {
+    SetLoading(collectReply_.Pending());
+    Log::Error("UI_FilmContentPanel: the preview {} cannot play: {}", previewUrl_, watched_->ErrorText());
+    ShowNotice(kPreviewFailed);
+  }
+}
+
+void UI_FilmContentPanel::StopSharedPlayer(bool close) {
+  VideoPlayer* player = watched_ ? watched_ : Player();
+  if (!player) return;
+  player->Stop();
+  if (close) player->CloseMedia();
+}
+
+void UI_FilmContentPanel::InvokCheckFilm() {
+  Data_FilmContentPtr episode = CurrentEpisode();
+  if (!episode) return;
+  UIManager* ui = UIManager::Instance;
+  if (ui) ui->isWebView = false;
+  const std::string& channel = m_Film->channelType;
+  if (channel == "2") {
+    m_Film->getUrlTime = m_Film->M_Contents.front()->contentCode;
+    GetVideoUrlResult(episode->contentCode);
+  } else if (channel == "3" || channel == "4") {
+    if (ui) ui->isWebView = true;
+    if (Image* screen = M_Screen.Get()) screen->GetNode().SetActive(false);
+    WebView* web = Links.web ? Links.web() : nullptr;
+    if (Image* canvas = CanvasWeb.Get()) {
+      canvas->GetNode().SetActive(true);
+      if (web) {
+        auto* surface = canvas->GetNode().GetComponent<VideoSurface>();
+        if (!surface) surface = canvas->GetNode().AddComponent<VideoSurface>();
+        surface->SetSource(web);
+      }
+    }
+    if (web) {
+      if (!web->ErrorText().empty()) ShowNotice(web->ErrorText());
+      // The content code as a query value: it cannot add parameters or a fragment to the address.
+      else web->LoadUrl(ProjectConfig::WebViewIp + FormEncoding::EscapeComponent(episode->contentCode));
+    } else {
+      Log::Error("UI_FilmContentPanel: no web view for {}", m_Film->Name);
+      ShowNotice(kPreviewFailed);
+    }
+    if (channel == "4") OnFullScreenClick();
+  } else {
+    const VideoKind kind = m_Film->M_Contents.size() == 1 ? VideoKind::Single : VideoKind::Episode;
+    Weak<UI_FilmContentPanel> self(this);
+    VideoUrlCallback done = [self](const std::optional<std::string>& address) {
+      UI_FilmContentPanel* page = self.Get();
+      if (!page) return;
+      page->waitingAddress_ = false;
+      page->SetLoading(page->collectReply_.Pending());
+      if (address && !address->empty()) {
+        page->GetVideoUrlResult(*address);
+      } else {
+        Log::Error("UI_FilmContentPanel: no play address for {}", page->m_Film ? page->m_Film->Name : "");
+        page->ShowNotice(kPreviewFailed);
+      }
+    };
+    waitingAddress_ = true;
+    SetLoading(true);
+    if (Links.getVideoUrl) {
+      m_Film->getUrlTime = Links.getVideoUrl(Owner(), m_Film->Id, episode->M_Index, m_Film->Name, kind, done);
+    } else if (SDKManager::Instance) {
+      m_Film->getUrlTime =
+          SDKManager::Instance->GetVideoUrl(Owner(), m_Film->Id, episode->M_Index, m_Film->Name, kind, done);
+    } else {
+      waitingAddress_ = false;
+      SetLoading(false);
+      Log::Error("UI_FilmContentPanel: no host bridge to ask for the play address of {}", m_Film->Name);
+      ShowNotice(kPreviewFailed);
+    }
+  }
+}
+
+void UI_FilmContentPanel::GetVideoUrlResult(const std::string& url) {
+  if (Data_FilmContentPtr episode = CurrentEpisode()) episode->ShortUrl = url;
+  PlayMinVideo(url);
+}
+
+void UI_FilmContentPanel::PlayMinVideo(const std::string& url) {
+  VideoPlayer* player = Player();
+  if (!player) {
+    Log::Error("UI_FilmContentPanel: no shared player; the preview of {} does not start", url);
+    return;
+  }
+  WatchPlayer(player);
+  player->Stop();
+  player->CloseMedia();
+  previewUrl_ = url;
+  if (!player->OpenMedia(url, true)) {
+    Log::Error("UI_FilmContentPanel: the player refused {}", url);
+    ShowNotice(kPreviewFailed);
+    return;
+  }
+  SetLoading(true);
+}
+
+void UI_FilmContentPanel::Update(float) {
+  // The preview screen shows nothing (not a white rectangle) until its source has a picture.
+  for (Image* surfaceImage : {M_Screen.Get(), CanvasWeb.Get()})
+    if (surfaceImage) surfaceImage->color.a = surfaceImage->sprite ? 1.0f : 0.0f;
+  // Resume where the user stopped: once the preview's length is known, seek to its fraction.
+  if (M_Process == 0 || !watched_ || previewUrl_.empty()) return;
+  if (watched_->MediaPath() != previewUrl_ || !watched_->HasMediaInfo() || watched_->DurationSeconds() == 0) return;
+  if (watched_->IsPaused()) watched_->Play();
+  watched_->Seek(watched_->DurationSeconds() * M_Process);
+  M_Process = 0;
+}
+
+}  // namespace mirel
