@@ -88,7 +88,13 @@ void RegisterKtvRoutes(ServerContext& ctx, httplib::Server& http) {
              SqlWhere where;
              auto category = q.Filter("categoryId");
              if (!category) category = q.Filter("categoryIds");
-             if (category) where.AddIdInList("category_ids", *category);
+             // The filter page's first line holds the karaoke categories of the second level, so a
+             // category id matches either level.
+             if (category) {
+               const std::string pattern = "%," + LikeLiteral(*category) + ",%";
+               where.Add("((',' || category_ids) LIKE ? ESCAPE '\\' OR (',' || two_category_ids) LIKE ? ESCAPE '\\')",
+                         {pattern, pattern});
+             }
              if (auto v = q.Filter("twoCategoryId")) where.AddIdInList("two_category_ids", *v);
              if (auto v = q.Filter("costTypes")) where.AddIdInList("cost_types", *v);
              if (auto v = q.Filter("spell")) where.AddSpellOrName("spell", "name", *v);

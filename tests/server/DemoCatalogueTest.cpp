@@ -33,6 +33,10 @@ TEST_F(DemoCatalogueTest, FirstStartFillsEveryPageOfTheCatalogue) {
       {"SELECT COUNT(*) FROM films", 40},
       {"SELECT COUNT(DISTINCT channel_type) FROM films", 4},
       {"SELECT COUNT(*) FROM films f WHERE (SELECT COUNT(*) FROM episodes e WHERE e.teleplay_code = f.teleplay_code) > 1", 10},
+      // Long series, whose episode list pages; one of them listed by episode name.
+      {"SELECT COUNT(*) FROM films f WHERE (SELECT COUNT(*) FROM episodes e WHERE e.teleplay_code = f.teleplay_code) >= 40", 3},
+      {"SELECT COUNT(*) FROM films f WHERE show_content_name = '1' AND "
+       "(SELECT COUNT(*) FROM episodes e WHERE e.teleplay_code = f.teleplay_code) >= 40", 1},
       {"SELECT COUNT(*) FROM fictions", 12},
       {"SELECT COUNT(*) FROM songs", 50},
       {"SELECT COUNT(DISTINCT substr(spell, 1, 1)) FROM singers", 6},

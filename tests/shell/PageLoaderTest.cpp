@@ -34,7 +34,7 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
   const BehaviourClass* stack = BehaviourRegistry::Instance().Find("UIManager");
   ASSERT_NE(stack, nullptr);
   for (const PageRow& row : PortalPages()) {
-    // Rows loaded on opening are loaded here, as their first opening would.
+    // Rows loaded on opening are loaded here to be looked at too.
     UI_BasePanel* page = row.lifetime == PageLifetime::Kept ? loader.Loaded(row.id) : loader.Load(row.id, s.manager);
     ASSERT_NE(page, nullptr) << row.id;
     EXPECT_EQ(page->ClassName(), row.behaviour) << row.id;

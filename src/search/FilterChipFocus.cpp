@@ -1,0 +1,35 @@
+#include "search/FilterChipFocus.h"
+
+namespace mirel {
+
+void FilterChipFocus::Awake() {
+  if (Node* ring = focusObj.Get()) ring->SetActive(false);
+}
+
+void FilterChipFocus::OnDisable() {
+  if (focused_) OnExitobj();
+}
+
+void FilterChipFocus::OnEnterObj() {
+  focused_ = true;
+  if (Node* ring = focusObj.Get()) ring->SetActive(true);
+  scale_.To(*this, growTo, kDuration);
+}
+
+void FilterChipFocus::OnExitobj() {
+  focused_ = false;
+  if (Node* ring = focusObj.Get()) ring->SetActive(false);
+  scale_.To(*this, 1.0f, kDuration);
+}
+
+void Mirel_FilterToggle::OnPointerEnter(Vec2 v2) {
+  Mirel_Toggle::OnPointerEnter(v2);
+  if (auto* chip = GetNode().GetComponent<FilterChipFocus>()) chip->OnEnterObj();
+}
+
+void Mirel_FilterToggle::OnPointerExit(Vec2 v2) {
+  Mirel_Toggle::OnPointerExit(v2);
+  if (auto* chip = GetNode().GetComponent<FilterChipFocus>()) chip->OnExitobj();
+}
+
+}  // namespace mirel
