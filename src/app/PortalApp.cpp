@@ -41,6 +41,8 @@
 #include "services/DownloadAvatar.h"
 #include "services/LoadWebFile.h"
 #include "ktv/KtvBehaviours.h"
+#include "playback/PlaybackBehaviours.h"
+#include "shell/RouteTargets.h"
 #include "services/LoginHandler.h"
 #include "services/DataHandler_Record.h"
 #include "services/PlayerHistory.h"
@@ -102,6 +104,14 @@ void ApplyLoginSettings(const PortalAppOptions& o) {
   set(LoginHandler::clientSecret, o.clientSecret);
   set(LoginHandler::defaultNickname, o.nickname);
   set(LoginHandler::defaultUserPicture, o.userPicture);
+}
+
+// The address of the host's "PlayVideo". A host message from the phone carries a full address;
+// the desktop host's scripts may name a path on the content server instead
+// ("files/watch/demo_1.mp4"), which is joined to the service head.
+std::string HostPlayAddress(const std::string& address) {
+  const bool relative = !address.empty() && address.find("://") == std::string::npos && address.front() != '/';
+  return relative ? ProjectConfig::ServiceHead() + "/" + address : address;
 }
 
 // Host and port of an http(s) address ("http://127.0.0.1:9991/x" -> 127.0.0.1, 9991).
@@ -283,6 +293,7 @@ void PortalApp::CreateLongLivedObjects() {
   RegisterControlBehaviours();
   RegisterFocusBehaviours();
   RegisterKtvBehaviours();
+  RegisterPlaybackBehaviours();
   RegisterStatusBarBehaviours();
   RegisterUserBehaviours();
   pictures_ = std::make_unique<NamedPictures>(std::vector<std::filesystem::path>{MIREL_ASSETS_DIR});
@@ -371,6 +382,12 @@ void PortalApp::CreateLongLivedObjects() {
   parts_.touchPad->LoginPanel = NodeRef(form);
   parts_.manager->M_TouchPad = parts_.touchPad;
   parts_.touchPad->touchPoint = NodeRef(marker);
+  // The lock screen the video controls raise after idle time (hidden until then).
+  if (Node* lock = LoadPart(options_.layoutsDir, "phone/lock_screen", pad, *pictures_)) {
+    parts_.touchPad->lockScreenPanel = NodeRef(lock);
+  } else {
+    Log::Error("main stage: the phone's lock screen did not load");
+  }
   Node* touchNode = Node::Create("TouchCtrl", &scene.Root(Canvas::Phone));
   mainPad_ = touchNode->Handle();
   parts_.touch = touchNode->AddComponent<TouchCtrl>();
@@ -429,7 +446,7 @@ void PortalApp::CreateLongLivedObjects() {
   };
   // The host's "PlayVideo": the movie screen plays the address.
   bridgeHooks.playUrl = [](const std::string& address) {
-    if (UIManager::Instance) UIManager::Instance->PlayUrl(address);
+    if (UIManager::Instance) UIManager::Instance->PlayUrl(HostPlayAddress(address));
   };
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);

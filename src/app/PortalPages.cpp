@@ -3,6 +3,7 @@
 #include "film/FilmBehaviours.h"
 #include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
+#include "playback/PlaybackBehaviours.h"
 #include "search/SearchBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
@@ -22,6 +23,7 @@ const PageTable& PortalPages() {
       {kPageFreeZone,   "film/free_panel",     "",               PageLifetime::OnDemand, "UI_FreePanel",     RegisterFilmBehaviours},
       {kPageTopic,      "film/special_panel",  "",               PageLifetime::DestroyedOnPop, "UI_SpecialPanel", RegisterFilmBehaviours},
       {kPageTopicEntry, "film/special_content", "",              PageLifetime::Kept, "UI_SpecialContentPanel", RegisterFilmBehaviours},
+      {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
       // The filter page, one per content kind (kPageSelectPrefix + the kind's number).

@@ -1,5 +1,7 @@
 #include "input/InputBehaviours.h"
 
+#include "input/InputField.h"
+#include "input/InputTextHandler.h"
 #include "input/MirelRaycaster.h"
 #include "input/PhonePointerEvents.h"
 #include "input/SlideHandleHelper.h"
@@ -16,6 +18,8 @@ void RegisterInputBehaviours() {
   BehaviourRegistry::Register<UI_LongPressButton>();
   BehaviourRegistry::Register<SlideHandleHelper>();
   BehaviourRegistry::Register<PhonePointerEvents>();
+  BehaviourRegistry::Register<InputField>();
+  BehaviourRegistry::Register<InputTextHandler>();
 }
 
 }  // namespace mirel

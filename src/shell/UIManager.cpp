@@ -32,6 +32,7 @@ void UIManager::DeclareFields(Fields<UIManager> f) {
       .Field("M_UserRecordPanel", &UIManager::M_UserRecordPanel)
       .Field("M_UserCollectPanel", &UIManager::M_UserCollectPanel)
       .Field("M_SettingPanel", &UIManager::M_SettingPanel)
+      .Field("M_MovieScreen", &UIManager::M_MovieScreen)
       .Field("M_TeachPanel", &UIManager::M_TeachPanel)
       .Field("M_ReturnPanel", &UIManager::M_ReturnPanel)
       .Field("Root_NormalPanel", &UIManager::Root_NormalPanel)

@@ -86,6 +86,7 @@ class UIManager : public Behaviour {
   Ref<UI_BasePanel> M_UserRecordPanel;
   Ref<UI_BasePanel> M_UserCollectPanel;
   Ref<UI_BasePanel> M_SettingPanel;
+  Ref<UI_BasePanel> M_MovieScreen;       // the movie screen (kept; opened by its page id)
   Ref<UI_BasePanel> M_TeachPanel;
   Ref<UI_ReturnPanel> M_ReturnPanel;     // the return menu
   NodeRef Root_NormalPanel;              // parent of pages created on demand

@@ -132,7 +132,6 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   manager->SetPages(&loader);
   ASSERT_TRUE(loader.LoadKept(manager));
   EXPECT_EQ(loader.Loaded("prompt_page"), nullptr) << "not loaded before it is opened";
-  const int keptPages = pages->ChildCount();
 
   UI_BasePanel* first = manager->OpenPage("prompt_page");
   ASSERT_NE(first, nullptr);
@@ -150,6 +149,9 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   UI_BasePanel* second = manager->OpenPage("prompt_page");
   ASSERT_NE(second, nullptr);
   EXPECT_EQ(manager->Top(), second);
+  int keptPages = 0;
+  for (const PageRow& row : PortalPages())
+    if (row.lifetime == PageLifetime::Kept && row.layer == PageLayer::Pages) ++keptPages;
   EXPECT_EQ(pages->ChildCount(), keptPages + 1) << "the kept pages and one copy at a time";
 
   // A kept page is pushed as loaded, not loaded again.

@@ -22,7 +22,17 @@ struct MediaDevicesOptions {
 
 class MediaDevices {
  public:
-  explicit MediaDevices(MediaDevicesOptions options = {}) : options_(std::move(options)) {}
+  // The portal's devices (the first made that still lives), for the pages that share them.
+  static inline MediaDevices* Instance = nullptr;
+
+  explicit MediaDevices(MediaDevicesOptions options = {}) : options_(std::move(options)) {
+    if (!Instance) Instance = this;
+  }
+  ~MediaDevices() {
+    if (Instance == this) Instance = nullptr;
+  }
+  MediaDevices(const MediaDevices&) = delete;
+  MediaDevices& operator=(const MediaDevices&) = delete;
 
   VideoPlayer& Player() {
     if (!player_) player_ = std::make_unique<VideoPlayer>(VideoPlayerOptions{.audio = options_.audio});
