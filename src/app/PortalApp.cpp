@@ -41,6 +41,7 @@
 #include "services/DownloadAvatar.h"
 #include "services/LoadWebFile.h"
 #include "ktv/KtvBehaviours.h"
+#include "ktv/UI_KtvPanel.h"
 #include "playback/PlaybackBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "services/LoginHandler.h"
@@ -177,6 +178,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   decoder_ = std::make_unique<PictureDecoder>();
   // Network replies and decoded pictures are delivered in the engine's completions phase.
   media_ = std::make_unique<MediaDevices>(MediaDevicesOptions{.audio = options_.videoSound});
+  UI_KtvPanel::SharedMedia = media_.get();  // the karaoke player plays on the portal's one player
   pumpHook_ = engine_.AddHook(HookKind::Completion,
                               [t = transport_.get(), d = decoder_.get(), m = media_.get()](float) {
                                 t->Pump();
@@ -233,6 +235,7 @@ PortalApp::~PortalApp() {
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
+  if (UI_KtvPanel::SharedMedia == media_.get()) UI_KtvPanel::SharedMedia = nullptr;
   UnwireFilmDetail();
   PlayerHistory::Attach(nullptr);
   DataHandler_Record::Attach(nullptr);

@@ -3,6 +3,9 @@
 #include "film/FilmBehaviours.h"
 #include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
+#include "ktv/KtvBehaviours.h"
+#include "ktv/KtvPages.h"
+#include "shell/RouteTargets.h"
 #include "playback/PlaybackBehaviours.h"
 #include "search/SearchBehaviours.h"
 #include "shell/RouteTargets.h"
@@ -26,6 +29,11 @@ const PageTable& PortalPages() {
       {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
+      // Karaoke: the search page, a fresh request desk and singer page per opening, the player.
+      {kPageKtvSearch,  "ktv/search_ktv",      "ui_SearchKTV",   PageLifetime::Kept, "UI_SearchKTV",   RegisterKtvBehaviours},
+      {kPageKtvDesk,    "ktv/request_desk",    "",               PageLifetime::DestroyedOnPop, "UI_Shipindg", RegisterKtvBehaviours},
+      {kPageKtvSinger,  "ktv/singer_page",     "",               PageLifetime::DestroyedOnPop, "UI_SingerContents", RegisterKtvBehaviours},
+      {kPageKtvPlayer,  "ktv/ktv_player",      "",               PageLifetime::Kept, "UI_KtvPanel",    RegisterKtvBehaviours},
       // The filter page, one per content kind (kPageSelectPrefix + the kind's number).
       {"select_1",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},
       {"select_2",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},

@@ -3,6 +3,8 @@
 // cannot be loaded leaves nothing behind; pages destroyed on pop load afresh on each opening.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "app/PortalPages.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"

@@ -1,0 +1,339 @@
+#include "ktv/UI_VideoCtrlKtv.h"
+
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "core/SDKManager.h"
+#include "input/ILockScreenPanel.h"
+#include "input/MirelRaycaster.h"
+#include "input/UI_TouchPad.h"
+#include "ktv/KtvPages.h"
+#include "ktv/UI_KtvPanel.h"
+#include "platform/input/Input.h"
+#include "platform/log/Log.h"
+#include "platform/tween/TweenService.h"
+#include "services/ktv/DataHandler_Ktv.h"
+#include "services/ktv/DataHeader_NewKTV.h"
+#include "shell/UIManager.h"
+
+namespace mirel {
+
+using namespace JsonDataDecode;
+using K = DataHeader_NewKTV;
+
+std::string UI_VideoCtrlKtv::TimeText(double seconds) {
+  const long total = seconds > 0 ? static_cast<long>(seconds) : 0;
+  const long h = total / 3600, m = (total / 60) % 60, s = total % 60;
+  return h > 0 ? fmt::format("{}:{:02}:{:02}", h, m, s) : fmt::format("{:02}:{:02}", m, s);
+}
+
+VideoPlayer* UI_VideoCtrlKtv::Player() const { return screen_ ? screen_->Player() : nullptr; }
+
+void UI_VideoCtrlKtv::Bind(Mirel_Button* button, void (UI_VideoCtrlKtv::*fn)()) {
+  if (!button) return;
+  Weak<UI_VideoCtrlKtv> self(this);
+  button->OnClickEvent.Add(this, [self, fn](Vec2) {
+    if (UI_VideoCtrlKtv* c = self.Get()) (c->*fn)();
+  });
+}
+
+void UI_VideoCtrlKtv::Awake() {
+  Bind(btnPlay.Get(), &UI_VideoCtrlKtv::MediaPause);  // shown while playing: pauses
+  Bind(btnPause.Get(), &UI_VideoCtrlKtv::MediaPlay);  // shown while paused: plays
+  Bind(btnReplay.Get(), &UI_VideoCtrlKtv::RePlay);
+  Bind(btnOrder.Get(), &UI_VideoCtrlKtv::OpenOrder);
+  Bind(btnNext.Get(), &UI_VideoCtrlKtv::NextVideoKTV);
+  SetVisible(btnNext.Get(), false);
+  HideMessage();
+}
+
+void UI_VideoCtrlKtv::OnDestroy() {
+  for (Mirel_Button* b : {btnPlay.Get(), btnPause.Get(), btnReplay.Get(), btnOrder.Get(), btnNext.Get()})
+    if (b) b->OnClickEvent.Remove(this);
+}
+
+void UI_VideoCtrlKtv::SetVisible(Mirel_Button* button, bool visible) {
+  if (button) button->GetNode().SetActive(visible);
+}
+
+// ---- play and pause -------------------------------------------------------------------------------
+
+void UI_VideoCtrlKtv::PlayVideoKTV() {
+  if (VideoPlayer* p = Player()) p->Play();
+  SetVisible(btnPause.Get(), false);
+  if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
+  SetVisible(btnPlay.Get(), true);
+}
+
+void UI_VideoCtrlKtv::PauseVideoKTV() {
+  if (VideoPlayer* p = Player()) p->Pause();
+  SetVisible(btnPlay.Get(), false);
+  if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
+  SetVisible(btnPause.Get(), true);
+}
+
+void UI_VideoCtrlKtv::MediaPlay() {
+  lostTime = 0;
+  PlayVideoKTV();
+  if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
+}
+
+void UI_VideoCtrlKtv::MediaPause() {
+  lostTime = 0;
+  if (screen_) screen_->OnUserPause();
+  PauseVideoKTV();
+  if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
+}
+
+void UI_VideoCtrlKtv::RePlay() {
+  lostTime = 0;
+  if (VideoPlayer* p = Player()) p->Rewind();
+}
+
+void UI_VideoCtrlKtv::OpenOrder() {
+  if (MirelRaycaster::Instance) MirelRaycaster::Instance->IsLockScreen = true;
+  KtvPages::OpenRequestDesk();
+}
+
+// ---- the overlay ----------------------------------------------------------------------------------
+
+void UI_VideoCtrlKtv::Active() {
+  GetNode().SetActive(true);
+  screenIsLock = false;
+  ShowCtrlPanel();
+}
+
+void UI_VideoCtrlKtv::UnActive() {
+  oneClick_.Cancel();
+  fade_.Kill();
+  if (UIManager::Instance) UIManager::Instance->isClickFilm = false;
+  LockCursor();
+  GetNode().SetActive(false);
+}
+
+void UI_VideoCtrlKtv::LockCursor() {
+  MirelRaycaster* ray = MirelRaycaster::Instance;
+  if (!ray) return;
+  ray->OnReturnPanelChanged(false);
+  if (ray->isRayModel) return;
+  ray->IsLockScreen = true;
+  ray->ShowORHideNewCursor(false);
+}
+
+void UI_VideoCtrlKtv::ShowCtrlPanel() {
+  fade_.Kill();
+  contentIsShow = true;
+  lostTime = 0;
+  if (OpacityGroup* group = contents.Get()) {
+    group->alpha = 1;
+    group->GetNode().SetActive(true);
+  }
+  // The cursor steers the overlay's buttons.
+  if (MirelRaycaster* ray = MirelRaycaster::Instance) {
+    ray->IsLockScreen = false;
+    ray->ShowORHideNewCursor(true);
+    ray->OnReturnPanelChanged(true);
+  }
+  const bool playing = Player() && !Player()->IsPaused();
+  SetVisible(btnPlay.Get(), playing || !Player() || !Player()->HasMediaInfo());
+  SetVisible(btnPause.Get(), !btnPlay || !btnPlay->GetNode().ActiveSelf());
+  // The waiting list.
+  getSongListSucceed = false;
+  if (Text* t = textSongCount.Get()) t->text.clear();
+  K::GetSongList<MusicClick>(Owner(), [this](auto list) { GetSongListClick(std::move(list)); }, K::kRequested);
+}
+
+void UI_VideoCtrlKtv::HideCtrlPanel() {
+  contentIsShow = false;
+  lostTime = 0;
+  if (UIManager::Instance) UIManager::Instance->isClickFilm = false;
+  LockCursor();
+  OpacityGroup* group = contents.Get();
+  TweenService* tweens = HasScene() ? Services().tweens : nullptr;
+  if (!group) return;
+  if (!tweens) {
+    group->alpha = 0;
+    group->GetNode().SetActive(false);
+    return;
+  }
+  NodeHandle node = group->GetNode().Handle();
+  fade_ = tweens->To<float>(Owner(), group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f,
+                            kFadeSeconds)
+              .OnComplete([node]() mutable {
+                if (Node* n = node.Get()) n->SetActive(false);
+              });
+}
+
+void UI_VideoCtrlKtv::GetSongListClick(std::optional<std::vector<MusicClickPtr>> list) {
+  listData = std::move(list);
+  if (listData) {
+    Log::Debug("获取已点数量>{}", listData->size());
+    if (Text* t = textSongCount.Get()) t->text = std::to_string(listData->size());
+  } else if (Text* t = textSongCount.Get()) {
+    t->text = "0";
+  }
+  getSongListSucceed = true;
+}
+
+// ---- taps -----------------------------------------------------------------------------------------
+
+void UI_VideoCtrlKtv::OnPanelClick() {
+  lostTime = 0;
+  if (++clickIndex == 1) {
+    if (TimerService* timers = HasScene() ? Services().timers : nullptr)
+      oneClick_ = timers->After(Owner(), kDoubleTapSeconds, [this] { OneClick(); });
+    return;
+  }
+  oneClick_.Cancel();
+  OnDoubleClick();
+}
+
+void UI_VideoCtrlKtv::OneClick() {
+  clickIndex = 0;
+  if (contentIsShow) {
+    HideCtrlPanel();
+  } else {
+    ShowCtrlPanel();
+  }
+}
+
+void UI_VideoCtrlKtv::OnDoubleClick() {
+  clickIndex = 0;
+  VideoPlayer* p = Player();
+  if (p && !p->IsPaused()) {
+    MediaPause();
+  } else {
+    MediaPlay();
+  }
+}
+
+// ---- the end of a song ------------------------------------------------------------------------------
+
+void UI_VideoCtrlKtv::OnFinished() {
+  if (screen_) screen_->OnUserPause();  // the end: nothing is held to playing any more
+  if (!listData || listData->empty()) {
+    if (VideoPlayer* p = Player()) p->Pause();
+    return;
+  }
+  NextVideoKTV();
+}
+
+void UI_VideoCtrlKtv::NextVideoKTV() {
+  Log::Debug("切换至下一个ktv {} {}", getSongListSucceed, listData.has_value());
+  if (!getSongListSucceed || !listData || listData->empty()) return;
+  HideMessage();
+  const MusicClickPtr done = listData->front();
+  listData->erase(listData->begin());
+  if (Text* t = textSongCount.Get()) t->text = std::to_string(listData->size());
+  if (done) K::SetToSung(Owner(), [](bool ok) { Log::Error("设置已唱>{}", ok); }, done->id);
+  if (listData->empty()) return;
+  const MusicClickPtr next = listData->front();
+  if (!next) return;
+  Log::Error("{}==>>{}", next->musicName, next->contentUrl);
+  // The next song's own record, so its lyrics (not those of the song the screen opened with)
+  // turn on the wheel; its media as the entry names it.
+  Weak<UI_VideoCtrlKtv> self(this);
+  DataHandler_Ktv::GetKtvContent(Owner(), std::to_string(next->musicId), [self, next](Data_KtvPtr song) {
+    UI_VideoCtrlKtv* ctrl = self.Get();
+    if (!ctrl || !ctrl->screen_) return;
+    if (!song) song = std::make_shared<Data_Ktv>();
+    if (song->Name.empty()) song->Name = next->musicName;
+    const std::string media = !next->contentUrl.empty() ? next->contentUrl : song->ContentUrl;
+    const std::string channel = !next->channelType.empty() ? next->channelType : song->channelType;
+    if (channel == "2") {
+      ctrl->screen_->PlayNext(song, media);
+      return;
+    }
+    if (!SDKManager::Instance) {
+      ctrl->ShowCannotPlay(UI_KtvPanel::kCannotPlay);
+      return;
+    }
+    SDKManager::Instance->GetVideoUrl(ctrl->Owner(), media, 0, song->Name, VideoKind::Single,
+                                      [self, song](const std::optional<std::string>& address) {
+                                        UI_VideoCtrlKtv* c = self.Get();
+                                        if (!c || !c->screen_) return;
+                                        if (!address || address->empty()) {
+                                          c->ShowCannotPlay(UI_KtvPanel::kCannotPlay);
+                                          return;
+                                        }
+                                        c->screen_->PlayNext(song, *address);
+                                      });
+  });
+}
+
+void UI_VideoCtrlKtv::ShowCannotPlay(const std::string& text) {
+  if (Text* t = message.Get()) {
+    t->text = text;
+    t->GetNode().SetActive(true);
+  }
+  // The next waiting song, when there is one after the first.
+  const bool next = listData && listData->size() > 1;
+  SetVisible(btnNext.Get(), next);
+  if (!contentIsShow) ShowCtrlPanel();
+}
+
+void UI_VideoCtrlKtv::HideMessage() {
+  if (Text* t = message.Get()) t->GetNode().SetActive(false);
+  SetVisible(btnNext.Get(), false);
+}
+
+// ---- every frame ------------------------------------------------------------------------------------
+
+void UI_VideoCtrlKtv::UpdateTime() {
+  VideoPlayer* p = Player();
+  if (!p || !p->HasMediaInfo()) return;
+  double start = 0, length = p->DurationSeconds();
+  if (auto ranges = p->SeekableRanges(); !ranges.empty()) {
+    start = ranges.front().start;
+    length = ranges.front().duration;
+  }
+  const double elapsed = std::max(0.0, p->CurrentTimeSeconds() - start);
+  if (Text* t = textTimeCurrent.Get()) t->text = TimeText(elapsed);
+  if (Text* t = textTimeDuration.Get()) t->text = TimeText(length);
+  PlayTime = static_cast<int>(std::nearbyint(elapsed));
+  if (Image* s = slider.Get()) s->fillAmount = length > 0 ? static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0)) : 0.0f;
+}
+
+void UI_VideoCtrlKtv::CheckLockScreen(float dt) {
+  if (screenIsLock) return;
+  MirelRaycaster* ray = MirelRaycaster::Instance;
+  if (ray) {
+    Node* at = ray->GetPointObject();
+    if (at && at != &GetNode() && !at->IsDescendantOf(GetNode())) lostTime = 0;
+  }
+  if (Input* input = HasScene() ? Services().input : nullptr; input && input->TouchCount() > 0) lostTime = 0;
+  const Vec2 delta = ray ? ray->TouchDelta : Vec2{0, 0};
+  if (delta.x * delta.x + delta.y * delta.y < 1e-10f) {
+    lostTime += dt;
+  } else {
+    lostTime = 0;
+  }
+  if (lostTime >= hideTime && contentIsShow) {
+    HideCtrlPanel();
+    return;
+  }
+  if (lostTime > 2 * hideTime) {
+    UI_TouchPad* pad = UIManager::Instance ? UIManager::Instance->M_TouchPad.Get() : nullptr;
+    Node* lockNode = pad ? pad->lockScreenPanel.Get() : nullptr;
+    ILockScreenPanel* lock = nullptr;
+    if (lockNode)
+      for (Behaviour* b : lockNode->GetComponents<Behaviour>())
+        if ((lock = dynamic_cast<ILockScreenPanel*>(b))) break;
+    if (!lock) return;
+    Weak<UI_VideoCtrlKtv> self(this);
+    screenIsLock = lock->Active([self] {
+      if (UI_VideoCtrlKtv* c = self.Get()) {
+        c->screenIsLock = false;
+        c->lostTime = 0;
+      }
+    });
+  }
+}
+
+void UI_VideoCtrlKtv::Update(float dt) {
+  UpdateTime();
+  CheckLockScreen(dt);
+}
+
+}  // namespace mirel
