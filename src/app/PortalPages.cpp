@@ -24,6 +24,12 @@ const PageTable& PortalPages() {
       {kPageFilmList,   "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
       {kPageReadList,   "film/read_list",      "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
       {kPageAppList,    "film/asset_list",     "",               PageLifetime::OnDemand, "UI_AssetListPanel", RegisterFilmBehaviours},
+      // The film area's activity pages: one hot list per ordering and one free zone per zone
+      // (loaded on demand with the ordering as the key), a topic page per opening, one topics entry page.
+      {kPageHotList,    "film/hot_panel",      "",               PageLifetime::OnDemand, "UI_HotMoviePanel", RegisterFilmBehaviours},
+      {kPageFreeZone,   "film/free_panel",     "",               PageLifetime::OnDemand, "UI_FreePanel",     RegisterFilmBehaviours},
+      {kPageTopic,      "film/special_panel",  "",               PageLifetime::DestroyedOnPop, "UI_SpecialPanel", RegisterFilmBehaviours},
+      {kPageTopicEntry, "film/special_content", "",              PageLifetime::Kept, "UI_SpecialContentPanel", RegisterFilmBehaviours},
       {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},

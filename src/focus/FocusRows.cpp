@@ -18,6 +18,14 @@ BasePointerHandler* ControlAt(const FocusRows& rows, FocusPos pos) {
   return rows[static_cast<size_t>(pos.row)][static_cast<size_t>(pos.column)].Get();
 }
 
+void EnterControl(const FocusRows& rows, FocusPos pos) {
+  if (BasePointerHandler* control = ControlAt(rows, pos)) control->OnPointerEnter(control->GetNode().Position());
+}
+
+void ExitControl(const FocusRows& rows, FocusPos pos) {
+  if (BasePointerHandler* control = ControlAt(rows, pos)) control->OnPointerExit(control->GetNode().Position());
+}
+
 FocusRow ControlsOf(const Node& node, Inactive inactive) {
   FocusRow out;
   for (BasePointerHandler* control : node.GetComponentsInChildren<BasePointerHandler>(inactive))

@@ -27,6 +27,11 @@ FocusRow ControlsOf(const Node& node, Inactive inactive);
 // The controls below `node` (its own excluded), in tree order.
 FocusRow ControlsUnder(const Node& node, Inactive inactive);
 
+// Sends pointer enter / exit, with the control's display position, to the live control at `pos`;
+// nothing when there is none.
+void EnterControl(const FocusRows& rows, FocusPos pos);
+void ExitControl(const FocusRows& rows, FocusPos pos);
+
 // Cuts `controls` into rows of `columnCount` (the last row may be shorter). A column count
 // below 1 gives one row of all of them; no controls give no rows.
 FocusRows CutIntoRows(const FocusRow& controls, int columnCount);

@@ -48,13 +48,9 @@ void TouchMove::Update(float) {
 
 // ---- focus ---------------------------------------------------------------------------------------
 
-void TouchMove::EnterAt(FocusPos at) {
-  if (BasePointerHandler* control = ControlAt(mirel_Button, at)) control->OnPointerEnter(control->GetNode().Position());
-}
+void TouchMove::EnterAt(FocusPos at) { EnterControl(mirel_Button, at); }
 
-void TouchMove::ExitAt(FocusPos at) {
-  if (BasePointerHandler* control = ControlAt(mirel_Button, at)) control->OnPointerExit(control->GetNode().Position());
-}
+void TouchMove::ExitAt(FocusPos at) { ExitControl(mirel_Button, at); }
 
 void TouchMove::OnPointerEnter() { EnterAt(pos); }
 

@@ -81,13 +81,9 @@ void Touch_Full::ScrollToTop() {
 
 // ---- focus ---------------------------------------------------------------------------------------
 
-void Touch_Full::EnterAt(FocusPos at) {
-  if (BasePointerHandler* control = ControlAt(mirel_Button, at)) control->OnPointerEnter(control->GetNode().Position());
-}
+void Touch_Full::EnterAt(FocusPos at) { EnterControl(mirel_Button, at); }
 
-void Touch_Full::ExitAt(FocusPos at) {
-  if (BasePointerHandler* control = ControlAt(mirel_Button, at)) control->OnPointerExit(control->GetNode().Position());
-}
+void Touch_Full::ExitAt(FocusPos at) { ExitControl(mirel_Button, at); }
 
 bool Touch_Full::Visible(FocusPos at) const {
   const BasePointerHandler* control = ControlAt(mirel_Button, at);

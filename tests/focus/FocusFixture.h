@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/MsgKey.h"
@@ -53,6 +55,28 @@ class FocusFixture : public ::testing::Test {
     return c;
   }
   TouchMove* AddManager() { return page->AddComponent<TouchMove>(); }
+  // Makes the nodes of `path` under the page (each part once) and returns the last.
+  Node* Path(std::string_view path) {
+    Node* at = page;
+    size_t start = 0;
+    while (start <= path.size()) {
+      const size_t end = std::min(path.find('/', start), path.size());
+      const std::string part(path.substr(start, end - start));
+      Node* next = at->FindChild(part);
+      at = next ? next : AddNode(at, part);
+      start = end + 1;
+    }
+    return at;
+  }
+  // The names of the controls of `rows` ("-" for one destroyed).
+  static std::vector<std::vector<std::string>> NamesOf(const FocusRows& rows) {
+    std::vector<std::vector<std::string>> out;
+    for (const FocusRow& row : rows) {
+      out.emplace_back();
+      for (const auto& c : row) out.back().push_back(c ? c->GetNode().Name() : "-");
+    }
+    return out;
+  }
 
   // A manager whose rows are given directly (as owning panels may set them), named by the
   // lists of names, and marked built.

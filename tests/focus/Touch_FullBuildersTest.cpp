@@ -20,32 +20,14 @@ class FullBuilders : public FocusFixture {
   using FocusFixture::AddControl;
   using FocusFixture::AddNode;
   using FocusFixture::page;
+  using FocusFixture::Path;
   Touch_Full* m = nullptr;
   FullBuilders() { m = page->AddComponent<Touch_Full>(); }
 
-  Node* Path(std::string_view path) {
-    Node* at = page;
-    size_t start = 0;
-    while (start <= path.size()) {
-      const size_t end = std::min(path.find('/', start), path.size());
-      const std::string part(path.substr(start, end - start));
-      Node* next = at->FindChild(part);
-      at = next ? next : AddNode(at, part);
-      start = end + 1;
-    }
-    return at;
-  }
   void Controls(Node* parent, const std::vector<std::string>& names) {
     for (const auto& n : names) AddControl(parent, n);
   }
-  Names RowNames() const {
-    Names out;
-    for (const FocusRow& row : m->mirel_Button) {
-      out.emplace_back();
-      for (const auto& c : row) out.back().push_back(c ? c->GetNode().Name() : "-");
-    }
-    return out;
-  }
+  Names RowNames() const { return NamesOf(m->mirel_Button); }
   std::string Focused() const {
     BasePointerHandler* c = ControlAt(m->mirel_Button, m->pos);
     return c ? c->GetNode().Name() : "-";

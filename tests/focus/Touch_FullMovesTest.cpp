@@ -33,33 +33,13 @@ class FullFixture : public FocusFixture {
     for (const auto& c : controls) AddControl(line, c);
     return line;
   }
-  // Makes the nodes of `path` under the page (each part once).
-  Node* Path(std::string_view path) {
-    Node* at = page;
-    size_t start = 0;
-    while (start <= path.size()) {
-      const size_t end = std::min(path.find('/', start), path.size());
-      const std::string part(path.substr(start, end - start));
-      Node* next = at->FindChild(part);
-      at = next ? next : AddNode(at, part);
-      start = end + 1;
-    }
-    return at;
-  }
   // The default title area with one tab line, and `count` tiles "t0".."tN" in the content area.
   void CategoryPage(const std::vector<std::string>& tabs, int count) {
     Line(Path(StrPath::defchildTitlePath), "Tabs", tabs);
     Node* content = Path(StrPath::defchildContentPath);
     for (int i = 0; i < count; ++i) AddControl(content, "t" + std::to_string(i));
   }
-  Names RowNames() const {
-    Names out;
-    for (const FocusRow& row : m->mirel_Button) {
-      out.emplace_back();
-      for (const auto& c : row) out.back().push_back(c ? c->GetNode().Name() : "-");
-    }
-    return out;
-  }
+  Names RowNames() const { return NamesOf(m->mirel_Button); }
   std::string Focused() const {
     BasePointerHandler* c = ControlAt(m->mirel_Button, m->pos);
     return c ? c->GetNode().Name() : "-";
