@@ -33,7 +33,9 @@ const PageTable& PortalPages() {
       {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
-      // Karaoke: the search page, a fresh request desk and singer page per opening, the player.
+      // Karaoke: its home page (the karaoke category page), the search page, a fresh request desk and singer page per opening, the player.
+      {kPageKtvList,    "ktv/ktv_list",        "",               PageLifetime::Kept, "UI_AssetListPanelKtv",
+       [] { RegisterFilmBehaviours(); RegisterKtvBehaviours(); }},
       {kPageKtvSearch,  "ktv/search_ktv",      "ui_SearchKTV",   PageLifetime::Kept, "UI_SearchKTV",   RegisterKtvBehaviours},
       {kPageKtvDesk,    "ktv/request_desk",    "",               PageLifetime::DestroyedOnPop, "UI_Shipindg", RegisterKtvBehaviours},
       {kPageKtvSinger,  "ktv/singer_page",     "",               PageLifetime::DestroyedOnPop, "UI_SingerContents", RegisterKtvBehaviours},

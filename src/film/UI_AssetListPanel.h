@@ -17,7 +17,8 @@
 // second; a request that ended without an answer shows a failure line with the way back.
 //
 // The kind-specific parts (services, second-level row, banner rule, module name) are in the
-// small functions at the top of UI_AssetListPanel.cpp, so karaoke can join.
+// small functions at the top of UI_AssetListPanel.cpp; the karaoke home (UI_AssetListPanelKtv)
+// overrides the category step and the second-level row.
 
 #include <string>
 #include <vector>
@@ -78,9 +79,9 @@ class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
   void LoadFailed(const std::string& why) override { ShowFailure(why); }
 
   // ---- the page's own steps -------------------------------------------------------------------
-  void OnAssetTypeBtnClick(const std::string& targetId);
+  virtual void OnAssetTypeBtnClick(const std::string& targetId);
   // The second-level categories arrived.
-  void test(const AssetKindList& obj);
+  virtual void test(const AssetKindList& obj);
   void InitLine(UI_AssetLine* line, const Data_AssetKindPtr& zone);
   void OnShowAllClick(const std::string& index);
   std::string GetPanelName() const;
@@ -94,8 +95,10 @@ class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
   bool FailureShown() const;
   bool LoadingShown() const;
 
- private:
+ protected:
   void SendLoadSucceed(float delay);
+
+ private:
   void WatchCategory(ReplyHandle handle);
   void ShowLoading(bool shown);
   void MarkBar(const std::string& targetId);

@@ -74,7 +74,7 @@ Routine TouchMove::BuildRecommendation(AssetType mType) {
 
     FocusRows rows;
     if (controls.size() == 6)
-      rows = CutIntoRows(controls, child->Name() == "Type_tow" ? 6 : 3);
+      rows = CutIntoRows(controls, child->Name() == "Type_tow" || child->Name() == "HotSingers" ? 6 : 3);
     else if (controls.size() == 8)
       rows = CutIntoRows(controls, 4);
     else

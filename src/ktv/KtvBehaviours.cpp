@@ -8,6 +8,7 @@
 #include "ktv/QipaoItem.h"
 #include "ktv/SingerItem.h"
 #include "ktv/SongItem.h"
+#include "ktv/UI_AssetListPanelKtv.h"
 #include "ktv/UI_KtvPanel.h"
 #include "ktv/UI_LyricClock.h"
 #include "ktv/UI_LyricVideo.h"
@@ -37,6 +38,7 @@ void RegisterKtvBehaviours() {
   BehaviourRegistry::Register<UI_SingerContents>();
   BehaviourRegistry::Register<UI_VideoCtrlKtv>();
   BehaviourRegistry::Register<UI_KtvPanel>();
+  BehaviourRegistry::Register<UI_AssetListPanelKtv>();
 }
 
 }  // namespace mirel

@@ -1,0 +1,109 @@
+#include "ktv/UI_AssetListPanelKtv.h"
+
+#include "controls/Mirel_TypeButton.h"
+#include "core/MsgKey.h"
+#include "ktv/KtvPages.h"
+#include "platform/log/Log.h"
+#include "services/ktv/DataHeader_NewKTV.h"
+#include "services/ktv/KTVData.h"
+#include "shell/UIManager.h"
+
+namespace mirel {
+
+using K = DataHeader_NewKTV;
+
+void UI_AssetListPanelKtv::DeclareFields(Fields<UI_AssetListPanelKtv> f) {
+  UI_AssetListPanel::DeclareFields(f);
+  f.Field("orderList", &UI_AssetListPanelKtv::orderList)
+      .Field("orderListText", &UI_AssetListPanelKtv::orderListText)
+      .Field("Items", &UI_AssetListPanelKtv::Items);
+}
+
+void UI_AssetListPanelKtv::Awake() {
+  UI_AssetListPanel::Awake();
+  M_Type = AssetType::KTV;
+  Hidelast = true;
+  if (Mirel_Button* badge = orderList.Get()) {
+    Weak<UI_AssetListPanelKtv> self(this);
+    badge->OnClickEvent.Add(this, [self](Vec2) {
+      if (UI_AssetListPanelKtv* page = self.Get()) page->OnClick_OrderList();
+    });
+  }
+  for (const auto& slot : Items)
+    if (SingerItem* item = slot.Get()) item->GetNode().SetActive(false);
+}
+
+void UI_AssetListPanelKtv::CreatTypeBtn(const AssetKindList& kinds) {
+  // The page always shows the first karaoke category; it has no category bar.
+  currentTypeId.reset();
+  if (!kinds.empty() && kinds.front()) OnAssetTypeBtnClick(kinds.front()->M_TargetId);
+}
+
+void UI_AssetListPanelKtv::OnAssetTypeBtnClick(const std::string& targetId) {
+  if (currentTypeId && *currentTypeId == targetId) return;
+  Weak<UI_AssetListPanelKtv> self(this);
+  singersReply_ = K::SingerProtalPage<JsonDataDecode::Search_Singer>(
+      Owner(),
+      [self](std::optional<std::vector<JsonDataDecode::Search_SingerPtr>> singers) {
+        if (UI_AssetListPanelKtv* page = self.Get()) page->ShowSingers(singers);
+      },
+      std::string(), std::string(), kHotSingers);
+  UI_AssetListPanel::OnAssetTypeBtnClick(targetId);
+}
+
+void UI_AssetListPanelKtv::ShowSingers(const std::optional<std::vector<JsonDataDecode::Search_SingerPtr>>& singers) {
+  const size_t count = singers ? singers->size() : 0;
+  for (size_t i = 0; i < Items.size(); ++i) {
+    SingerItem* item = Items[i].Get();
+    if (!item) continue;
+    const bool shown = i < count && (*singers)[i];
+    item->GetNode().SetActive(shown);
+    if (shown) item->InitUI((*singers)[i]);
+  }
+}
+
+void UI_AssetListPanelKtv::test(const AssetKindList& obj) {
+  for (const auto& weak : TypeTowBtn)
+    if (Mirel_TypeButton* btn = weak.Get()) btn->GetNode().Destroy();
+  TypeTowBtn.clear();
+  Node* row = Type_tow.Get();
+  Node* source = template_TypeTow.Get();
+  if (row && source) {
+    for (size_t i = 0; i < obj.size() && i < static_cast<size_t>(kMaxTypeTow); ++i) {
+      if (!obj[i]) continue;
+      Node* copy = Node::Instantiate(*source, row);
+      copy->SetActive(true);
+      auto* btn = copy->GetComponent<Mirel_TypeButton>();
+      if (!btn) continue;
+      btn->OverrideInitKtv(obj[i]->M_Name);
+      btn->OnClickEvent.Clear();
+      Weak<UI_AssetListPanelKtv> self(this);
+      const std::string index = std::to_string(i);
+      btn->OnClickEvent.Add(this, [self, index](Vec2) {
+        if (UI_AssetListPanelKtv* page = self.Get()) page->OnShowAllClick(index);
+      });
+      TypeTowBtn.emplace_back(btn);
+    }
+  }
+  Log::Debug("创建Test Over");
+  if (UIManager::Instance && UIManager::Instance->M_MsgRecord.IsMsgOver()) SendLoadSucceed(0.1f);
+}
+
+void UI_AssetListPanelKtv::OnClick_OrderList() {
+  Log::Debug("显示点歌台界面");
+  KtvPages::OpenRequestDesk();
+}
+
+void UI_AssetListPanelKtv::OnEnter() {
+  K::ViewStatistics("home", "karaoke");
+  UI_AssetListPanel::OnEnter();
+  Weak<UI_AssetListPanelKtv> self(this);
+  countReply_ = K::GetSongCount<JsonDataDecode::MusicCount>(Owner(), [self](JsonDataDecode::MusicCountPtr count) {
+    if (count) JsonDataDecode::KTVData::musicCount = *count;
+    UI_AssetListPanelKtv* page = self.Get();
+    if (!page) return;
+    if (Text* t = page->orderListText.Get()) t->text = std::to_string(JsonDataDecode::KTVData::musicCount.clickNum);
+  });
+}
+
+}  // namespace mirel

@@ -1,0 +1,116 @@
+// The karaoke home opened from the home page's K歌 button, with its real page row and layout,
+// filled by content routing from the reference server.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "app/RoutingStage.h"
+#include "controls/Mirel_TypeButton.h"
+#include "film/UI_AssetLine.h"
+#include "focus/TouchMove.h"
+#include "ktv/UI_AssetListPanelKtv.h"
+#include "services/ktv/DataHeader_NewKTV.h"
+
+namespace mirel::testing {
+namespace {
+
+class KtvHome : public RoutingStage {
+ protected:
+  std::vector<std::string> RealRows() const override { return {kPageKtvList}; }
+
+  UI_AssetListPanelKtv* Open() {
+    manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::KTV));
+    EXPECT_TRUE(StepUntil([&] { return loader->Loaded(kPageKtvList) && manager->Top() == loader->Loaded(kPageKtvList); }));
+    Settle();
+    auto* page = dynamic_cast<UI_AssetListPanelKtv*>(loader->Loaded(kPageKtvList));
+    if (page) {
+      touch = page->root_AssetLine.Get()->GetComponent<TouchMove>();
+      StepUntil([&] { return touch && touch->isInitSucceed; });
+    }
+    return page;
+  }
+  template <typename T>
+  static int Shown(const std::vector<Ref<T>>& slots) {
+    int n = 0;
+    for (const auto& s : slots) n += s && s->GetNode().ActiveSelf() ? 1 : 0;
+    return n;
+  }
+
+  TouchMove* touch = nullptr;
+};
+
+TEST_F(KtvHome, TheKgeButtonOpensThePageWithHotSingersCategoriesSongsAndZones) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  EXPECT_EQ(page->M_Type, AssetType::KTV);
+  EXPECT_EQ(page->GetPanelName(), "RecommendPanel_Ktv");
+  EXPECT_TRUE(page->m_TypeBtns.empty()) << "no category bar on the karaoke page";
+  ASSERT_TRUE(page->currentTypeId.has_value());
+  // The hot row: six singers with their names.
+  EXPECT_EQ(Shown(page->Items), 6);
+  for (const auto& item : page->Items) EXPECT_FALSE(item->singerName->text.empty());
+  // Up to five singer-category buttons, recommended songs and filled zone lines.
+  EXPECT_GT(page->TypeTowBtn.size(), 0u);
+  EXPECT_LE(page->TypeTowBtn.size(), 5u);
+  EXPECT_GT(Shown(page->m_Buttons), 0);
+  for (const auto& tile : page->m_Buttons)
+    if (tile->GetNode().ActiveSelf()) {
+      EXPECT_NE(tile->M_Data->location, 1) << "banner records stay off the grid";
+    }
+  ASSERT_GT(page->m_Lines.size(), 0u);
+  for (const auto& weak : page->m_Lines) EXPECT_TRUE(weak.Get() && weak.Get()->IsBuilt);
+  EXPECT_FALSE(page->FailureShown());
+  // The badge counts the waiting songs (none for a new member); focus starts on the first singer.
+  EXPECT_EQ(page->orderListText->text, "0");
+  ASSERT_NE(touch, nullptr);
+  ASSERT_GE(touch->mirel_Button.size(), 4u);
+  EXPECT_EQ(touch->mirel_Button[0].size(), 1u) << "the badge";
+  EXPECT_EQ(touch->mirel_Button[1].size(), 6u) << "the hot singers on one row";
+  EXPECT_EQ(touch->pos.row, 1);
+  EXPECT_EQ(touch->pos.column, 0);
+  // A singer-category button opens the karaoke filter page on its position.
+  Journal().clear();
+  page->TypeTowBtn[0]->OnPointerClick({0, 0});
+  Pass(0.1f);
+  EXPECT_EQ(TopName(), "select_3");
+  EXPECT_EQ(JournalOf("select_3"), std::vector<std::string>{"Init 3 " + *page->currentTypeId + " 0"});
+}
+
+TEST_F(KtvHome, TheSecondOpeningPushesTheKeptPageAskingOnlyForTheBadge) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  manager->OnReturnClick();
+  Settle();
+  ASSERT_EQ(TopName(), "home");
+  std::atomic<int> content{0}, counts{0};
+  Application().Http().set_logger([&](const httplib::Request& req, const httplib::Response&) {
+    if (req.path.rfind("/test/", 0) == 0) return;
+    ++(req.path == DataHeader_NewKTV::URL_GetSingNum ? counts : content);
+  });
+  const size_t lines = page->m_Lines.size();
+  manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::KTV));
+  EXPECT_EQ(manager->Top(), page) << "pushed at once";
+  Settle();
+  EXPECT_EQ(content.load(), 0);
+  EXPECT_EQ(counts.load(), 1) << "the badge is refreshed on every showing";
+  EXPECT_EQ(page->m_Lines.size(), lines);
+  EXPECT_EQ(Shown(page->Items), 6);
+}
+
+TEST_F(KtvHome, ASongTileOpensTheKaraokePlayer) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  ASSERT_GT(Shown(page->m_Buttons), 0);
+  SubItemButton* tile = page->m_Buttons[0].Get();
+  const std::string name = tile->M_Data->name;
+  Journal().clear();
+  tile->GetNode().GetComponent<BasePointerHandler>()->OnPointerClick({0, 0});
+  ASSERT_TRUE(StepUntil([&] { return TopName() == kPageKtvPlayer; }));
+  const std::vector<std::string> player = JournalOf(kPageKtvPlayer);
+  ASSERT_EQ(player.size(), 1u);
+  EXPECT_EQ(player[0].rfind("Init " + name + " ", 0), 0u) << player[0];
+}
+
+}  // namespace
+}  // namespace mirel::testing
