@@ -53,6 +53,7 @@ void UI_AssetListPanelKtv::OnAssetTypeBtnClick(const std::string& targetId) {
 
 void UI_AssetListPanelKtv::ShowSingers(const std::optional<std::vector<JsonDataDecode::Search_SingerPtr>>& singers) {
   const size_t count = singers ? singers->size() : 0;
+  Log::Debug("热门歌手 {}", count);
   for (size_t i = 0; i < Items.size(); ++i) {
     SingerItem* item = Items[i].Get();
     if (!item) continue;
