@@ -28,8 +28,8 @@ const PageTable& PortalPages() {
       // (loaded on demand with the ordering as the key), a topic page per opening, one topics entry page.
       {kPageHotList,    "film/hot_panel",      "",               PageLifetime::OnDemand, "UI_HotMoviePanel", RegisterFilmBehaviours},
       {kPageFreeZone,   "film/free_panel",     "",               PageLifetime::OnDemand, "UI_FreePanel",     RegisterFilmBehaviours},
-      {kPageTopic,      "film/special_panel",  "",               PageLifetime::DestroyedOnPop, "UI_SpecialPanel", RegisterFilmBehaviours},
-      {kPageTopicEntry, "film/special_content", "",              PageLifetime::Kept, "UI_SpecialContentPanel", RegisterFilmBehaviours},
+      {kPageTopic,      "film/topic_panel",    "",               PageLifetime::DestroyedOnPop, "UI_SpecialPanel", RegisterFilmBehaviours},
+      {kPageTopicEntry, "film/topic_entry",     "",              PageLifetime::Kept, "UI_SpecialContentPanel", RegisterFilmBehaviours},
       {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
