@@ -29,8 +29,6 @@ void UI_AssetListPanelKtv::Awake() {
       if (UI_AssetListPanelKtv* page = self.Get()) page->OnClick_OrderList();
     });
   }
-  for (const auto& slot : Items)
-    if (SingerItem* item = slot.Get()) item->GetNode().SetActive(false);
 }
 
 void UI_AssetListPanelKtv::CreatTypeBtn(const AssetKindList& kinds) {

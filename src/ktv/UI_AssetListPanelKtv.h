@@ -7,7 +7,8 @@
 //
 // Routing opens it like the other kinds (one kept page, CreatTypeBtn once, then the zones and
 // recommendations asked with no category id); later openings only show it again. Every showing
-// refreshes the badge.
+// refreshes the badge. The singer slots start hidden in the layout: the page wakes on its first
+// showing, after routing filled it.
 
 #include <string>
 #include <vector>
