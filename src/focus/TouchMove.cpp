@@ -52,6 +52,12 @@ void TouchMove::EnterAt(FocusPos at) { EnterControl(mirel_Button, at); }
 
 void TouchMove::ExitAt(FocusPos at) { ExitControl(mirel_Button, at); }
 
+// A rebuild drops the old rows; the control they had focused must lose its highlight first, or
+// it stays lit beside the new one.
+void TouchMove::ReleaseHighlight() {
+  if (!mirel_Button.empty()) ExitAt(pos);
+}
+
 void TouchMove::OnPointerEnter() { EnterAt(pos); }
 
 void TouchMove::OnPointerExit() { ExitAt(pos); }

@@ -166,6 +166,7 @@ class TouchMove : public TouchBase {
   void Listen();
   void EnterAt(FocusPos at);
   void ExitAt(FocusPos at);
+  void ReleaseHighlight();
   // Moves the focus: exit the control at `pos`, `pos` = `to`, enter it.
   void MoveTo(FocusPos to);
   // A target as the rows allow it: none when its row does not exist or is empty; a column past

@@ -37,6 +37,7 @@ Routine TouchMove::BuildRecommendation(AssetType mType) {
   isInitSucceed = false;
   layoutGiven_ = false;
   tuiJianType = mType;
+  ReleaseHighlight();
   mirel_Button.clear();
   if (mType == AssetType::KTV) pos = {1, 0};
 
@@ -111,6 +112,7 @@ void TouchMove::LoadDetailsPanel(const std::string& titlePath, const std::string
                                  bool includeInactive) {
   isInitSucceed = false;
   layoutGiven_ = false;
+  ReleaseHighlight();
   mirel_Button.clear();
   const Inactive titleInactive = includeInactive ? Inactive::Include : Inactive::Exclude;
 
@@ -150,6 +152,7 @@ void TouchMove::LoadDetailsPanel(const std::string& titlePath, const std::string
 // ---- request desk -------------------------------------------------------------------------------
 
 void TouchMove::Shipindg(const ShipindgControls& desk) {
+  ReleaseHighlight();
   if (!isInitSucceed) pos = {1, 0};
   isInitSucceed = false;
   layoutGiven_ = false;

@@ -104,6 +104,20 @@ TEST_F(TouchMoveBuilders, KaraokeRecommendationStartsOnTheFirstTileOfRowOne) {
   EXPECT_EQ(calls, (Calls{"enter K1"}));
 }
 
+TEST_F(TouchMoveBuilders, ARebuildTakesTheHighlightOffTheControlTheOldRowsHadFocused) {
+  // The karaoke home announces its loads more than once; a move between two builds must not
+  // leave the control moved to lit beside the new start.
+  TouchMove* m = AddManager();
+  Line(page, "Type", {"All"});
+  Line(page, "Tiles", {"K1", "K2", "K3"});
+  MsgKey::Send(engine.Bus(), MsgKey::AssetsLoadSucceed, AssetType::KTV);
+  m->OnTouchX(1);
+  ASSERT_EQ(m->pos, (FocusPos{1, 1}));
+  calls.clear();
+  MsgKey::Send(engine.Bus(), MsgKey::AssetsLoadSucceed, AssetType::KTV);
+  EXPECT_EQ(calls, (Calls{"exit K2", "enter K1"}));
+}
+
 TEST_F(TouchMoveBuilders, RecommendationWaitsForAContentLineWhoseItemsAreNotMadeYet) {
   TouchMove* m = AddManager();
   Line(page, "Type", {"All"});
@@ -300,7 +314,7 @@ TEST_F(TouchMoveDesk, ARebuildKeepsTheFocusAndReadsTheViewShown) {
   desk.viewIndex = 1;
   m->Shipindg(desk);
   EXPECT_EQ(m->pos, (FocusPos{0, 1}));
-  EXPECT_EQ(calls, (Calls{"enter DelAll"}));
+  EXPECT_EQ(calls, (Calls{"exit DelAll", "enter DelAll"}));
   EXPECT_EQ(RowNames(*m).back(), (std::vector<std::string>{"sung.sing", "sung.like"}));
   EXPECT_EQ(m->shipindgView, 1);
 }

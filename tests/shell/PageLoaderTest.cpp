@@ -6,6 +6,8 @@
 #include <algorithm>
 
 #include "app/PortalPages.h"
+#include "controls/Mirel_Button.h"
+#include "platform/scene/LayoutGroup.h"
 #include "platform/engine/Engine.h"
 #include "platform/log/Log.h"
 #include "platform/scene/LayoutLoader.h"
@@ -46,6 +48,13 @@ TEST(PageTable, EveryKeptPageLoadsHiddenWithItsBehaviourReadableTextsAndItsStack
     auto texts = page->GetNode().GetComponentsInChildren<Text>(Inactive::Include);
     EXPECT_FALSE(texts.empty()) << row.id;
     for (Text* t : texts) EXPECT_GE(t->fontSize, 28) << row.id << ": " << t->GetNode().Path();
+    // A focused button drawn on top moves to the end of its siblings; inside a layout group that
+    // would reorder the row under the highlight.
+    for (Mirel_Button* b : page->GetNode().GetComponentsInChildren<Mirel_Button>(Inactive::Include)) {
+      const Node* parent = b->GetNode().Parent();
+      EXPECT_FALSE(b->AutoOnTop && parent && parent->GetComponent<LayoutGroup>())
+          << row.id << ": " << b->GetNode().Path() << " moves within its laid-out row when focused";
+    }
     if (!row.field.empty()) {
       ASSERT_NE(stack->FindField(row.field), nullptr) << row.id << ": " << row.field;
     }
