@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "app/RoutingStage.h"
+#include "controls/Mirel_Button.h"
 #include "controls/Mirel_TypeButton.h"
 #include "film/UI_AssetLine.h"
 #include "focus/TouchMove.h"
@@ -110,6 +111,54 @@ TEST_F(KtvHome, ASongTileOpensTheKaraokePlayer) {
   const std::vector<std::string> player = JournalOf(kPageKtvPlayer);
   ASSERT_EQ(player.size(), 1u);
   EXPECT_EQ(player[0].rfind("Init " + name + " ", 0), 0u) << player[0];
+}
+
+TEST_F(KtvHome, SwipesDownReachEveryZoneLineAndScrollThePageWithOneHighlight) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  Node* content = page->root_AssetLine.Get();
+  const float top = content->anchoredPosition.y;
+  UI_AssetLine* last = nullptr;
+  for (const auto& weak : page->m_Lines)
+    if (UI_AssetLine* line = weak.Get(); line && (!last || line->GetNode().GetSiblingIndex() > last->GetNode().GetSiblingIndex()))
+      last = line;
+  ASSERT_NE(last, nullptr);
+  const int rows = static_cast<int>(touch->mirel_Button.size());
+  for (int i = 0; i < rows; ++i) {
+    touch->OnTouchY(-1);
+    Pass(0.05f);
+  }
+  ASSERT_EQ(touch->pos.row, rows - 1) << "every row is reachable";
+  BasePointerHandler* focused = touch->mirel_Button[touch->pos.row][touch->pos.column].Get();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused->GetNode().IsDescendantOf(last->GetNode())) << "the bottom row is the last zone line";
+  Pass(1.0f);
+  EXPECT_GT(content->anchoredPosition.y, top + 200) << "the page scrolled up to show it";
+  // Exactly one tile carries the highlight frame.
+  int lit = 0;
+  for (Mirel_Button* b : page->GetNode().GetComponentsInChildren<Mirel_Button>(Inactive::Exclude))
+    if (Node* frame = b->m_Image.Get(); frame && frame->ActiveSelf()) ++lit;
+  EXPECT_EQ(lit, 1);
+}
+
+TEST_F(KtvHome, AFilledZoneLineMovesTheLinesBelowItAtOnce) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  Node* content = page->root_AssetLine.Get();
+  // A line whose songs fill two rows, and the node laid out under it.
+  UI_AssetLine* line = nullptr;
+  for (const auto& weak : page->m_Lines)
+    if (UI_AssetLine* l = weak.Get(); l && l->GetNode().sizeDelta.y == UI_AssetLine::kTwoRows) line = l;
+  ASSERT_NE(line, nullptr) << "the demo zones have lines of five songs or more";
+  const int below = line->GetNode().GetSiblingIndex() + 1;
+  ASSERT_LT(below, content->ChildCount());
+  Node* next = content->Child(below);
+  const float before = next->anchoredPosition.y;
+  auto zone = std::make_shared<Data_AssetKind>();
+  zone->M_Name = "一首";
+  zone->M_Assets = {page->m_Buttons[0]->M_Data};
+  page->InitLine(line, zone);  // no frame passes in between
+  EXPECT_FLOAT_EQ(next->anchoredPosition.y - before, UI_AssetLine::kTwoRows - UI_AssetLine::kOneRow);
 }
 
 }  // namespace
