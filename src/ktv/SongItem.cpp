@@ -167,8 +167,7 @@ void SongItem::OnClick_StartSing() {
 void SongItem::OnClick_Singer() {
   const std::string code = SingerCode();
   if (code.empty()) return;
-  DataHeader_NewKTV::SingerContent(Owner(), [](JsonDataDecode::SingerContentsPtr data) { KtvPages::OpenSinger(data); },
-                                   code);
+  KtvPages::ShowSinger(Owner(), code);
 }
 
 void SongItem::OnClick_Like() {

@@ -14,7 +14,8 @@ using K = DataHeader_NewKTV;
 
 void UI_AssetListPanelKtv::DeclareFields(Fields<UI_AssetListPanelKtv> f) {
   UI_AssetListPanel::DeclareFields(f);
-  f.Field("orderList", &UI_AssetListPanelKtv::orderList)
+  f.Field("searchButton", &UI_AssetListPanelKtv::searchButton)
+      .Field("orderList", &UI_AssetListPanelKtv::orderList)
       .Field("orderListText", &UI_AssetListPanelKtv::orderListText)
       .Field("Items", &UI_AssetListPanelKtv::Items);
 }
@@ -23,6 +24,11 @@ void UI_AssetListPanelKtv::Awake() {
   UI_AssetListPanel::Awake();
   M_Type = AssetType::KTV;
   Hidelast = true;
+  if (Mirel_Button* search = searchButton.Get()) {
+    search->OnClickEvent.Add(this, [](Vec2) {
+      if (UIManager::Instance) UIManager::Instance->ShowSearchKTV();
+    });
+  }
   if (Mirel_Button* badge = orderList.Get()) {
     Weak<UI_AssetListPanelKtv> self(this);
     badge->OnClickEvent.Add(this, [self](Vec2) {

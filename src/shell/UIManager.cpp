@@ -13,6 +13,7 @@
 #include "platform/time/TimerService.h"
 #include "shell/ContentRoute.h"
 #include "shell/PageLoader.h"
+#include "shell/RouteTargets.h"
 #include "shell/UI_ReturnPanel.h"
 
 namespace mirel {
@@ -287,7 +288,21 @@ void UIManager::ShowTeachPanel() {
 
 void UIManager::ShowSearchKTV() { PushPage(ui_SearchKTV.Get(), "KTV search page"); }
 
+UI_BasePanel* UIManager::OpenFreshPage(const char* id) {
+  if (!pages_) {
+    Log::Error("UIManager: no page table to open \"{}\" from", id);
+    return nullptr;
+  }
+  UI_BasePanel* page = pages_->Load(id, this);
+  if (page) ShowPanel(page);
+  return page;
+}
+
 void UIManager::Show_UIShipindg() {
+  if (pages_ && pages_->Find(kPageKtvDesk)) {
+    OpenFreshPage(kPageKtvDesk);
+    return;
+  }
   Node* source = ui_Shipindg.Get();
   Node* parent = Root_NormalPanel.Get();
   if (!source || !parent) {

@@ -150,7 +150,12 @@ class UIManager : public Behaviour {
   void ShowSettingPanel();
   void ShowTeachPanel();
   void ShowSearchKTV();
+  // A fresh request desk: a new copy of the table's desk row, or of the template `ui_Shipindg`
+  // under Root_NormalPanel when the table has none; pushed.
   void Show_UIShipindg();
+  // Loads a new copy of the table row `id` (one per opening, destroyed when popped) and pushes
+  // it; null (logged) without a table or when it does not load.
+  UI_BasePanel* OpenFreshPage(const char* id);
   void ShowTouchPad();
   Node* GetRoot_NormalPanel() const { return Root_NormalPanel.Get(); }
   // The home page's module buttons: the content area of a kind. A kind whose list page was shown

@@ -10,7 +10,11 @@
 #include "controls/Mirel_TypeButton.h"
 #include "film/UI_AssetLine.h"
 #include "focus/TouchMove.h"
+#include "ktv/KtvPages.h"
 #include "ktv/UI_AssetListPanelKtv.h"
+#include "ktv/UI_Shipindg.h"
+#include "ktv/UI_SingerContents.h"
+#include "search/UI_SelectPanel.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 
 namespace mirel::testing {
@@ -18,7 +22,7 @@ namespace {
 
 class KtvHome : public RoutingStage {
  protected:
-  std::vector<std::string> RealRows() const override { return {kPageKtvList}; }
+  std::vector<std::string> RealRows() const override { return {kPageKtvList, kPageKtvSearch, kPageKtvDesk, kPageKtvSinger}; }
 
   UI_AssetListPanelKtv* Open() {
     manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::KTV));
@@ -66,7 +70,7 @@ TEST_F(KtvHome, TheKgeButtonOpensThePageWithHotSingersCategoriesSongsAndZones) {
   EXPECT_EQ(page->orderListText->text, "0");
   ASSERT_NE(touch, nullptr);
   ASSERT_GE(touch->mirel_Button.size(), 4u);
-  EXPECT_EQ(touch->mirel_Button[0].size(), 1u) << "the badge";
+  EXPECT_EQ(touch->mirel_Button[0].size(), 2u) << "the search button and the badge";
   EXPECT_EQ(touch->mirel_Button[1].size(), 6u) << "the hot singers on one row";
   EXPECT_EQ(touch->pos.row, 1);
   EXPECT_EQ(touch->pos.column, 0);
@@ -111,6 +115,40 @@ TEST_F(KtvHome, ASongTileOpensTheKaraokePlayer) {
   const std::vector<std::string> player = JournalOf(kPageKtvPlayer);
   ASSERT_EQ(player.size(), 1u);
   EXPECT_EQ(player[0].rfind("Init " + name + " ", 0), 0u) << player[0];
+}
+
+TEST_F(KtvHome, TheSearchButtonOpensTheSearchPageAndTheBadgeAFreshDeskEachTime) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  page->searchButton->OnPointerClick({0, 0});
+  Settle();
+  EXPECT_EQ(manager->Top(), loader->Loaded(kPageKtvSearch));
+  manager->OnReturnClick();
+  Settle();
+  ASSERT_EQ(manager->Top(), page);
+  std::vector<UI_BasePanel*> desks;
+  for (int i = 0; i < 2; ++i) {
+    page->orderList->OnPointerClick({0, 0});
+    Settle();
+    desks.push_back(manager->Top());
+    ASSERT_NE(dynamic_cast<UI_Shipindg*>(desks.back()), nullptr);
+    manager->OnReturnClick();
+    Settle();
+  }
+  EXPECT_NE(desks[0], desks[1]) << "a new desk for every opening";
+  EXPECT_EQ(manager->Top(), page);
+}
+
+TEST_F(KtvHome, ASingerChosenOnTheFilterPageOpensTheSingersPage) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(UI_SelectPanel::OpenSinger) << "routing points the filter page at the singer page";
+  auto singer = std::make_shared<JsonDataDecode::Search_Singer>();
+  singer->code = page->Items[0]->code;
+  singer->name = page->Items[0]->singerName->text;
+  UI_SelectPanel::OpenSinger(page->Owner(), singer);
+  ASSERT_TRUE(StepUntil([&] { return dynamic_cast<UI_SingerContents*>(manager->Top()) != nullptr; }));
+  EXPECT_NE(manager->Top(), page);
 }
 
 TEST_F(KtvHome, SwipesDownReachEveryZoneLineAndScrollThePageWithOneHighlight) {
