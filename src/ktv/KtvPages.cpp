@@ -47,6 +47,12 @@ ReplyHandle ShowSinger(const TaskOwnerPtr& owner, const std::string& code) {
   }, code);
 }
 
+ReplyHandle TrackSongRequest(ReplyHandle request) {
+  // The stack watches the request; the caller keeps the handle that may cancel it.
+  if (UIManager::Instance) UIManager::Instance->TrackSongRequest(request.Observe());
+  return request;
+}
+
 void PlaySong(int songId, const std::string& name) {
   auto asset = std::make_shared<BaseAsset>();
   asset->type = AssetType::KTV;

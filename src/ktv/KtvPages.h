@@ -27,6 +27,10 @@ void OpenRequestDesk();
 void OpenSinger(const JsonDataDecode::SingerContentsPtr& data);
 // Asks for the singer `code` for `owner` and opens the singer page with the reply.
 ReplyHandle ShowSinger(const TaskOwnerPtr& owner, const std::string& code);
+// Sends `request` (one that adds songs to the request list) and lets the panel stack track it,
+// so the karaoke player reads its waiting list only once the songs are on it.
+ReplyHandle TrackSongRequest(ReplyHandle request);
+
 // Opens the song in the karaoke player through the routing slot (a KTV record whose contentId is
 // the song id).
 void PlaySong(int songId, const std::string& name = "");

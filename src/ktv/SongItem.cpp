@@ -227,13 +227,13 @@ void SongItem::OnClick_AddToList() {
   const int id = ID();
   if (id < 0) return;
   Weak<SongItem> self(this);
-  DataHeader_NewKTV::RequestMusic(Owner(), [self](bool ok) {
+  KtvPages::TrackSongRequest(DataHeader_NewKTV::RequestMusic(Owner(), [self](bool ok) {
     if (!ok) {
       Log::Error("添加歌曲失败!");
       return;
     }
     if (SongItem* row = self.Get(); row && row->onAddedToList) row->onAddedToList(*row);
-  }, {id});
+  }, {id}));
 }
 
 }  // namespace mirel

@@ -81,6 +81,8 @@ class UI_VideoCtrlKtv : public Behaviour {
   void ShowCtrlPanel();
   void HideCtrlPanel();
   void GetSongListClick(std::optional<std::vector<JsonDataDecode::MusicClickPtr>> list);
+  // Asks for the waiting list (GetSongListClick on the reply).
+  void RequestWaitingList();
   void CheckLockScreen(float dt);
   // The end of the song reached: the chain, or a pause when nothing waits.
   void OnFinished();

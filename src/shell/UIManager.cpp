@@ -58,7 +58,25 @@ void UIManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+void UIManager::TrackSongRequest(ReplyObserver request) {
+  if (!request.Pending()) return;
+  songRequests_.push_back(std::move(request));
+  isRequestMusic = true;
+}
+
+void UIManager::CheckSongRequests() {
+  if (!isRequestMusic) return;
+  std::erase_if(songRequests_, [](const ReplyObserver& r) { return !r.Pending(); });
+  if (!songRequests_.empty()) return;
+  isRequestMusic = false;
+  auto actions = std::move(requestMusicOver.actions);
+  requestMusicOver.actions.clear();
+  for (auto& action : actions)
+    if (action) action();
+}
+
 void UIManager::Update(float /*dt*/) {
+  CheckSongRequests();
   Input* input = Services().input;
   if (!input) return;
   if (input->BackPressed()) {
