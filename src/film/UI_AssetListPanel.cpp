@@ -188,7 +188,8 @@ void UI_AssetListPanel::test(const AssetKindList& obj) {
 }
 
 void UI_AssetListPanel::RebuildTypeTow(const AssetKindList& obj,
-                                       const std::function<void(Mirel_TypeButton&, const Data_AssetKind&)>& dress) {
+                                       const std::function<void(Mirel_TypeButton&, const Data_AssetKind&)>& dress,
+                                       TypeTowClick click) {
   for (const auto& weak : TypeTowBtn)
     if (Mirel_TypeButton* btn = weak.Get()) btn->GetNode().Destroy();
   TypeTowBtn.clear();
@@ -204,9 +205,15 @@ void UI_AssetListPanel::RebuildTypeTow(const AssetKindList& obj,
     dress(*btn, *obj[i]);
     btn->OnClickEvent.Clear();
     Weak<UI_AssetListPanel> self(this);
-    const std::string index = std::to_string(i);
-    btn->OnClickEvent.Add(this, [self, index](Vec2) {
-      if (UI_AssetListPanel* page = self.Get()) page->OnShowAllClick(index);
+    const Data_AssetKindPtr kind = obj[i];
+    btn->OnClickEvent.Add(this, [self, click, i, kind](Vec2) {
+      UI_AssetListPanel* page = self.Get();
+      if (!page) return;
+      if (click) {
+        click(i, kind);
+      } else {
+        page->OnShowAllClick(std::to_string(i));
+      }
     });
     TypeTowBtn.emplace_back(btn);
   }

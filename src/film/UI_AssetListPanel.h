@@ -99,9 +99,11 @@ class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
  protected:
   void SendLoadSucceed(float delay);
   // Replaces the second-level buttons with one copy of the template for each of the first five
-  // categories: `dress` gives the copy its label and look; a click opens the filter page on the
-  // button's position.
-  void RebuildTypeTow(const AssetKindList& obj, const std::function<void(Mirel_TypeButton&, const Data_AssetKind&)>& dress);
+  // categories: `dress` gives the copy its label and look; a click runs `click` with the
+  // button's position and category (by default OnShowAllClick with the position).
+  using TypeTowClick = std::function<void(size_t index, const Data_AssetKindPtr& kind)>;
+  void RebuildTypeTow(const AssetKindList& obj, const std::function<void(Mirel_TypeButton&, const Data_AssetKind&)>& dress,
+                      TypeTowClick click = nullptr);
 
  private:
   void WatchCategory(ReplyHandle handle);

@@ -3,7 +3,9 @@
 #include "controls/Mirel_TypeButton.h"
 #include "core/MsgKey.h"
 #include "ktv/KtvPages.h"
+#include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
+#include "platform/time/TimerService.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 #include "services/ktv/KTVData.h"
 #include "shell/UIManager.h"
@@ -68,9 +70,26 @@ void UI_AssetListPanelKtv::ShowSingers(const std::optional<std::vector<JsonDataD
 }
 
 void UI_AssetListPanelKtv::test(const AssetKindList& obj) {
-  RebuildTypeTow(obj, [](Mirel_TypeButton& btn, const Data_AssetKind& kind) { btn.OverrideInitKtv(kind.M_Name); });
+  Weak<UI_AssetListPanelKtv> self(this);
+  RebuildTypeTow(
+      obj, [](Mirel_TypeButton& btn, const Data_AssetKind& kind) { btn.OverrideInitKtv(kind.M_Name); },
+      [self](size_t index, const Data_AssetKindPtr& kind) {
+        if (UI_AssetListPanelKtv* page = self.Get()) page->OnSingerTypeClick(index, kind);
+      });
   Log::Debug("创建Test Over");
   if (UIManager::Instance && UIManager::Instance->M_MsgRecord.IsMsgOver()) SendLoadSucceed(0.1f);
+}
+
+void UI_AssetListPanelKtv::OnSingerTypeClick(size_t index, const Data_AssetKindPtr& kind) {
+  if (!kind) return;
+  Log::Debug("This is Index>{}Current Type>{}", index, kind->M_TargetId);
+  // The filter page's first line lists these same singer categories: the one tapped is chosen
+  // there (its singers and songs load), and the focus goes onto it.
+  if (UIManager::Instance) UIManager::Instance->ShowSelectPanel(static_cast<int>(M_Type), kind->M_TargetId, "");
+  if (!HasScene() || !Services().timers || !Services().bus) return;
+  EventBus* bus = Services().bus;
+  const int position = static_cast<int>(index);
+  Services().timers->NextFrame(Owner(), [bus, position] { MsgKey::Send(*bus, MsgKey::SelectOtherTitleType, position); });
 }
 
 void UI_AssetListPanelKtv::OnClick_OrderList() {

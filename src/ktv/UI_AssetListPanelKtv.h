@@ -38,6 +38,9 @@ class UI_AssetListPanelKtv : public UI_AssetListPanel {
   // The singer categories arrived: the singer-category row.
   void test(const AssetKindList& obj) override;
   void OnClick_OrderList();
+  // A singer-category button: the karaoke filter page with that category chosen on its first
+  // line (the filter page's first line is the same list of singer categories).
+  void OnSingerTypeClick(size_t index, const Data_AssetKindPtr& kind);
 
   void Awake() override;
   void OnEnter() override;

@@ -74,12 +74,17 @@ TEST_F(KtvHome, TheKgeButtonOpensThePageWithHotSingersCategoriesSongsAndZones) {
   EXPECT_EQ(touch->mirel_Button[1].size(), 6u) << "the hot singers on one row";
   EXPECT_EQ(touch->pos.row, 1);
   EXPECT_EQ(touch->pos.column, 0);
-  // A singer-category button opens the karaoke filter page on its position.
+  // A singer-category button opens the karaoke filter page with that category chosen on its
+  // first line, which lists the same singer categories.
+  std::optional<AssetKindList> kinds;
+  DataHeader_NewKTV::GetAssetsType(page->Owner(), [&](const AssetKindList& k) { kinds = k; }, "2", std::nullopt);
+  ASSERT_TRUE(StepUntil([&] { return kinds.has_value(); }));
+  ASSERT_GE(kinds->size(), 2u);
   Journal().clear();
-  page->TypeTowBtn[0]->OnPointerClick({0, 0});
+  page->TypeTowBtn[1]->OnPointerClick({0, 0});
   Pass(0.1f);
   EXPECT_EQ(TopName(), "select_3");
-  EXPECT_EQ(JournalOf("select_3"), std::vector<std::string>{"Init 3 " + *page->currentTypeId + " 0"});
+  EXPECT_EQ(JournalOf("select_3"), std::vector<std::string>{"Init 3 " + (*kinds)[1]->M_TargetId + " "});
 }
 
 TEST_F(KtvHome, TheSecondOpeningPushesTheKeptPageAskingOnlyForTheBadge) {
