@@ -21,17 +21,13 @@ void TouchMove::OnEnable() {
 
 void TouchMove::OnDisable() {
   exitPos = pos;
-  if (EventBus* bus = Services().bus) bus->RemoveAllListeners(this);
+  StopListening();
 }
 
 void TouchMove::Listen() {
-  EventBus* bus = Services().bus;
+  EventBus* bus = ListenToTouchpad(*this);
   if (!bus) return;
-  bus->RemoveAllListeners(this);  // never twice
   MsgKey::Listen(*bus, MsgKey::AssetsLoadSucceed, this, [this](AssetType t) { OnAssetsLoadSucceed(t); });
-  MsgKey::Listen(*bus, MsgKey::TouchX, this, [this](int x) { OnTouchX(x); });
-  MsgKey::Listen(*bus, MsgKey::TouchY, this, [this](int y) { OnTouchY(y); });
-  MsgKey::Listen(*bus, MsgKey::TouchClick, this, [this] { OnTouchClick(); });
   MsgKey::Listen(*bus, MsgKey::AssetDetails, this, [this](AssetType t) { OnAssetDetails(t); });
   MsgKey::Listen(*bus, MsgKey::ShowPanel, this, [this](AssetType t) { OnShowPanel(t); });
 }

@@ -27,16 +27,12 @@ void Touch_Full::OnDisable() {
   isInitSucceed = false;
   isRefreshData = false;
   collect_.Cancel();
-  if (EventBus* bus = Services().bus) bus->RemoveAllListeners(this);
+  StopListening();
 }
 
 void Touch_Full::Listen() {
-  EventBus* bus = Services().bus;
+  EventBus* bus = ListenToTouchpad(*this);
   if (!bus) return;
-  bus->RemoveAllListeners(this);  // never twice
-  MsgKey::Listen(*bus, MsgKey::TouchX, this, [this](int x) { OnTouchX(x); });
-  MsgKey::Listen(*bus, MsgKey::TouchY, this, [this](int y) { OnTouchY(y); });
-  MsgKey::Listen(*bus, MsgKey::TouchClick, this, [this] { OnTouchClick(); });
   MsgKey::Listen(*bus, MsgKey::AssetsLoad_MOVIE, this, [this] { OnAssetsLoad("加载影视>", true); });
   MsgKey::Listen(*bus, MsgKey::AssetsLoad_Read, this, [this] { OnAssetsLoad("加载阅读>", false); });
   MsgKey::Listen(*bus, MsgKey::AssetsLoad_KTV, this, [this] { OnAssetsLoad("加载KTV>", true); });
