@@ -76,8 +76,8 @@ class LoginForm : public ::testing::Test {
     engine.GetInput().Push(InputEvent::Typed(text));
     engine.Step(kFrame);
   }
-  std::string Tel() { return panel->input_Tel->text(); }
-  std::string Code() { return panel->input_Code->text(); }
+  std::string Tel() { return panel->input_Tel->text; }
+  std::string Code() { return panel->input_Code->text; }
   bool Counting() { return Find("Card/GetCode/CountDown")->ActiveSelf(); }
   std::string Seconds() { return Find("Card/GetCode/CountDown/Seconds")->GetComponent<Text>()->text; }
   bool ErrorShown() { return Find("Card/Error")->ActiveSelf(); }
