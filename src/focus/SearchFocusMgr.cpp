@@ -198,13 +198,10 @@ void SearchFocusMgr::OnDisable() {
 }
 
 void SearchFocusMgr::Update(float) {
-  if (!IsFocusMode() || !isInitInput || !HasScene() || !Services().tweens) return;
+  if (!IsFocusMode() || !isInitInput || !HasScene()) return;
   SearchFocusArea* area = Current();
-  BasePointerHandler* focused = Focused();
-  Node* content = area ? area->scrollContent.Get() : nullptr;
-  if (!focused || !content) return;
-  KeepFocusedInView(*Services().tweens, Owner(), *content, focused->GetNode(), {area->minY, area->maxY}, pos, tweenerPos,
-                    tweenerDown);
+  if (!area) return;
+  KeepInView(Focused(), pos, area->scrollContent.Get(), {area->minY, area->maxY}, tweenerPos, tweenerDown);
 }
 
 }  // namespace mirel

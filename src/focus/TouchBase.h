@@ -6,8 +6,12 @@
 // FocusScroll.h.
 
 #include "core/MsgKey.h"
+#include "focus/FocusPos.h"
+#include "focus/FocusScroll.h"
+#include "input/BasePointerHandler.h"
 #include "platform/bus/EventBus.h"
 #include "platform/scene/Behaviour.h"
+#include "platform/tween/Tween.h"
 
 namespace mirel {
 
@@ -31,6 +35,10 @@ class TouchBase : public Behaviour {
   void StopListening() {
     if (EventBus* bus = Services().bus) bus->RemoveAllListeners(this);
   }
+  // One frame of the scroll rule (FocusScroll.h) for `focused`, the control at `pos`: nothing
+  // without that control, the scrolling `content` or the engine's tweens.
+  void KeepInView(BasePointerHandler* focused, FocusPos pos, Node* content, FocusScrollBand band, FocusPos& tweenerPos,
+                  Tween& tweenerDown);
 };
 
 // True in focus mode: the raycaster's IsLockScreen, or true when there is no raycaster (focus

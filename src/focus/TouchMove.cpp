@@ -34,12 +34,7 @@ void TouchMove::Listen() {
 
 void TouchMove::Update(float) {
   if (!IsFocusMode() || !isInitSucceed || !isSlideRect) return;
-  BasePointerHandler* focused = ControlAt(mirel_Button, pos);
-  Node* content = scrollContent.Get();
-  TweenService* tweens = Services().tweens;
-  if (!focused || !content || !tweens) return;
-  KeepFocusedInView(*tweens, Owner(), *content, focused->GetNode(), FocusScrollBand{minY, maxY}, pos, tweenerPos,
-                    tweenerDown);
+  KeepInView(ControlAt(mirel_Button, pos), pos, scrollContent.Get(), {minY, maxY}, tweenerPos, tweenerDown);
 }
 
 // ---- focus ---------------------------------------------------------------------------------------

@@ -59,12 +59,7 @@ void Touch_Full::Listen() {
 
 void Touch_Full::Update(float) {
   if (!IsFocusMode() || !isInitSucceed) return;
-  BasePointerHandler* focused = ControlAt(mirel_Button, pos);
-  Node* content = scrollContent.Get();
-  TweenService* tweens = Services().tweens;
-  if (!focused || !content || !tweens) return;
-  KeepFocusedInView(*tweens, Owner(), *content, focused->GetNode(), FocusScrollBand{minY, maxY}, pos, tweenerPos,
-                    tweenerDown);
+  KeepInView(ControlAt(mirel_Button, pos), pos, scrollContent.Get(), {minY, maxY}, tweenerPos, tweenerDown);
 }
 
 void Touch_Full::ScrollToTop() {
