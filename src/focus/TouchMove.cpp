@@ -6,7 +6,6 @@
 #include "focus/FocusJumpTables.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
-#include "platform/tween/TweenService.h"
 
 namespace mirel {
 

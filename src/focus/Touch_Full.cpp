@@ -7,7 +7,6 @@
 #include "core/StrPath.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
-#include "platform/tween/TweenService.h"
 
 namespace mirel {
 

@@ -2,14 +2,11 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "core/SDKManager.h"
 #include "input/MirelRaycaster.h"
 #include "ktv/KtvPages.h"
 #include "ktv/UI_KtvPanel.h"
 #include "platform/log/Log.h"
-#include "platform/tween/TweenService.h"
 #include "services/ktv/DataHandler_Ktv.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 #include "shell/UIManager.h"

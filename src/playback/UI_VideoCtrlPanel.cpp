@@ -7,11 +7,9 @@
 
 #include "input/MirelRaycaster.h"
 #include "input/UI_TouchPad.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/scene/Node.h"
-#include "platform/tween/TweenService.h"
 #include "playback/UI_LockScreenPanel.h"
 #include "playback/UI_MySlider.h"
 #include "shell/UIManager.h"
