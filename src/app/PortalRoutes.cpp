@@ -4,8 +4,10 @@
 #include "core/CallBackMgr.h"
 #include "film/FilmOrderingRoute.h"
 #include "film/FilmRoute.h"
+#include "ktv/KtvPages.h"
 #include "ktv/KtvRoute.h"
 #include "reading/ReadRoute.h"
+#include "search/UI_SelectPanel.h"
 #include "shell/UIManager.h"
 
 namespace mirel {
@@ -23,6 +25,10 @@ PortalRoutes::PortalRoutes(UIManager& manager)
   manager.SetContentRoute(AssetType::APP, app_.get());
   manager.SetOrderingRoute(orderings_.get());
   manager.RegisterRoutingSlots();
+  // A singer chosen on the karaoke filter page opens that singer's page.
+  UI_SelectPanel::OpenSinger = [](const TaskOwnerPtr& owner, const JsonDataDecode::Search_SingerPtr& singer) {
+    if (singer && !singer->code.empty()) KtvPages::ShowSinger(owner, singer->code);
+  };
 }
 
 PortalRoutes::~PortalRoutes() {
@@ -32,6 +38,7 @@ PortalRoutes::~PortalRoutes() {
     manager_.SetOrderingRoute(nullptr);
   }
   CallBackMgr::ClearAll();
+  UI_SelectPanel::OpenSinger = nullptr;
 }
 
 }  // namespace mirel

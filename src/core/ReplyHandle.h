@@ -24,6 +24,7 @@
 namespace mirel {
 
 class ReplyTicket;
+class ReplyObserver;
 
 class ReplyHandle {
  public:
@@ -37,9 +38,12 @@ class ReplyHandle {
   void Cancel();
   // Sent, not yet answered and not cancelled.
   bool Pending() const;
+  // A view of the same request that can only tell whether it is still pending.
+  ReplyObserver Observe() const;
 
  private:
   friend class ReplyTicket;
+  friend class ReplyObserver;
   struct State;
   explicit ReplyHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
   std::shared_ptr<State> state_;
@@ -55,6 +59,21 @@ struct ReplyHandle::State {
   // disabled since). Either way the request is over.
   bool Claim();
 };
+
+// Sees whether a request is still pending, for someone who waits for its end without being the
+// one who may cancel it (copyable; an empty watch is never pending).
+class ReplyObserver {
+ public:
+  ReplyObserver() = default;
+  bool Pending() const { return state_ && !state_->done; }
+
+ private:
+  friend class ReplyHandle;
+  explicit ReplyObserver(std::shared_ptr<ReplyHandle::State> state) : state_(std::move(state)) {}
+  std::shared_ptr<ReplyHandle::State> state_;
+};
+
+inline ReplyObserver ReplyHandle::Observe() const { return ReplyObserver(state_); }
 
 // The sender's side of one request.
 class ReplyTicket {

@@ -175,35 +175,41 @@ void UI_AssetListPanel::test(const AssetKindList& obj) {
     return;
   }
   Log::Debug("{}", static_cast<int>(CurrentName));
+  RebuildTypeTow(obj, [this](Mirel_TypeButton& btn, const Data_AssetKind& kind) {
+    btn.OverrideInit(kind.M_Name);
+    const int look = static_cast<int>(CurrentName);
+    if (TypeSprite.size() > static_cast<size_t>(look) + 1) {
+      if (Node* frame = btn.m_Image.Get()) CopyImage(TypeSprite[0], frame->GetComponent<Image>());
+      CopyImage(TypeSprite[static_cast<size_t>(look) + 1], btn.GetNode().GetComponent<Image>());
+    }
+  });
+  if (IsMsgOver()) SendLoadSucceed(0.1f);
+  Log::Debug("创建Test Over");
+}
+
+void UI_AssetListPanel::RebuildTypeTow(const AssetKindList& obj,
+                                       const std::function<void(Mirel_TypeButton&, const Data_AssetKind&)>& dress) {
   for (const auto& weak : TypeTowBtn)
     if (Mirel_TypeButton* btn = weak.Get()) btn->GetNode().Destroy();
   TypeTowBtn.clear();
   Node* row = Type_tow.Get();
   Node* source = template_TypeTow.Get();
-  if (row && source) {
-    for (size_t i = 0; i < obj.size() && i < static_cast<size_t>(kMaxTypeTow); ++i) {
-      if (!obj[i]) continue;
-      Node* copy = Node::Instantiate(*source, row);
-      copy->SetActive(true);
-      auto* btn = copy->GetComponent<Mirel_TypeButton>();
-      if (!btn) continue;
-      btn->OverrideInit(obj[i]->M_Name);
-      const int look = static_cast<int>(CurrentName);
-      if (TypeSprite.size() > static_cast<size_t>(look) + 1) {
-        if (Node* frame = btn->m_Image.Get()) CopyImage(TypeSprite[0], frame->GetComponent<Image>());
-        CopyImage(TypeSprite[static_cast<size_t>(look) + 1], copy->GetComponent<Image>());
-      }
-      btn->OnClickEvent.Clear();
-      Weak<UI_AssetListPanel> self(this);
-      const std::string index = std::to_string(i);
-      btn->OnClickEvent.Add(this, [self, index](Vec2) {
-        if (UI_AssetListPanel* page = self.Get()) page->OnShowAllClick(index);
-      });
-      TypeTowBtn.emplace_back(btn);
-    }
+  if (!row || !source) return;
+  for (size_t i = 0; i < obj.size() && i < static_cast<size_t>(kMaxTypeTow); ++i) {
+    if (!obj[i]) continue;
+    Node* copy = Node::Instantiate(*source, row);
+    copy->SetActive(true);
+    auto* btn = copy->GetComponent<Mirel_TypeButton>();
+    if (!btn) continue;
+    dress(*btn, *obj[i]);
+    btn->OnClickEvent.Clear();
+    Weak<UI_AssetListPanel> self(this);
+    const std::string index = std::to_string(i);
+    btn->OnClickEvent.Add(this, [self, index](Vec2) {
+      if (UI_AssetListPanel* page = self.Get()) page->OnShowAllClick(index);
+    });
+    TypeTowBtn.emplace_back(btn);
   }
-  if (IsMsgOver()) SendLoadSucceed(0.1f);
-  Log::Debug("创建Test Over");
 }
 
 void UI_AssetListPanel::OnShowAllClick(const std::string& index) {
@@ -299,6 +305,9 @@ void UI_AssetListPanel::CreatAreaItem(const MaybeKinds& kinds) {
 void UI_AssetListPanel::InitLine(UI_AssetLine* line, const Data_AssetKindPtr& zone) {
   line->Init(zone);
   m_Lines.emplace_back(line);
+  // The filled line changes the height of everything below it: lay the page out now, so the
+  // lines under it and the scroll range are right before anything reads them in this frame.
+  if (HasScene()) GetScene().Layout(GetNode());
 }
 
 void UI_AssetListPanel::SendLoadSucceed(float delay) {

@@ -20,6 +20,7 @@
 // small functions at the top of UI_AssetListPanel.cpp; the karaoke home (UI_AssetListPanelKtv)
 // overrides the category step and the second-level row.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,10 @@ class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
 
  protected:
   void SendLoadSucceed(float delay);
+  // Replaces the second-level buttons with one copy of the template for each of the first five
+  // categories: `dress` gives the copy its label and look; a click opens the filter page on the
+  // button's position.
+  void RebuildTypeTow(const AssetKindList& obj, const std::function<void(Mirel_TypeButton&, const Data_AssetKind&)>& dress);
 
  private:
   void WatchCategory(ReplyHandle handle);

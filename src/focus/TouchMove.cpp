@@ -4,6 +4,7 @@
 
 #include "core/MsgKey.h"
 #include "focus/FocusJumpTables.h"
+#include "focus/FocusLayout.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
 
@@ -90,6 +91,15 @@ std::optional<PosHelper> TouchMove::GetPos(FocusPos at) {
     if (posHelper_Shipingdg.empty()) posHelper_Shipingdg = ShipingdgPosHelpers(rows, shipindgView);
     if (const PosHelper* entry = FindPosHelper(posHelper_Shipingdg, at)) return *entry;
     return ShipingdgSongPosHelper(at, rows, shipindgView);
+  } else if (focusJumps != "kind") {
+    if (!namedJumps_) {
+      namedJumps_ = NamedJumpTable(focusJumps);
+      if (!namedJumps_) {
+        Log::Error("TouchMove on {}: no jump table \"{}\"", GetNode().Path(), focusJumps);
+        namedJumps_.emplace();
+      }
+    }
+    table = &*namedJumps_;
   } else if (tuiJianType == AssetType::MOVIE) {
     if (posHelpers_Movie.empty()) posHelpers_Movie = MoviePosHelpers();
     table = &posHelpers_Movie;

@@ -88,6 +88,10 @@ class TouchMove : public TouchBase {
 
   // The request desk's view index (V) of the last Shipindg.
   int shipindgView = 0;
+  // The jump table of the recommendation build: "kind" for the built-in table of the page's kind,
+  // else a table by name ("Movie", "Other", "KTV", "" for none), for a page whose rows are laid
+  // out otherwise than the kind's table expects.
+  std::string focusJumps = "kind";
 
   static void DeclareFields(Fields<TouchMove> f) {
     f.Field("scrollContent", &TouchMove::scrollContent)
@@ -96,7 +100,8 @@ class TouchMove : public TouchBase {
         .Field("maxY", &TouchMove::maxY)
         .Field("movieTitlePath", &TouchMove::movieTitlePath)
         .Field("movieContentPath", &TouchMove::movieContentPath)
-        .Field("isSlideRect", &TouchMove::isSlideRect);
+        .Field("isSlideRect", &TouchMove::isSlideRect)
+        .Field("focusJumps", &TouchMove::focusJumps);
   }
 
   void Awake() override;
@@ -178,6 +183,7 @@ class TouchMove : public TouchBase {
   RoutineHandle build_;
   bool layoutGiven_ = false;
   std::vector<PosHelper> givenJumps_;
+  std::optional<std::vector<PosHelper>> namedJumps_;  // the table named by focusJumps, on first use
 };
 
 }  // namespace mirel

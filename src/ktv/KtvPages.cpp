@@ -4,26 +4,27 @@
 #include "ktv/UI_SingerContents.h"
 #include "platform/log/Log.h"
 #include "services/BaseAsset.h"
+#include "services/ktv/DataHeader_NewKTV.h"
 #include "shell/PageLoader.h"
 #include "shell/UIManager.h"
 
 namespace mirel::KtvPages {
 
 UI_BasePanel* OpenFresh(const char* id) {
-  UIManager* stack = UIManager::Instance;
-  PageLoader* pages = stack ? stack->Pages() : nullptr;
-  if (!pages) {
-    Log::Error("karaoke: no panel stack or page table to open \"{}\" from", id);
+  if (!UIManager::Instance) {
+    Log::Error("karaoke: no panel stack to open \"{}\" from", id);
     return nullptr;
   }
-  UI_BasePanel* page = pages->Load(id, stack);
-  if (page) stack->ShowPanel(page);
-  return page;
+  return UIManager::Instance->OpenFreshPage(id);
 }
 
 void OpenRequestDesk() {
   Log::Debug("显示点歌台界面");
-  OpenFresh(kPageKtvDesk);
+  if (UIManager::Instance) {
+    UIManager::Instance->Show_UIShipindg();
+  } else {
+    Log::Error("karaoke: no panel stack to open the request desk from");
+  }
 }
 
 void OpenSinger(const JsonDataDecode::SingerContentsPtr& data) {
@@ -37,6 +38,19 @@ void OpenSinger(const JsonDataDecode::SingerContentsPtr& data) {
   } else if (page) {
     Log::Error("karaoke: the singer page row has no UI_SingerContents");
   }
+}
+
+ReplyHandle ShowSinger(const TaskOwnerPtr& owner, const std::string& code) {
+  return DataHeader_NewKTV::SingerContent(owner, [](JsonDataDecode::SingerContentsPtr page) {
+    if (page) Log::Debug("{}={}={}", page->id, page->name, page->musicList.size());
+    OpenSinger(page);
+  }, code);
+}
+
+ReplyHandle TrackSongRequest(ReplyHandle request) {
+  // The stack watches the request; the caller keeps the handle that may cancel it.
+  if (UIManager::Instance) UIManager::Instance->TrackSongRequest(request.Observe());
+  return request;
 }
 
 void PlaySong(int songId, const std::string& name) {

@@ -9,25 +9,28 @@
 
 #include <string>
 
+#include "core/ReplyHandle.h"
 #include "services/ktv/SingerContents.h"
+#include "shell/RouteTargets.h"
 
 namespace mirel {
 
 class UI_BasePanel;
 
-// Page ids of the karaoke pages' rows (the player's is kPageKtvPlayer of RouteTargets.h).
-inline constexpr const char* kPageKtvSearch = "ktv_search";   // kept
-inline constexpr const char* kPageKtvDesk = "ktv_desk";       // a fresh desk per opening
-inline constexpr const char* kPageKtvSinger = "ktv_singer";   // a fresh singer page per singer
-
 namespace KtvPages {
 
-// Loads a new copy of the page `id` from the panel stack's page table and pushes it; null (logged)
-// without a stack or table, or when it does not load.
+// Loads a new copy of the page `id` from the panel stack's page table and pushes it
+// (UIManager::OpenFreshPage); null (logged) without a stack or table, or when it does not load.
 UI_BasePanel* OpenFresh(const char* id);
 void OpenRequestDesk();
 // A singer page for `data`; a null reply opens nothing.
 void OpenSinger(const JsonDataDecode::SingerContentsPtr& data);
+// Asks for the singer `code` for `owner` and opens the singer page with the reply.
+ReplyHandle ShowSinger(const TaskOwnerPtr& owner, const std::string& code);
+// Sends `request` (one that adds songs to the request list) and lets the panel stack track it,
+// so the karaoke player reads its waiting list only once the songs are on it.
+ReplyHandle TrackSongRequest(ReplyHandle request);
+
 // Opens the song in the karaoke player through the routing slot (a KTV record whose contentId is
 // the song id).
 void PlaySong(int songId, const std::string& name = "");

@@ -3,7 +3,6 @@
 #include "controls/Mirel_Button.h"
 #include "ktv/KtvPages.h"
 #include "platform/log/Log.h"
-#include "services/ktv/DataHeader_NewKTV.h"
 
 namespace mirel {
 
@@ -45,10 +44,7 @@ void SingerItem::OnClickEvnet() {
   const std::string name = singerName ? singerName->text : std::string();
   Log::Debug("点击了歌手>>{}id>{}", name, id);
   if (code.empty()) return;
-  DataHeader_NewKTV::SingerContent(Owner(), [](JsonDataDecode::SingerContentsPtr page) {
-    if (page) Log::Debug("{}={}={}", page->id, page->name, page->musicList.size());
-    KtvPages::OpenSinger(page);
-  }, code);
+  KtvPages::ShowSinger(Owner(), code);
 }
 
 void SingerItem::OnClickMore() { Log::Debug("点击更多"); }

@@ -167,8 +167,7 @@ void SongItem::OnClick_StartSing() {
 void SongItem::OnClick_Singer() {
   const std::string code = SingerCode();
   if (code.empty()) return;
-  DataHeader_NewKTV::SingerContent(Owner(), [](JsonDataDecode::SingerContentsPtr data) { KtvPages::OpenSinger(data); },
-                                   code);
+  KtvPages::ShowSinger(Owner(), code);
 }
 
 void SongItem::OnClick_Like() {
@@ -228,13 +227,13 @@ void SongItem::OnClick_AddToList() {
   const int id = ID();
   if (id < 0) return;
   Weak<SongItem> self(this);
-  DataHeader_NewKTV::RequestMusic(Owner(), [self](bool ok) {
+  KtvPages::TrackSongRequest(DataHeader_NewKTV::RequestMusic(Owner(), [self](bool ok) {
     if (!ok) {
       Log::Error("添加歌曲失败!");
       return;
     }
     if (SongItem* row = self.Get(); row && row->onAddedToList) row->onAddedToList(*row);
-  }, {id});
+  }, {id}));
 }
 
 }  // namespace mirel

@@ -14,7 +14,8 @@ using K = DataHeader_NewKTV;
 
 void UI_AssetListPanelKtv::DeclareFields(Fields<UI_AssetListPanelKtv> f) {
   UI_AssetListPanel::DeclareFields(f);
-  f.Field("orderList", &UI_AssetListPanelKtv::orderList)
+  f.Field("searchButton", &UI_AssetListPanelKtv::searchButton)
+      .Field("orderList", &UI_AssetListPanelKtv::orderList)
       .Field("orderListText", &UI_AssetListPanelKtv::orderListText)
       .Field("Items", &UI_AssetListPanelKtv::Items);
 }
@@ -23,6 +24,11 @@ void UI_AssetListPanelKtv::Awake() {
   UI_AssetListPanel::Awake();
   M_Type = AssetType::KTV;
   Hidelast = true;
+  if (Mirel_Button* search = searchButton.Get()) {
+    search->OnClickEvent.Add(this, [](Vec2) {
+      if (UIManager::Instance) UIManager::Instance->ShowSearchKTV();
+    });
+  }
   if (Mirel_Button* badge = orderList.Get()) {
     Weak<UI_AssetListPanelKtv> self(this);
     badge->OnClickEvent.Add(this, [self](Vec2) {
@@ -62,28 +68,7 @@ void UI_AssetListPanelKtv::ShowSingers(const std::optional<std::vector<JsonDataD
 }
 
 void UI_AssetListPanelKtv::test(const AssetKindList& obj) {
-  for (const auto& weak : TypeTowBtn)
-    if (Mirel_TypeButton* btn = weak.Get()) btn->GetNode().Destroy();
-  TypeTowBtn.clear();
-  Node* row = Type_tow.Get();
-  Node* source = template_TypeTow.Get();
-  if (row && source) {
-    for (size_t i = 0; i < obj.size() && i < static_cast<size_t>(kMaxTypeTow); ++i) {
-      if (!obj[i]) continue;
-      Node* copy = Node::Instantiate(*source, row);
-      copy->SetActive(true);
-      auto* btn = copy->GetComponent<Mirel_TypeButton>();
-      if (!btn) continue;
-      btn->OverrideInitKtv(obj[i]->M_Name);
-      btn->OnClickEvent.Clear();
-      Weak<UI_AssetListPanelKtv> self(this);
-      const std::string index = std::to_string(i);
-      btn->OnClickEvent.Add(this, [self, index](Vec2) {
-        if (UI_AssetListPanelKtv* page = self.Get()) page->OnShowAllClick(index);
-      });
-      TypeTowBtn.emplace_back(btn);
-    }
-  }
+  RebuildTypeTow(obj, [](Mirel_TypeButton& btn, const Data_AssetKind& kind) { btn.OverrideInitKtv(kind.M_Name); });
   Log::Debug("创建Test Over");
   if (UIManager::Instance && UIManager::Instance->M_MsgRecord.IsMsgOver()) SendLoadSucceed(0.1f);
 }

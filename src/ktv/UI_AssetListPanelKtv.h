@@ -1,6 +1,7 @@
 #pragma once
-// The karaoke home: the karaoke kind of the category page. From top to bottom the request-list
-// badge (the number of waiting songs; a click opens a fresh request desk), a row of hot singers
+// The karaoke home: the karaoke kind of the category page. From top to bottom the search button
+// (the karaoke search page) beside the request-list badge (the number of waiting songs; a click
+// opens a fresh request desk), a row of hot singers
 // (a click opens the singer's page), a row of up to five singer-category buttons (each opens the
 // karaoke filter page), a grid of recommended songs (a tap plays the song through the routing
 // slot) and one zone line per karaoke zone.
@@ -24,6 +25,7 @@ class UI_AssetListPanelKtv : public UI_AssetListPanel {
  public:
   static constexpr int kHotSingers = 1;  // hotSort of the hot row's request
 
+  Ref<Mirel_Button> searchButton;  // opens the karaoke search page
   Ref<Mirel_Button> orderList;
   Ref<Text> orderListText;
   std::vector<Ref<SingerItem>> Items;

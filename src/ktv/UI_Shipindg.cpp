@@ -363,7 +363,7 @@ void UI_Shipindg::RestoreTouchFullPos() {
 
 void UI_Shipindg::PlayAllOf(const std::vector<int>& ids, const char* failure) {
   if (ids.empty()) return;
-  K::RequestMusic(Owner(), [this, failure](bool ok) {
+  KtvPages::TrackSongRequest(K::RequestMusic(Owner(), [this, failure](bool ok) {
     if (!ok) {
       Log::Error("{}", failure);
       return;
@@ -371,7 +371,7 @@ void UI_Shipindg::PlayAllOf(const std::vector<int>& ids, const char* failure) {
     K::GetSongList<MusicClick>(Owner(), [](auto list) {
       if (list && !list->empty() && list->front()) KtvPages::PlaySong(list->front()->musicId, list->front()->musicName);
     }, K::kRequested);
-  }, ids);
+  }, ids));
 }
 
 void UI_Shipindg::OnClick_PlayAll() {

@@ -119,13 +119,13 @@ void UI_SingerContents::RefreshCount() {
 void UI_SingerContents::OnClick_PlayAll() {
   Log::Debug("播放全部");
   if (!data) return;
-  K::AddSingerAllSong(Owner(), [this](bool ok) {
+  KtvPages::TrackSongRequest(K::AddSingerAllSong(Owner(), [this](bool ok) {
     Log::Debug("播放全部结果>{}", ok);
     if (!ok) return;
     K::GetSongList<MusicClick>(Owner(), [](auto list) {
       if (list && !list->empty() && list->front()) KtvPages::PlaySong(list->front()->musicId, list->front()->musicName);
     }, K::kRequested);
-  }, data->code);
+  }, data->code));
 }
 
 void UI_SingerContents::OnClick_OrderList() { KtvPages::OpenRequestDesk(); }

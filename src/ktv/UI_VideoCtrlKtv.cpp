@@ -123,9 +123,21 @@ void UI_VideoCtrlKtv::ShowCtrlPanel() {
   const bool playing = Player() && !Player()->IsPaused();
   SetVisible(btnPlay.Get(), playing || !Player() || !Player()->HasMediaInfo());
   SetVisible(btnPause.Get(), !btnPlay || !btnPlay->GetNode().ActiveSelf());
-  // The waiting list.
+  // The waiting list; while songs are being added to it, once they are.
   getSongListSucceed = false;
   if (Text* t = textSongCount.Get()) t->text.clear();
+  UIManager* stack = UIManager::Instance;
+  if (stack && stack->isRequestMusic) {
+    Weak<UI_VideoCtrlKtv> self(this);
+    stack->requestMusicOver.Add([self] {
+      if (UI_VideoCtrlKtv* overlay = self.Get()) overlay->RequestWaitingList();
+    });
+  } else {
+    RequestWaitingList();
+  }
+}
+
+void UI_VideoCtrlKtv::RequestWaitingList() {
   K::GetSongList<MusicClick>(Owner(), [this](auto list) { GetSongListClick(std::move(list)); }, K::kRequested);
 }
 

@@ -68,6 +68,8 @@ class UI_VideoCtrlKtv : public VideoOverlay {
   void ShowCtrlPanel() override;
   void HideCtrlPanel() override;
   void GetSongListClick(std::optional<std::vector<JsonDataDecode::MusicClickPtr>> list);
+  // Asks for the waiting list (GetSongListClick on the reply).
+  void RequestWaitingList();
   void CheckLockScreen(float dt);
   // The end of the song reached: the chain, or a pause when nothing waits.
   void OnFinished();

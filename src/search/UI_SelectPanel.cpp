@@ -539,7 +539,7 @@ void UI_SelectPanel::OnReceiveDataSinger(const std::optional<std::vector<JsonDat
         button->OnClickEvent.Add(this, [self, singer](Vec2) {
           UI_SelectPanel* page = self.Get();
           if (!page) return;
-          if (OpenSinger) OpenSinger(singer);
+          if (OpenSinger) OpenSinger(page->Owner(), singer);
           else page->Notice("歌手页暂未开放");
         });
       }

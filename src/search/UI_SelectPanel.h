@@ -66,9 +66,10 @@ class UI_SelectPanel : public UI_BasePanel, public SelectTarget {
   static constexpr const char* kMoreFailedText = "更多内容加载失败，请稍后再试";
   static constexpr float kSingerChipBase = 90, kSingerChipPerChar = 30, kSingerChipGap = 12;
 
-  // Opens the singer page of a singer chosen on the singer line (karaoke); until it is set the
+  // Opens the singer page of a singer chosen on the singer line (karaoke), asking for it for
+  // `owner` (the filter page: a reply after the page was left opens nothing); until it is set the
   // page says that the singer page is not there yet.
-  static inline std::function<void(const JsonDataDecode::Search_SingerPtr&)> OpenSinger;
+  static inline std::function<void(const TaskOwnerPtr& owner, const JsonDataDecode::Search_SingerPtr&)> OpenSinger;
 
   // ---- fields, in the documented order ---------------------------------------------------------
   NodeRef root_level_1, root_level_2;

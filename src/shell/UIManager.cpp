@@ -13,6 +13,7 @@
 #include "platform/time/TimerService.h"
 #include "shell/ContentRoute.h"
 #include "shell/PageLoader.h"
+#include "shell/RouteTargets.h"
 #include "shell/UI_ReturnPanel.h"
 
 namespace mirel {
@@ -57,7 +58,25 @@ void UIManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
 }
 
+void UIManager::TrackSongRequest(ReplyObserver request) {
+  if (!request.Pending()) return;
+  songRequests_.push_back(std::move(request));
+  isRequestMusic = true;
+}
+
+void UIManager::CheckSongRequests() {
+  if (!isRequestMusic) return;
+  std::erase_if(songRequests_, [](const ReplyObserver& r) { return !r.Pending(); });
+  if (!songRequests_.empty()) return;
+  isRequestMusic = false;
+  auto actions = std::move(requestMusicOver.actions);
+  requestMusicOver.actions.clear();
+  for (auto& action : actions)
+    if (action) action();
+}
+
 void UIManager::Update(float /*dt*/) {
+  CheckSongRequests();
   Input* input = Services().input;
   if (!input) return;
   if (input->BackPressed()) {
@@ -287,7 +306,21 @@ void UIManager::ShowTeachPanel() {
 
 void UIManager::ShowSearchKTV() { PushPage(ui_SearchKTV.Get(), "KTV search page"); }
 
+UI_BasePanel* UIManager::OpenFreshPage(const char* id) {
+  if (!pages_) {
+    Log::Error("UIManager: no page table to open \"{}\" from", id);
+    return nullptr;
+  }
+  UI_BasePanel* page = pages_->Load(id, this);
+  if (page) ShowPanel(page);
+  return page;
+}
+
 void UIManager::Show_UIShipindg() {
+  if (pages_ && pages_->Find(kPageKtvDesk)) {
+    OpenFreshPage(kPageKtvDesk);
+    return;
+  }
   Node* source = ui_Shipindg.Get();
   Node* parent = Root_NormalPanel.Get();
   if (!source || !parent) {

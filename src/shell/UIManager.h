@@ -108,6 +108,16 @@ class UIManager : public Behaviour {
   // The continuation of the last karaoke selection, and that song's numeric id.
   std::function<void()> KTV_Action;
   int musicId = 0;
+  // True while a request that adds songs to the request list is in flight (TrackSongRequest).
+  // A page that reads the waiting list then registers a one-shot action on requestMusicOver,
+  // which runs once every such request has ended (answered, failed or cancelled), so the list
+  // it reads holds the songs just added.
+  bool isRequestMusic = false;
+  struct OneShotActions {
+    void Add(std::function<void()> action) { actions.push_back(std::move(action)); }
+    std::vector<std::function<void()>> actions;
+  } requestMusicOver;
+  void TrackSongRequest(ReplyObserver request);
   // Requests still outstanding for the category list pages and their loads.
   MsgRecord M_MsgRecord;
 
@@ -150,7 +160,12 @@ class UIManager : public Behaviour {
   void ShowSettingPanel();
   void ShowTeachPanel();
   void ShowSearchKTV();
+  // A fresh request desk: a new copy of the table's desk row, or of the template `ui_Shipindg`
+  // under Root_NormalPanel when the table has none; pushed.
   void Show_UIShipindg();
+  // Loads a new copy of the table row `id` (one per opening, destroyed when popped) and pushes
+  // it; null (logged) without a table or when it does not load.
+  UI_BasePanel* OpenFreshPage(const char* id);
   void ShowTouchPad();
   Node* GetRoot_NormalPanel() const { return Root_NormalPanel.Get(); }
   // The home page's module buttons: the content area of a kind. A kind whose list page was shown
@@ -281,6 +296,9 @@ class UIManager : public Behaviour {
   void OnDestroy() override;
 
  private:
+  // Ends isRequestMusic and runs requestMusicOver once no tracked song request is pending.
+  void CheckSongRequests();
+  std::vector<ReplyObserver> songRequests_;
   // Drops stack entries whose panel has been destroyed elsewhere (logged).
   void PruneStack();
   bool LoggedIn() const;

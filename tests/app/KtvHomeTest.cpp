@@ -6,10 +6,15 @@
 #include <atomic>
 
 #include "app/RoutingStage.h"
+#include "controls/Mirel_Button.h"
 #include "controls/Mirel_TypeButton.h"
 #include "film/UI_AssetLine.h"
 #include "focus/TouchMove.h"
+#include "ktv/KtvPages.h"
 #include "ktv/UI_AssetListPanelKtv.h"
+#include "ktv/UI_Shipindg.h"
+#include "ktv/UI_SingerContents.h"
+#include "search/UI_SelectPanel.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 
 namespace mirel::testing {
@@ -17,7 +22,7 @@ namespace {
 
 class KtvHome : public RoutingStage {
  protected:
-  std::vector<std::string> RealRows() const override { return {kPageKtvList}; }
+  std::vector<std::string> RealRows() const override { return {kPageKtvList, kPageKtvSearch, kPageKtvDesk, kPageKtvSinger}; }
 
   UI_AssetListPanelKtv* Open() {
     manager->OnAssetTypeButtonClick(static_cast<int>(AssetType::KTV));
@@ -65,7 +70,7 @@ TEST_F(KtvHome, TheKgeButtonOpensThePageWithHotSingersCategoriesSongsAndZones) {
   EXPECT_EQ(page->orderListText->text, "0");
   ASSERT_NE(touch, nullptr);
   ASSERT_GE(touch->mirel_Button.size(), 4u);
-  EXPECT_EQ(touch->mirel_Button[0].size(), 1u) << "the badge";
+  EXPECT_EQ(touch->mirel_Button[0].size(), 2u) << "the search button and the badge";
   EXPECT_EQ(touch->mirel_Button[1].size(), 6u) << "the hot singers on one row";
   EXPECT_EQ(touch->pos.row, 1);
   EXPECT_EQ(touch->pos.column, 0);
@@ -110,6 +115,88 @@ TEST_F(KtvHome, ASongTileOpensTheKaraokePlayer) {
   const std::vector<std::string> player = JournalOf(kPageKtvPlayer);
   ASSERT_EQ(player.size(), 1u);
   EXPECT_EQ(player[0].rfind("Init " + name + " ", 0), 0u) << player[0];
+}
+
+TEST_F(KtvHome, TheSearchButtonOpensTheSearchPageAndTheBadgeAFreshDeskEachTime) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  page->searchButton->OnPointerClick({0, 0});
+  Settle();
+  EXPECT_EQ(manager->Top(), loader->Loaded(kPageKtvSearch));
+  manager->OnReturnClick();
+  Settle();
+  ASSERT_EQ(manager->Top(), page);
+  std::vector<UI_BasePanel*> desks;
+  for (int i = 0; i < 2; ++i) {
+    page->orderList->OnPointerClick({0, 0});
+    Settle();
+    desks.push_back(manager->Top());
+    ASSERT_NE(dynamic_cast<UI_Shipindg*>(desks.back()), nullptr);
+    manager->OnReturnClick();
+    Settle();
+  }
+  EXPECT_NE(desks[0], desks[1]) << "a new desk for every opening";
+  EXPECT_EQ(manager->Top(), page);
+}
+
+TEST_F(KtvHome, ASingerChosenOnTheFilterPageOpensTheSingersPage) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(UI_SelectPanel::OpenSinger) << "routing points the filter page at the singer page";
+  auto singer = std::make_shared<JsonDataDecode::Search_Singer>();
+  singer->code = page->Items[0]->code;
+  singer->name = page->Items[0]->singerName->text;
+  UI_SelectPanel::OpenSinger(page->Owner(), singer);
+  ASSERT_TRUE(StepUntil([&] { return dynamic_cast<UI_SingerContents*>(manager->Top()) != nullptr; }));
+  EXPECT_NE(manager->Top(), page);
+}
+
+TEST_F(KtvHome, SwipesDownReachEveryZoneLineAndScrollThePageWithOneHighlight) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  Node* content = page->root_AssetLine.Get();
+  const float top = content->anchoredPosition.y;
+  UI_AssetLine* last = nullptr;
+  for (const auto& weak : page->m_Lines)
+    if (UI_AssetLine* line = weak.Get(); line && (!last || line->GetNode().GetSiblingIndex() > last->GetNode().GetSiblingIndex()))
+      last = line;
+  ASSERT_NE(last, nullptr);
+  const int rows = static_cast<int>(touch->mirel_Button.size());
+  for (int i = 0; i < rows; ++i) {
+    touch->OnTouchY(-1);
+    Pass(0.05f);
+  }
+  ASSERT_EQ(touch->pos.row, rows - 1) << "every row is reachable";
+  BasePointerHandler* focused = touch->mirel_Button[touch->pos.row][touch->pos.column].Get();
+  ASSERT_NE(focused, nullptr);
+  EXPECT_TRUE(focused->GetNode().IsDescendantOf(last->GetNode())) << "the bottom row is the last zone line";
+  Pass(1.0f);
+  EXPECT_GT(content->anchoredPosition.y, top + 200) << "the page scrolled up to show it";
+  // Exactly one tile carries the highlight frame.
+  int lit = 0;
+  for (Mirel_Button* b : page->GetNode().GetComponentsInChildren<Mirel_Button>(Inactive::Exclude))
+    if (Node* frame = b->m_Image.Get(); frame && frame->ActiveSelf()) ++lit;
+  EXPECT_EQ(lit, 1);
+}
+
+TEST_F(KtvHome, AFilledZoneLineMovesTheLinesBelowItAtOnce) {
+  UI_AssetListPanelKtv* page = Open();
+  ASSERT_NE(page, nullptr);
+  Node* content = page->root_AssetLine.Get();
+  // A line whose songs fill two rows, and the node laid out under it.
+  UI_AssetLine* line = nullptr;
+  for (const auto& weak : page->m_Lines)
+    if (UI_AssetLine* l = weak.Get(); l && l->GetNode().sizeDelta.y == UI_AssetLine::kTwoRows) line = l;
+  ASSERT_NE(line, nullptr) << "the demo zones have lines of five songs or more";
+  const int below = line->GetNode().GetSiblingIndex() + 1;
+  ASSERT_LT(below, content->ChildCount());
+  Node* next = content->Child(below);
+  const float before = next->anchoredPosition.y;
+  auto zone = std::make_shared<Data_AssetKind>();
+  zone->M_Name = "一首";
+  zone->M_Assets = {page->m_Buttons[0]->M_Data};
+  page->InitLine(line, zone);  // no frame passes in between
+  EXPECT_FLOAT_EQ(next->anchoredPosition.y - before, UI_AssetLine::kTwoRows - UI_AssetLine::kOneRow);
 }
 
 }  // namespace

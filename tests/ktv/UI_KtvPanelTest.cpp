@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "KtvPagesFixture.h"
+#include "services/ktv/DataHeader_NewKTV.h"
 
 namespace mirel::testing {
 namespace {
@@ -85,6 +86,37 @@ TEST_F(Player, WithNoOtherSongWaitingTheEndOfASongStartsNothing) {
     EXPECT_EQ(Ctrl().textSongCount->text, "0");
     stack_->manager->OnReturnClick();
     stack_->Frames(3);
+  }
+}
+
+TEST_F(Player, TheOverlayReadsTheWaitingListOnlyOnceTheSongsBeingAddedAreOnIt) {
+  Request({51});
+  Sing(51, "song_001");
+  ASSERT_EQ(Ctrl().textSongCount->text, "1");
+  struct Case {
+    const char* fault;
+    const char* count;  // shown once the add has ended
+  };
+  // A slow add is waited for; a failed one does not leave the overlay waiting.
+  for (const Case& c : {Case{"delay", "2"}, Case{"500", "2"}}) {
+    SCOPED_TRACE(c.fault);
+    Ctrl().HideCtrlPanel();
+    stack_->Run(0.5f);  // the fade ends
+    auto res = Client().Post("/test/faults",
+                             std::string(R"({"path":"/api/portal/v1/portableMusic/clickMusic","fault":")") + c.fault +
+                                 R"(","delayMs":800,"times":1})",
+                             "application/json");
+    ASSERT_TRUE(res && res->status == 200);
+    KtvPages::TrackSongRequest(DataHeader_NewKTV::RequestMusic(life_, [](bool) {}, {52}));
+    ASSERT_TRUE(stack_->manager->isRequestMusic);
+    Ctrl().ShowCtrlPanel();
+    if (std::string(c.fault) == "delay") {
+      stack_->Frames(5);
+      EXPECT_FALSE(Ctrl().getSongListSucceed) << "the list waits for the add";
+    }
+    ASSERT_TRUE(Until([&] { return Ctrl().getSongListSucceed; }));
+    EXPECT_FALSE(stack_->manager->isRequestMusic);
+    EXPECT_EQ(Ctrl().textSongCount->text, c.count);
   }
 }
 

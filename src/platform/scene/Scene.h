@@ -5,6 +5,8 @@
 //   Update(dt)        pending Starts, then Update of every live behaviour (tree order)
 //   FixedUpdate(dt)   FixedUpdate of every live behaviour
 //   Layout()          content-size fitters and layout groups, horizontally then vertically
+//   Layout(node)      the same over one subtree at once, for a page that must know its new
+//                     positions before the frame's pass
 //   FlushDestroyed()  removes what Destroy marked during the frame (OnDisable, OnDestroy)
 //
 // The passes are safe against behaviours that change the tree while they run: additions start
@@ -57,6 +59,7 @@ class Scene {
   void Update(float dt);
   void FixedUpdate(float dt);
   void Layout();
+  void Layout(Node& subtree);
   void FlushDestroyed();
 
   // ---- what the displays show ---------------------------------------------------------------

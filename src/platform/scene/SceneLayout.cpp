@@ -36,17 +36,29 @@ void ArrangeAxis(Node& node, int axis, TextMeasurer* measurer) {
   for (int i = 0; i < node.ChildCount(); ++i) ArrangeAxis(*node.Child(i), axis, measurer);
 }
 
+TextMeasurer* MeasurerOf(EngineServices& services) {
+  static EstimateTextMeasurer estimate;
+  return services.text ? services.text : &estimate;
+}
+
 }  // namespace
 
 void Scene::Layout() {
-  static EstimateTextMeasurer estimate;
-  TextMeasurer* measurer = Services().text ? Services().text : &estimate;
+  TextMeasurer* measurer = MeasurerOf(Services());
   for (CanvasId canvas : {Canvas::Glasses, Canvas::Phone}) {
     Node& root = Root(canvas);
     for (int axis = 0; axis < 2; ++axis) {
       FitAxis(root, axis, measurer);
       ArrangeAxis(root, axis, measurer);
     }
+  }
+}
+
+void Scene::Layout(Node& subtree) {
+  TextMeasurer* measurer = MeasurerOf(Services());
+  for (int axis = 0; axis < 2; ++axis) {
+    FitAxis(subtree, axis, measurer);
+    ArrangeAxis(subtree, axis, measurer);
   }
 }
 

@@ -1,3 +1,4 @@
+#include "services/CatalogueRequest.h"
 #include "services/ktv/DataHandler_Ktv.h"
 
 #include <utility>
@@ -230,7 +231,7 @@ ReplyHandle DataHandler_Ktv::GetKtvContent(const TaskOwnerPtr& owner, const std:
     Log::Error("DataHandler_Ktv: no HTTP client for the song detail; nothing sent");
     return {};
   }
-  return HttpUtility::Instance->GetRequest(owner, ProjectConfig::ServiceHead() + URL_GetPortableMusicInfo + id,
+  return HttpUtility::Instance->GetRequest(owner, ProjectConfig::ServiceHead() + URL_GetPortableMusicInfo + CatalogueRequest::PathSegment(id),
                                     [callback = std::move(callback)](const std::string& text) {
                                       Deliver(DecodeKtvContent(text), callback);
                                     });

@@ -1,3 +1,4 @@
+#include "services/CatalogueRequest.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 
 #include "core/HttpUtility.h"
@@ -131,11 +132,11 @@ ReplyHandle DataHeader_NewKTV::Result(const TaskOwnerPtr& owner, const std::stri
 }
 
 ReplyHandle DataHeader_NewKTV::AddSingerPlayNum(const TaskOwnerPtr& owner, ResultCallback callback, const std::string& id) {
-  return Result(owner, URL_singerPLays + id, std::move(callback));
+  return Result(owner, URL_singerPLays + CatalogueRequest::PathSegment(id), std::move(callback));
 }
 
 ReplyHandle DataHeader_NewKTV::AddSingerAllSong(const TaskOwnerPtr& owner, ResultCallback callback, const std::string& singerCode) {
-  return Result(owner, URL_AddSingerAllSong + singerCode, std::move(callback));
+  return Result(owner, URL_AddSingerAllSong + CatalogueRequest::PathSegment(singerCode), std::move(callback));
 }
 
 ReplyHandle DataHeader_NewKTV::RequestMusic(const TaskOwnerPtr& owner, ResultCallback callback, const std::vector<int>& ids) {
@@ -203,7 +204,7 @@ ReplyHandle DataHeader_NewKTV::DelWatchRecord(const TaskOwnerPtr& owner, ResultC
 }
 
 ReplyHandle DataHeader_NewKTV::HomePageViewContent(const TaskOwnerPtr& owner, const std::string& deviceId) {
-  return Get(owner, URL_ActiveNum + deviceId, [](const Reply& reply) {
+  return Get(owner, URL_ActiveNum + CatalogueRequest::PathSegment(deviceId), [](const Reply& reply) {
     if (reply) Log::Debug("{}", *reply);
   });
 }

@@ -35,6 +35,7 @@
 #include "platform/json/JsonDocument.h"
 #include "platform/json/JsonError.h"
 #include "platform/log/Log.h"
+#include "services/CatalogueRequest.h"
 #include "services/Data_AssetKind.h"
 #include "services/RecordList.h"
 #include "services/ktv/KTVRecord.h"
@@ -102,7 +103,7 @@ class DataHeader_NewKTV {
   }
   template <typename T = JsonDataDecode::SingerContents>
   static ReplyHandle SingerContent(const TaskOwnerPtr& owner, std::type_identity_t<ObjectCallback<T>> callback, const std::string& code) {
-    return Get(owner, URL_singerContent + code, ObjectDecoder<T>(std::move(callback), ""));
+    return Get(owner, URL_singerContent + CatalogueRequest::PathSegment(code), ObjectDecoder<T>(std::move(callback), ""));
   }
   static ReplyHandle AddSingerPlayNum(const TaskOwnerPtr& owner, ResultCallback callback, const std::string& id);
   static ReplyHandle AddSingerAllSong(const TaskOwnerPtr& owner, ResultCallback callback, const std::string& singerCode);

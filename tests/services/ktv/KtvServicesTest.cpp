@@ -244,6 +244,23 @@ TEST_F(KtvServices, AReplyThatDoesNotDecodeReachesNoListAndGivesAFalseFlag) {
   EXPECT_TRUE(log_.Contains("not decoded"));
 }
 
+TEST_F(KtvServices, CodesAndIdsInAPathStayOneSegment) {
+  // A code from a reply must not reach another path of the server or add a query.
+  const std::string odd = "../member/x?y=1#z";
+  const std::string escaped = "..%2Fmember%2Fx%3Fy%3D1%23z";
+  K::SingerContent<SingerContents>(Owner(), [](auto) {}, odd);
+  K::AddSingerAllSong(Owner(), [](bool) {}, odd);
+  K::AddSingerPlayNum(Owner(), [](bool) {}, odd);
+  K::HomePageViewContent(Owner(), odd);
+  C::GetKtvContent(Owner(), odd, [](auto) {});
+  Drain();
+  const std::string head = ProjectConfig::ServiceHead();
+  const std::vector<std::string> paths = {K::URL_singerContent, K::URL_AddSingerAllSong, K::URL_singerPLays, K::URL_ActiveNum,
+                                          C::URL_GetPortableMusicInfo};
+  ASSERT_EQ(transport_.sent.size(), paths.size());
+  for (size_t i = 0; i < paths.size(); ++i) EXPECT_EQ(transport_.sent[i].url, head + paths[i] + escaped) << paths[i];
+}
+
 TEST_F(KtvServices, ARequestThatFailsAtTheTransportCallsNothing) {
   Fault("/api/*", "500");
   int called = 0;
