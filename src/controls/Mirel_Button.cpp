@@ -71,7 +71,8 @@ void Mirel_Button::ApplyCreatedState() {
   if (createdApplied_ || !frame) return;
   createdApplied_ = true;
   ShowMask = false;
-  if (!onFocus) frame->SetActive(false);
+  if (!onFocus || selectedMark) frame->SetActive(false);
+  if (Node* mark = selectedMark.Get()) mark->SetActive(onFocus);
 }
 
 void Mirel_Button::Awake() { ApplyCreatedState(); }
@@ -83,7 +84,11 @@ void Mirel_Button::OnDisable() {
 }
 
 void Mirel_Button::OnFocus(bool isFocus) {
-  if (Node* frame = m_Image.Get()) frame->SetActive(isFocus);
+  if (Node* mark = selectedMark.Get()) {
+    mark->SetActive(isFocus);
+  } else if (Node* frame = m_Image.Get()) {
+    frame->SetActive(isFocus);
+  }
   onFocus = isFocus;
   isOn = isFocus;
 }
@@ -128,7 +133,7 @@ void Mirel_Button::OnPointerExit(Vec2) {
                                                                             : Color::White();
     isCollectActive = false;
   }
-  if (AutoFocus && onFocus) return;
+  if (AutoFocus && onFocus && !selectedMark) return;
   Node* frame = m_Image.Get();
   if (!ShowMask && frame) frame->SetActive(false);
   else ShowMaskGraphic(false);

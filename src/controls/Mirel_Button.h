@@ -10,6 +10,8 @@
 // its highlight showing and, under the pointer, swaps the shared selection picture for the
 // "selected and focused" one, turns the favourite mark red, or tints the KTV type highlight;
 // the exit restores them. With `AutoFocus` a selected button keeps highlight and size on exit.
+// A button with a `selectedMark` shows that mark while selected instead, and its highlight
+// comes and goes with the focus only.
 //
 // A hidden button without AutoFocus runs its exit, so it never stays highlighted.
 //
@@ -41,6 +43,9 @@ class Mirel_Button : public BasePointerHandler {
   Ref<RectMask> mMask;               // the mask on the button's own element (looked up on first use)
   bool ShowMask = true;              // highlight by the mask graphic rather than by `m_Image`
   NodeRef m_Image;                   // the highlight element (frame or selection image)
+  // A mark of its own for the selected state (a chosen tab), so that a selected button does not
+  // look focused: with one, OnFocus shows the mark and the highlight stays the focus's alone.
+  NodeRef selectedMark;
   std::optional<FocusSound> mSound;  // made on first use: "bo" at 0.5
   bool AutoFocus = false;            // a selected button keeps its highlight and size on exit
   bool onFocus = false;              // the button is selected
@@ -60,6 +65,7 @@ class Mirel_Button : public BasePointerHandler {
     f.Field("mMask", &Mirel_Button::mMask)
         .Field("ShowMask", &Mirel_Button::ShowMask)
         .Field("m_Image", &Mirel_Button::m_Image)
+        .Field("selectedMark", &Mirel_Button::selectedMark)
         .Field("AutoFocus", &Mirel_Button::AutoFocus)
         .Field("onFocus", &Mirel_Button::onFocus)
         .Field("AutoScale", &Mirel_Button::AutoScale)

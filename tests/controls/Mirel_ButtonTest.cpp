@@ -142,6 +142,26 @@ TEST(Mirel_Button, ASelectedButtonKeepsHighlightAndSizeOnExitOnlyWithAutoFocus) 
   }
 }
 
+TEST(Mirel_Button, WithASelectedMarkTheSelectionShowsTheMarkAndTheHighlightFollowsTheFocusAlone) {
+  ButtonStage s;
+  Node* mark = s.AddHighlight(s.node, "Selected", nullptr);
+  s.button->selectedMark = NodeRef(mark);
+  s.button->AutoFocus = true;
+  s.button->OnFocus(true);
+  EXPECT_TRUE(mark->ActiveSelf());
+  EXPECT_FALSE(s.frame->ActiveSelf()) << "a chosen tab does not look focused";
+  s.button->OnPointerEnter({});
+  EXPECT_TRUE(s.frame->ActiveSelf());
+  s.Run(0.2f);
+  s.button->OnPointerExit({});
+  s.Run(0.2f);
+  EXPECT_FALSE(s.frame->ActiveSelf());
+  EXPECT_FLOAT_EQ(ScaleOf(s.node), 1.0f);
+  EXPECT_TRUE(mark->ActiveSelf()) << "still chosen";
+  s.button->OnFocus(false);
+  EXPECT_FALSE(mark->ActiveSelf());
+}
+
 // What a selected button's highlight picture does under the pointer and after it left.
 struct SwapCase {
   const char* name;

@@ -15,7 +15,9 @@ class Player : public KtvPagesFixture {
  protected:
   void SetUp() override {
     KtvPagesFixture::SetUp();
-    MakeClips(6);
+    // Long enough that a loaded machine still sees a song playing with its waiting list in
+    // before it ends by itself; the tests that need the end skip to it.
+    MakeClips(6, 12);
   }
   UI_KtvPanel* Screen() {
     UI_BasePanel* page = stack_->loader.Loaded(kPageKtvPlayer);
