@@ -7,80 +7,41 @@
 // apart: the portal's own work (the engine steps until that frame), the wall time until the page
 // is on top, the wall time until that complete frame, and drawing it. Between rounds the page is
 // left again. Reports medians and the slowest round.
-// links: mirel_app mirel_server_lib
+// links: mirel_bench_portal
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <thread>
 
-#include "app/PortalApp.h"
+#include "BenchPortal.h"
 #include "core/CallBackMgr.h"
 #include "film/UI_FilmContentPanel.h"
-#include "platform/files/DataFolder.h"
-#include "platform/log/Log.h"
-#include "platform/render/CanvasRenderer.h"
-#include "platform/render/SdlVideo.h"
-#include "server/App.h"
 #include "services/BaseAsset.h"
 #include "shell/UIManager.h"
-#include "home/UI_MainPanel.h"
 
 namespace mirel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
-double Millis(Clock::duration d) { return std::chrono::duration<double, std::milli>(d).count(); }
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using Clock = BenchPortal::Clock;
 
 void BM_TapToFilmDetail(benchmark::State& state) {
-  setenv("SDL_VIDEODRIVER", "offscreen", 0);
-  Log::SetLevel(LogLevel::Error);
-  const auto root = std::filesystem::temp_directory_path() / ("mirel-bench-detail-" + std::to_string(::getpid()));
-  ServerSettings settings;
-  settings.port = 0;
-  settings.dataDir = root / "server";
-  settings.mediaGeneration = MediaGeneration::OnStart;  // the posters of the similar titles
-  App server(settings);
-  server.Start();
-
-  SdlVideo video = SdlVideo::Acquire(VideoNeed::Windows);
-  auto made = DrawSurface::Create({"bench", {1920, 1080}, SurfaceKind::Offscreen, RendererChoice::Software});
-  if (!video || !made) {
-    state.SkipWithError("no offscreen drawing target");
-    return;
-  }
-  FontLibrary fonts;
-  TextRasterizer rasterizer(fonts);
-  CanvasRenderer renderer(fonts, rasterizer);
-
-  auto folder = DataFolder::Open(root / "portal");
-  Engine engine;
-  PortalAppOptions options;
-  options.config.server = "http://127.0.0.1:" + std::to_string(server.Port());
-  options.playSound = [](std::string_view, float) {};
-  PortalApp app(engine, folder.Value(), options);
+  // The posters of the similar titles; drawn by the software renderer.
+  BenchPortal p({.name = "detail", .media = MediaGeneration::OnStart, .renderer = RendererChoice::Software});
+  std::string why;
+  if (!p.Start(why)) return state.SkipWithError(why.c_str());
+  Engine& engine = p.GetEngine();
+  PortalApp& app = p.Portal();
   std::string pending;
+  const auto pause = std::chrono::microseconds(200);
   auto step = [&] {
     engine.Step(1.0f / 60);
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    std::this_thread::sleep_for(pause);
   };
-  auto until = [&](const std::function<bool()>& done, double seconds) {
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    while (!done() && Clock::now() < deadline) step();
-    return done();
-  };
-  if (!until([&] { return app.Parts().home && app.Parts().home->IsEnter && app.Idle(pending); }, 60)) {
-    state.SkipWithError("the home page did not show");
+  auto until = [&](const std::function<bool()>& done, double seconds) { return p.Until(done, seconds, pause); };
+  if (!until([&] { return app.Idle(pending); }, 60)) {
+    state.SkipWithError("the home page did not settle");
     return;
   }
   // The tile of the 41-episode series "城市之光" (film 15) on the home page.
@@ -110,9 +71,7 @@ void BM_TapToFilmDetail(benchmark::State& state) {
     }
     const double completeMs = Millis(Clock::now() - t0);
     const auto d0 = Clock::now();
-    made.surface->Clear(Color::Black());
-    renderer.Draw(engine.GetScene().Root(Canvas::Glasses), *made.surface);
-    made.surface->Present();
+    p.Draw();
     draw.push_back(Millis(Clock::now() - d0));
     work.push_back(workMs);
     onTop.push_back(onTopMs);
@@ -124,14 +83,11 @@ void BM_TapToFilmDetail(benchmark::State& state) {
     state.ResumeTiming();
   }
   state.counters["work_median_ms"] = Median(work);
-  state.counters["work_max_ms"] = work.empty() ? 0 : *std::max_element(work.begin(), work.end());
+  state.counters["work_max_ms"] = Max(work);
   state.counters["on_top_median_ms"] = Median(onTop);
   state.counters["complete_median_ms"] = Median(complete);
   state.counters["draw_median_ms"] = Median(draw);
-  state.SetLabel(made.surface->RendererName());
-  server.Stop();
-  std::error_code ignored;
-  std::filesystem::remove_all(root, ignored);
+  state.SetLabel(p.Surface().RendererName());
 }
 BENCHMARK(BM_TapToFilmDetail)->Unit(benchmark::kMillisecond)->Iterations(20)->UseRealTime();
 

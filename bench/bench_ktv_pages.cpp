@@ -5,119 +5,35 @@
 // and the overlay shown. The portal's own work of a frame (update, timers, tweens, completions
 // with the player's new frame, layout) and its drawing on a 1920 x 1080 offscreen target are timed
 // apart; medians and the slowest frame are reported.
-// links: mirel_app mirel_server_lib
+// links: mirel_bench_portal
 
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdlib>
-#include <thread>
 
-#include "app/PortalApp.h"
+#include "BenchPortal.h"
 #include "core/CallBackMgr.h"
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
-#include "home/UI_MainPanel.h"
 #include "ktv/KtvPages.h"
 #include "ktv/UI_KtvPanel.h"
 #include "ktv/UI_Shipindg.h"
-#include "platform/files/DataFolder.h"
-#include "platform/log/Log.h"
-#include "platform/render/CanvasRenderer.h"
-#include "platform/render/SdlVideo.h"
-#include "server/App.h"
 #include "shell/PageLoader.h"
 #include "shell/UIManager.h"
 
 namespace mirel {
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double Micros(Clock::duration d) { return std::chrono::duration<double, std::micro>(d).count(); }
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-double Max(const std::vector<double>& v) { return v.empty() ? 0 : *std::max_element(v.begin(), v.end()); }
-double P99(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[std::min(v.size() - 1, v.size() * 99 / 100)];
-}
-
-// The portal logged in against its own server, and a drawing target.
-struct Portal {
-  std::filesystem::path root = std::filesystem::temp_directory_path() / ("mirel-bench-ktv-" + std::to_string(::getpid()));
-  std::unique_ptr<App> server;
-  SdlVideo video;
-  SurfaceResult made;
-  FontLibrary fonts;
-  std::unique_ptr<TextRasterizer> rasterizer;
-  std::unique_ptr<CanvasRenderer> renderer;
-  Engine engine;
-  std::unique_ptr<PortalApp> app;
-
-  bool Start(std::string& why) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Log::SetLevel(LogLevel::Error);
-    ServerSettings settings;
-    settings.port = 0;
-    settings.dataDir = root / "server";
-    server = std::make_unique<App>(settings);
-    server->Start();
-    video = SdlVideo::Acquire(VideoNeed::Windows);
-    made = DrawSurface::Create({"bench", {1920, 1080}, SurfaceKind::Offscreen, RendererChoice::Auto});
-    if (!video || !made) return why = "no offscreen drawing target", false;
-    rasterizer = std::make_unique<TextRasterizer>(fonts);
-    renderer = std::make_unique<CanvasRenderer>(fonts, *rasterizer);
-    auto folder = DataFolder::Open(root / "portal");
-    PortalAppOptions options;
-    options.config.server = Base();
-    options.playSound = [](std::string_view, float) {};
-    options.videoSound = false;
-    app = std::make_unique<PortalApp>(engine, folder.Value(), options);
-    if (!Until([&] { return app->Parts().home && app->Parts().home->IsEnter; })) return why = "no login", false;
-    return true;
-  }
-  std::string Base() const { return "http://127.0.0.1:" + std::to_string(server->Port()); }
-  bool Until(const std::function<bool()>& done, int seconds = 60) {
-    const auto end = Clock::now() + std::chrono::seconds(seconds);
-    while (!done() && Clock::now() < end) {
-      engine.Step(1.0f / 60);
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return done();
-  }
-  // One frame: the portal's work, then the drawing.
-  void Frame(std::vector<double>& work, std::vector<double>& draw) {
-    const auto t0 = Clock::now();
-    engine.Step(1.0f / 60);
-    const auto t1 = Clock::now();
-    made.surface->Clear(Color::Black());
-    renderer->Draw(engine.GetScene().Root(Canvas::Glasses), *made.surface);
-    made.surface->Present();
-    work.push_back(Micros(t1 - t0));
-    draw.push_back(Micros(Clock::now() - t1));
-  }
-  ~Portal() {
-    app.reset();
-    if (server) server->Stop();
-    std::error_code ignored;
-    std::filesystem::remove_all(root, ignored);
-  }
-};
+using Clock = BenchPortal::Clock;
 
 void BM_RequestDesk200Songs(benchmark::State& state) {
-  Portal p;
+  BenchPortal p({.name = "ktv", .videoSound = false});
   std::string why;
   if (!p.Start(why)) return state.SkipWithError(why.c_str());
-  const int64_t member = p.server->Context().EnsureMember("13800138000", "bench");
-  p.server->Context().Data().Transaction([&] {
+  const int64_t member = p.Server().Context().EnsureMember("13800138000", "bench");
+  p.Server().Context().Data().Transaction([&] {
     for (int i = 0; i < 200; ++i)
-      p.server->Context().Data().Exec(
+      p.Server().Context().Data().Exec(
           "INSERT INTO song_requests(member_id, song_id, status, top, created_at) VALUES(?, ?, 0, 0, ?)",
           {member, static_cast<int64_t>(51 + i % 24), static_cast<int64_t>(i)});
   });
@@ -132,7 +48,7 @@ void BM_RequestDesk200Songs(benchmark::State& state) {
     p.Frame(w, d);  // the first drawing of the new rows
     // Swipe steps down the rows and back up, one a frame.
     for (int i = 0; i < 60; ++i) {
-      MsgKey::Send(p.engine.Bus(), MsgKey::TouchY, i < 30 ? -1 : +1);
+      MsgKey::Send(p.GetEngine().Bus(), MsgKey::TouchY, i < 30 ? -1 : +1);
       p.Frame(work, draw);
     }
     UIManager::Instance->OnReturnClick();
@@ -143,15 +59,15 @@ void BM_RequestDesk200Songs(benchmark::State& state) {
   state.counters["swipe_work_p99_us"] = P99(work);
   state.counters["swipe_work_max_us"] = Max(work);
   state.counters["swipe_draw_median_us"] = Median(draw);
-  state.SetLabel(p.made.surface->RendererName());
+  state.SetLabel(p.Surface().RendererName());
 }
 BENCHMARK(BM_RequestDesk200Songs)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 void BM_KaraokePlayerFrame(benchmark::State& state) {
-  Portal p;
+  BenchPortal p({.name = "ktv", .videoSound = false});
   std::string why;
   if (!p.Start(why)) return state.SkipWithError(why.c_str());
-  const auto clip = p.server->Context().MediaDir() / "clips" / "song_001.mp4";
+  const auto clip = p.Server().Context().MediaDir() / "clips" / "song_001.mp4";
   std::filesystem::create_directories(clip.parent_path());
   const std::string command = "ffmpeg -hide_banner -loglevel error -y -f lavfi -i testsrc2=s=1280x720:r=25:d=40 "
                               "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p '" + clip.string() + "'";
@@ -176,7 +92,7 @@ void BM_KaraokePlayerFrame(benchmark::State& state) {
   state.counters["draw_median_us"] = Median(draw);
   state.counters["draw_max_us"] = Max(draw);
   state.counters["frames_drawn_by_player"] = static_cast<double>(screen->Player()->FramesDrawn());
-  state.SetLabel(p.made.surface->RendererName());
+  state.SetLabel(p.Surface().RendererName());
 }
 BENCHMARK(BM_KaraokePlayerFrame)->Unit(benchmark::kMicrosecond)->Iterations(900)->UseRealTime();
 

@@ -184,11 +184,7 @@ void SearchFocusMgr::OnTouchClick() {
 }
 
 void SearchFocusMgr::OnEnable() {
-  if (!IsFocusMode() || !HasScene() || !Services().bus) return;
-  EventBus& bus = *Services().bus;
-  MsgKey::Listen(bus, MsgKey::TouchX, this, [this](int x) { OnTouchX(x); });
-  MsgKey::Listen(bus, MsgKey::TouchY, this, [this](int y) { OnTouchY(y); });
-  MsgKey::Listen(bus, MsgKey::TouchClick, this, [this] { OnTouchClick(); });
+  if (!IsFocusMode() || !HasScene() || !ListenToTouchpad(*this)) return;
   listening_ = true;
   Listen();
   OnShown();
@@ -196,19 +192,16 @@ void SearchFocusMgr::OnEnable() {
 }
 
 void SearchFocusMgr::OnDisable() {
-  if (listening_ && HasScene() && Services().bus) Services().bus->RemoveAllListeners(this);
+  if (listening_ && HasScene()) StopListening();
   listening_ = false;
   OnHidden();
 }
 
 void SearchFocusMgr::Update(float) {
-  if (!IsFocusMode() || !isInitInput || !HasScene() || !Services().tweens) return;
+  if (!IsFocusMode() || !isInitInput || !HasScene()) return;
   SearchFocusArea* area = Current();
-  BasePointerHandler* focused = Focused();
-  Node* content = area ? area->scrollContent.Get() : nullptr;
-  if (!focused || !content) return;
-  KeepFocusedInView(*Services().tweens, Owner(), *content, focused->GetNode(), {area->minY, area->maxY}, pos, tweenerPos,
-                    tweenerDown);
+  if (!area) return;
+  KeepInView(Focused(), pos, area->scrollContent.Get(), {area->minY, area->maxY}, tweenerPos, tweenerDown);
 }
 
 }  // namespace mirel

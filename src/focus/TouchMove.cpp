@@ -7,7 +7,6 @@
 #include "focus/FocusLayout.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
-#include "platform/tween/TweenService.h"
 
 namespace mirel {
 
@@ -22,29 +21,20 @@ void TouchMove::OnEnable() {
 
 void TouchMove::OnDisable() {
   exitPos = pos;
-  if (EventBus* bus = Services().bus) bus->RemoveAllListeners(this);
+  StopListening();
 }
 
 void TouchMove::Listen() {
-  EventBus* bus = Services().bus;
+  EventBus* bus = ListenToTouchpad(*this);
   if (!bus) return;
-  bus->RemoveAllListeners(this);  // never twice
   MsgKey::Listen(*bus, MsgKey::AssetsLoadSucceed, this, [this](AssetType t) { OnAssetsLoadSucceed(t); });
-  MsgKey::Listen(*bus, MsgKey::TouchX, this, [this](int x) { OnTouchX(x); });
-  MsgKey::Listen(*bus, MsgKey::TouchY, this, [this](int y) { OnTouchY(y); });
-  MsgKey::Listen(*bus, MsgKey::TouchClick, this, [this] { OnTouchClick(); });
   MsgKey::Listen(*bus, MsgKey::AssetDetails, this, [this](AssetType t) { OnAssetDetails(t); });
   MsgKey::Listen(*bus, MsgKey::ShowPanel, this, [this](AssetType t) { OnShowPanel(t); });
 }
 
 void TouchMove::Update(float) {
   if (!IsFocusMode() || !isInitSucceed || !isSlideRect) return;
-  BasePointerHandler* focused = ControlAt(mirel_Button, pos);
-  Node* content = scrollContent.Get();
-  TweenService* tweens = Services().tweens;
-  if (!focused || !content || !tweens) return;
-  KeepFocusedInView(*tweens, Owner(), *content, focused->GetNode(), FocusScrollBand{minY, maxY}, pos, tweenerPos,
-                    tweenerDown);
+  KeepInView(ControlAt(mirel_Button, pos), pos, scrollContent.Get(), {minY, maxY}, tweenerPos, tweenerDown);
 }
 
 // ---- focus ---------------------------------------------------------------------------------------

@@ -7,7 +7,6 @@
 #include "core/StrPath.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
-#include "platform/tween/TweenService.h"
 
 namespace mirel {
 
@@ -27,16 +26,12 @@ void Touch_Full::OnDisable() {
   isInitSucceed = false;
   isRefreshData = false;
   collect_.Cancel();
-  if (EventBus* bus = Services().bus) bus->RemoveAllListeners(this);
+  StopListening();
 }
 
 void Touch_Full::Listen() {
-  EventBus* bus = Services().bus;
+  EventBus* bus = ListenToTouchpad(*this);
   if (!bus) return;
-  bus->RemoveAllListeners(this);  // never twice
-  MsgKey::Listen(*bus, MsgKey::TouchX, this, [this](int x) { OnTouchX(x); });
-  MsgKey::Listen(*bus, MsgKey::TouchY, this, [this](int y) { OnTouchY(y); });
-  MsgKey::Listen(*bus, MsgKey::TouchClick, this, [this] { OnTouchClick(); });
   MsgKey::Listen(*bus, MsgKey::AssetsLoad_MOVIE, this, [this] { OnAssetsLoad("加载影视>", true); });
   MsgKey::Listen(*bus, MsgKey::AssetsLoad_Read, this, [this] { OnAssetsLoad("加载阅读>", false); });
   MsgKey::Listen(*bus, MsgKey::AssetsLoad_KTV, this, [this] { OnAssetsLoad("加载KTV>", true); });
@@ -63,12 +58,7 @@ void Touch_Full::Listen() {
 
 void Touch_Full::Update(float) {
   if (!IsFocusMode() || !isInitSucceed) return;
-  BasePointerHandler* focused = ControlAt(mirel_Button, pos);
-  Node* content = scrollContent.Get();
-  TweenService* tweens = Services().tweens;
-  if (!focused || !content || !tweens) return;
-  KeepFocusedInView(*tweens, Owner(), *content, focused->GetNode(), FocusScrollBand{minY, maxY}, pos, tweenerPos,
-                    tweenerDown);
+  KeepInView(ControlAt(mirel_Button, pos), pos, scrollContent.Get(), {minY, maxY}, tweenerPos, tweenerDown);
 }
 
 void Touch_Full::ScrollToTop() {

@@ -2,17 +2,11 @@
 
 #include <cmath>
 
-#include <fmt/format.h>
-
 #include "core/SDKManager.h"
-#include "input/ILockScreenPanel.h"
 #include "input/MirelRaycaster.h"
-#include "input/UI_TouchPad.h"
 #include "ktv/KtvPages.h"
 #include "ktv/UI_KtvPanel.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
-#include "platform/tween/TweenService.h"
 #include "services/ktv/DataHandler_Ktv.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 #include "shell/UIManager.h"
@@ -21,12 +15,6 @@ namespace mirel {
 
 using namespace JsonDataDecode;
 using K = DataHeader_NewKTV;
-
-std::string UI_VideoCtrlKtv::TimeText(double seconds) {
-  const long total = seconds > 0 ? static_cast<long>(seconds) : 0;
-  const long h = total / 3600, m = (total / 60) % 60, s = total % 60;
-  return h > 0 ? fmt::format("{}:{:02}:{:02}", h, m, s) : fmt::format("{:02}:{:02}", m, s);
-}
 
 VideoPlayer* UI_VideoCtrlKtv::Player() const { return screen_ ? screen_->Player() : nullptr; }
 
@@ -39,6 +27,7 @@ void UI_VideoCtrlKtv::Bind(Mirel_Button* button, void (UI_VideoCtrlKtv::*fn)()) 
 }
 
 void UI_VideoCtrlKtv::Awake() {
+  VideoOverlay::Awake();
   Bind(btnPlay.Get(), &UI_VideoCtrlKtv::MediaPause);  // shown while playing: pauses
   Bind(btnPause.Get(), &UI_VideoCtrlKtv::MediaPlay);  // shown while paused: plays
   Bind(btnReplay.Get(), &UI_VideoCtrlKtv::RePlay);
@@ -122,13 +111,9 @@ void UI_VideoCtrlKtv::LockCursor() {
 }
 
 void UI_VideoCtrlKtv::ShowCtrlPanel() {
-  fade_.Kill();
   contentIsShow = true;
   lostTime = 0;
-  if (OpacityGroup* group = contents.Get()) {
-    group->alpha = 1;
-    group->GetNode().SetActive(true);
-  }
+  ShowContents();
   // The cursor steers the overlay's buttons.
   if (MirelRaycaster* ray = MirelRaycaster::Instance) {
     ray->IsLockScreen = false;
@@ -161,20 +146,7 @@ void UI_VideoCtrlKtv::HideCtrlPanel() {
   lostTime = 0;
   if (UIManager::Instance) UIManager::Instance->isClickFilm = false;
   LockCursor();
-  OpacityGroup* group = contents.Get();
-  TweenService* tweens = HasScene() ? Services().tweens : nullptr;
-  if (!group) return;
-  if (!tweens) {
-    group->alpha = 0;
-    group->GetNode().SetActive(false);
-    return;
-  }
-  NodeHandle node = group->GetNode().Handle();
-  fade_ = tweens->To<float>(Owner(), group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, 0.0f,
-                            kFadeSeconds)
-              .OnComplete([node]() mutable {
-                if (Node* n = node.Get()) n->SetActive(false);
-              });
+  FadeOutContents();
 }
 
 void UI_VideoCtrlKtv::GetSongListClick(std::optional<std::vector<MusicClickPtr>> list) {
@@ -192,22 +164,7 @@ void UI_VideoCtrlKtv::GetSongListClick(std::optional<std::vector<MusicClickPtr>>
 
 void UI_VideoCtrlKtv::OnPanelClick() {
   lostTime = 0;
-  if (++clickIndex == 1) {
-    if (TimerService* timers = HasScene() ? Services().timers : nullptr)
-      oneClick_ = timers->After(Owner(), kDoubleTapSeconds, [this] { OneClick(); });
-    return;
-  }
-  oneClick_.Cancel();
-  OnDoubleClick();
-}
-
-void UI_VideoCtrlKtv::OneClick() {
-  clickIndex = 0;
-  if (contentIsShow) {
-    HideCtrlPanel();
-  } else {
-    ShowCtrlPanel();
-  }
+  VideoOverlay::OnPanelClick();
 }
 
 void UI_VideoCtrlKtv::OnDoubleClick() {
@@ -301,46 +258,20 @@ void UI_VideoCtrlKtv::UpdateTime() {
     length = ranges.front().duration;
   }
   const double elapsed = std::max(0.0, p->CurrentTimeSeconds() - start);
-  if (Text* t = textTimeCurrent.Get()) t->text = TimeText(elapsed);
-  if (Text* t = textTimeDuration.Get()) t->text = TimeText(length);
+  if (Text* t = textTimeCurrent.Get()) t->text = FormatTime(elapsed);
+  if (Text* t = textTimeDuration.Get()) t->text = FormatTime(length);
   PlayTime = static_cast<int>(std::nearbyint(elapsed));
   if (Image* s = slider.Get()) s->fillAmount = length > 0 ? static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0)) : 0.0f;
 }
 
 void UI_VideoCtrlKtv::CheckLockScreen(float dt) {
-  if (screenIsLock) return;
-  MirelRaycaster* ray = MirelRaycaster::Instance;
-  if (ray) {
+  // A cursor resting on a control that is not the overlay's is not idle.
+  bool elsewhere = false;
+  if (MirelRaycaster* ray = MirelRaycaster::Instance) {
     Node* at = ray->GetPointObject();
-    if (at && at != &GetNode() && !at->IsDescendantOf(GetNode())) lostTime = 0;
+    elsewhere = at && at != &GetNode() && !at->IsDescendantOf(GetNode());
   }
-  if (Input* input = HasScene() ? Services().input : nullptr; input && input->TouchCount() > 0) lostTime = 0;
-  const Vec2 delta = ray ? ray->TouchDelta : Vec2{0, 0};
-  if (delta.x * delta.x + delta.y * delta.y < 1e-10f) {
-    lostTime += dt;
-  } else {
-    lostTime = 0;
-  }
-  if (lostTime >= hideTime && contentIsShow) {
-    HideCtrlPanel();
-    return;
-  }
-  if (lostTime > 2 * hideTime) {
-    UI_TouchPad* pad = UIManager::Instance ? UIManager::Instance->M_TouchPad.Get() : nullptr;
-    Node* lockNode = pad ? pad->lockScreenPanel.Get() : nullptr;
-    ILockScreenPanel* lock = nullptr;
-    if (lockNode)
-      for (Behaviour* b : lockNode->GetComponents<Behaviour>())
-        if ((lock = dynamic_cast<ILockScreenPanel*>(b))) break;
-    if (!lock) return;
-    Weak<UI_VideoCtrlKtv> self(this);
-    screenIsLock = lock->Active([self] {
-      if (UI_VideoCtrlKtv* c = self.Get()) {
-        c->screenIsLock = false;
-        c->lostTime = 0;
-      }
-    });
-  }
+  IdleStep(dt, elsewhere);
 }
 
 void UI_VideoCtrlKtv::Update(float dt) {

@@ -9,8 +9,8 @@
 // (its own record, media and lyrics are fetched); with no entry waiting the player pauses at the
 // end.
 //
-// Taps on the screen: a single tap (after 0.4 s without a second) shows or hides the overlay, a
-// double tap toggles play and pause.
+// Taps on the screen (VideoOverlay.h): a single tap (after 0.4 s without a second) shows or hides
+// the overlay, a double tap toggles play and pause; a tap counts as activity for the idle time.
 
 #include <optional>
 #include <string>
@@ -18,10 +18,7 @@
 
 #include "controls/Mirel_Button.h"
 #include "platform/scene/Image.h"
-#include "platform/scene/OpacityGroup.h"
-#include "platform/scene/Text.h"
-#include "platform/time/TimerService.h"
-#include "platform/tween/Tween.h"
+#include "playback/VideoOverlay.h"
 #include "services/ktv/MusicClick.h"
 
 namespace mirel {
@@ -29,38 +26,29 @@ namespace mirel {
 class UI_KtvPanel;
 class VideoPlayer;
 
-class UI_VideoCtrlKtv : public Behaviour {
+class UI_VideoCtrlKtv : public VideoOverlay {
   MIREL_BEHAVIOUR(UI_VideoCtrlKtv)
  public:
-  static constexpr float kDoubleTapSeconds = 0.4f;
-  static constexpr float kFadeSeconds = 0.3f;
-
   Ref<Mirel_Button> btnPlay, btnPause, btnReplay, btnOrder, btnNext;
-  Ref<Text> textTimeDuration, textTimeCurrent, textSongCount, message;
+  Ref<Text> textTimeCurrent, textSongCount, message;
   Ref<Image> slider;  // the timeline's fill
   static inline int PlayTime = 0;
-  int clickIndex = 0;
-  bool contentIsShow = true;
-  float lostTime = 0;
-  Ref<OpacityGroup> contents;
   bool getSongListSucceed = false;
   std::optional<std::vector<JsonDataDecode::MusicClickPtr>> listData;
-  float hideTime = 10;
-  bool screenIsLock = false;
+
+  UI_VideoCtrlKtv() { contentIsShow = true; }
 
   static void DeclareFields(Fields<UI_VideoCtrlKtv> f) {
+    VideoOverlay::DeclareFields(f);
     f.Field("btnPlay", &UI_VideoCtrlKtv::btnPlay)
         .Field("btnPause", &UI_VideoCtrlKtv::btnPause)
         .Field("btnReplay", &UI_VideoCtrlKtv::btnReplay)
         .Field("btnOrder", &UI_VideoCtrlKtv::btnOrder)
         .Field("btnNext", &UI_VideoCtrlKtv::btnNext)
-        .Field("textTimeDuration", &UI_VideoCtrlKtv::textTimeDuration)
         .Field("textTimeCurrent", &UI_VideoCtrlKtv::textTimeCurrent)
         .Field("textSongCount", &UI_VideoCtrlKtv::textSongCount)
         .Field("message", &UI_VideoCtrlKtv::message)
-        .Field("slider", &UI_VideoCtrlKtv::slider)
-        .Field("contents", &UI_VideoCtrlKtv::contents)
-        .Field("hideTime", &UI_VideoCtrlKtv::hideTime);
+        .Field("slider", &UI_VideoCtrlKtv::slider);
   }
 
   // The screen the overlay belongs to (set by the screen).
@@ -75,11 +63,10 @@ class UI_VideoCtrlKtv : public Behaviour {
   void OpenOrder();
   void Active();
   void UnActive();
-  void OnPanelClick();
-  void OneClick();
-  void OnDoubleClick();
-  void ShowCtrlPanel();
-  void HideCtrlPanel();
+  void OnPanelClick() override;
+  void OnDoubleClick() override;
+  void ShowCtrlPanel() override;
+  void HideCtrlPanel() override;
   void GetSongListClick(std::optional<std::vector<JsonDataDecode::MusicClickPtr>> list);
   // Asks for the waiting list (GetSongListClick on the reply).
   void RequestWaitingList();
@@ -90,9 +77,6 @@ class UI_VideoCtrlKtv : public Behaviour {
   void ShowCannotPlay(const std::string& text);
   void HideMessage();
   void UpdateTime();
-
-  // "mm:ss" below one hour, "h:mm:ss" from one hour on.
-  static std::string TimeText(double seconds);
 
   void Awake() override;
   void Update(float dt) override;
@@ -105,8 +89,6 @@ class UI_VideoCtrlKtv : public Behaviour {
   void SetVisible(Mirel_Button* button, bool visible);
   void Bind(Mirel_Button* button, void (UI_VideoCtrlKtv::*fn)());
   UI_KtvPanel* screen_ = nullptr;
-  TimerHandle oneClick_;
-  Tween fade_;
 };
 
 }  // namespace mirel

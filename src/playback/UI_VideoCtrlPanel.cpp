@@ -7,11 +7,9 @@
 
 #include "input/MirelRaycaster.h"
 #include "input/UI_TouchPad.h"
-#include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/scene/Node.h"
-#include "platform/tween/TweenService.h"
 #include "playback/UI_LockScreenPanel.h"
 #include "playback/UI_MySlider.h"
 #include "shell/UIManager.h"
@@ -20,10 +18,9 @@
 namespace mirel {
 
 void UI_VideoCtrlPanel::DeclareFields(Fields<UI_VideoCtrlPanel> f) {
+  VideoOverlay::DeclareFields(f);
   f.Field("mProcessSlider", &UI_VideoCtrlPanel::mProcessSlider)
       .Field("sliderTime", &UI_VideoCtrlPanel::sliderTime)
-      .Field("textTimeDuration", &UI_VideoCtrlPanel::textTimeDuration)
-      .Field("contents", &UI_VideoCtrlPanel::contents)
       .Field("showMoreButton", &UI_VideoCtrlPanel::showMoreButton)
       .Field("playButton", &UI_VideoCtrlPanel::playButton)
       .Field("pauseButton", &UI_VideoCtrlPanel::pauseButton)
@@ -35,7 +32,6 @@ void UI_VideoCtrlPanel::DeclareFields(Fields<UI_VideoCtrlPanel> f) {
       .Field("Tex_FilmName", &UI_VideoCtrlPanel::Tex_FilmName)
       .Field("titleBar", &UI_VideoCtrlPanel::titleBar)
       .Field("loadingPanel", &UI_VideoCtrlPanel::loadingPanel)
-      .Field("hideTime", &UI_VideoCtrlPanel::hideTime)
       .Field("Speeds", &UI_VideoCtrlPanel::Speeds)
       .Field("m_SpeedScalBtns", &UI_VideoCtrlPanel::m_SpeedScalBtns)
       .Field("currentSpeedScale", &UI_VideoCtrlPanel::currentSpeedScale);
@@ -54,16 +50,6 @@ float UI_VideoCtrlPanel::CurrentTime() const {
 std::string UI_VideoCtrlPanel::FormatProcess(float fraction) { return fmt::format("{:.2f}%", fraction * 100.0f); }
 
 std::string UI_VideoCtrlPanel::ProcessString() const { return FormatProcess(CurrentTime()); }
-
-std::string UI_VideoCtrlPanel::FormatTime(double seconds) {
-  if (!(seconds > 0)) seconds = 0;
-  const long long whole = static_cast<long long>(std::floor(seconds));
-  const long long hours = whole / 3600;
-  const long long minutes = (whole / 60) % 60;
-  const long long secs = whole % 60;
-  if (hours > 0) return fmt::format("{}:{:02}:{:02}", hours, minutes, secs);
-  return fmt::format("{:02}:{:02}", minutes, secs);
-}
 
 MediaTimeRange UI_VideoCtrlPanel::TimelineRange(double duration, const std::vector<MediaTimeRange>& seekable) {
   if (duration >= 0 && duration < kLiveDuration) return {0, duration};
@@ -105,17 +91,7 @@ void UI_VideoCtrlPanel::BindButton(const NodeRef& node, std::function<void()> ac
 }
 
 void UI_VideoCtrlPanel::Awake() {
-  if (!lockScreen) {
-    lockScreen = [](std::function<void()> onUnlock) {
-      UIManager* stack = UIManager::Instance;
-      UI_TouchPad* pad = stack ? stack->M_TouchPad.Get() : nullptr;
-      if (!pad) {
-        Log::Error("UI_VideoCtrlPanel: no touchpad screen; the screen is not locked");
-        return false;
-      }
-      return pad->LockScreen(std::move(onUnlock));
-    };
-  }
+  VideoOverlay::Awake();
   if (!unlockScreen) {
     unlockScreen = [] {
       UIManager* stack = UIManager::Instance;
@@ -187,42 +163,13 @@ void UI_VideoCtrlPanel::OnDestroy() {
 }
 
 void UI_VideoCtrlPanel::Update(float dt) {
-  IdleStep(dt);
+  IdleStep(dt, LockRay);
   TimeStep();
   if (Node* loading = loadingPanel.Get()) {
     VideoPlayer* player = Player();
     const bool waiting = player && !player->MediaPath().empty() && !player->HasMediaInfo();
     if (loading->ActiveSelf() != waiting) loading->SetActive(waiting);
   }
-}
-
-void UI_VideoCtrlPanel::IdleStep(float dt) {
-  if (screenIsLock) return;
-  Input* input = Services().input;
-  if (input && input->TouchCount() > 0) lostTime = 0;
-  const Vec2 delta = MirelRaycaster::Instance ? MirelRaycaster::Instance->TouchDelta : Vec2{0, 0};
-  const bool still = delta.x * delta.x + delta.y * delta.y < 1e-10f;
-  if (still && !LockRay && !(input && input->TouchCount() > 0)) {
-    lostTime += dt;
-  } else {
-    lostTime = 0;
-  }
-  if (lostTime >= hideTime && contentIsShow) {
-    HideCtrlPanel();
-    return;
-  }
-  if (lostTime > 2 * hideTime) RaiseLock();
-}
-
-void UI_VideoCtrlPanel::RaiseLock() {
-  if (!lockScreen) return;
-  screenIsLock = lockScreen([weak = Weak<UI_VideoCtrlPanel>(this)] {
-    if (UI_VideoCtrlPanel* self = weak.Get()) {
-      self->screenIsLock = false;
-      self->lostTime = 0;
-    }
-  });
-  if (!screenIsLock) lostTime = 0;  // no lock screen to raise: count a new idle period
 }
 
 void UI_VideoCtrlPanel::TimeStep() {
@@ -330,27 +277,6 @@ void UI_VideoCtrlPanel::UnActive() {
   OnPanelExitEvent.Raise();
 }
 
-void UI_VideoCtrlPanel::OnPanelClick() {
-  const int before = clickIndex++;
-  if (before == 0) {
-    if (TimerService* timers = Services().timers) {
-      oneClick_ = timers->After(Owner(), kDoubleTapSeconds, [this] { OneClick(); });
-    }
-  } else if (before == 1) {
-    oneClick_.Cancel();
-    OnDoubleClick();
-  }
-}
-
-void UI_VideoCtrlPanel::OneClick() {
-  if (contentIsShow) {
-    HideCtrlPanel();
-  } else {
-    ShowCtrlPanel();
-  }
-  clickIndex = 0;
-}
-
 void UI_VideoCtrlPanel::OnDoubleClick() {
   clickIndex = 0;
   VideoPlayer* player = Player();
@@ -367,11 +293,7 @@ void UI_VideoCtrlPanel::ShowCtrlPanel() {
   clickIndex = 0;
   if (!contentIsShow) {
     contentIsShow = true;
-    fade_.Kill();
-    if (OpacityGroup* group = contents.Get()) {
-      group->alpha = 1;
-      group->GetNode().SetActive(true);
-    }
+    ShowContents();
     ShowIcon(true);
   } else {
     lostTime = 0;
@@ -383,20 +305,7 @@ void UI_VideoCtrlPanel::HideCtrlPanel() {
   clickIndex = 0;
   contentIsShow = false;
   ShowIcon(false);
-  OpacityGroup* group = contents.Get();
-  if (!group) return;
-  fade_.Kill();
-  TweenService* tweens = Services().tweens;
-  if (!tweens) {
-    group->alpha = 0;
-    group->GetNode().SetActive(false);
-    UiChanged();
-    return;
-  }
-  fade_ = tweens->DOFade(group, 0, kFadeSeconds).SetOwner(Owner()).OnComplete([this, ref = contents] {
-    if (OpacityGroup* g = ref.Get()) g->GetNode().SetActive(false);
-    UiChanged();
-  });
+  FadeOutContents([this] { UiChanged(); });
 }
 
 void UI_VideoCtrlPanel::OnShowSpeedScaleClick(bool isShow) {

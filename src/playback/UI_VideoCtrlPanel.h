@@ -3,14 +3,11 @@
 // lays an overlay of controls over the picture (title, elapsed / total time, timeline, play,
 // pause, next, episode list, speed chooser, lock).
 //
-// - Taps on the video (OnPanelClick): a first tap schedules the single-tap action 0.4 s later
-//   (the overlay toggles); a second tap within that time cancels it and toggles play / pause
-//   instead; further taps before the count is reset do nothing. Every single tap, double tap,
-//   show and hide resets the count.
-// - Idle time: every frame while the panel is active and the screen is not locked, the idle
-//   counter grows by the frame time while no finger touches the phone, the cursor does not move
-//   and nothing holds the controls (LockRay: a pause or an overlay); hideTime seconds of idleness
-//   hide the overlay, and more than twice that lock the phone's screen (released by unlocking).
+// - Taps on the video (OnPanelClick, VideoOverlay.h): a single tap toggles the overlay, a double
+//   tap toggles play / pause. Every single tap, double tap, show and hide resets the count.
+// - Idle time (VideoOverlay.h): nothing holds the controls while LockRay (a pause or an overlay)
+//   is off; hideTime seconds of idleness hide the overlay, and more than twice that lock the
+//   phone's screen (released by unlocking).
 // - The time text and the timeline follow the player each frame; a live stream (no usable
 //   duration) shows its seekable range instead.
 // - At the end of the media the played fraction is reported (OnFinishedPlayingEvent), the player
@@ -28,28 +25,21 @@
 #include "platform/media/VideoPlayer.h"
 #include "platform/scene/BehaviourRegistry.h"
 #include "platform/scene/Image.h"
-#include "platform/scene/OpacityGroup.h"
-#include "platform/scene/Text.h"
-#include "platform/time/TimerService.h"
-#include "platform/tween/Tween.h"
+#include "playback/VideoOverlay.h"
 
 namespace mirel {
 
 class UI_MySlider;
 
-class UI_VideoCtrlPanel : public Behaviour {
+class UI_VideoCtrlPanel : public VideoOverlay {
   MIREL_BEHAVIOUR(UI_VideoCtrlPanel)
  public:
-  static constexpr float kDoubleTapSeconds = 0.4f;
-  static constexpr float kFadeSeconds = 0.3f;
   // A duration at or beyond this many seconds is a live stream's: its seekable range is shown.
   static constexpr double kLiveDuration = 2e10;
 
   VideoPlayer* mediaPlayer = nullptr;  // set by code; the shared player when unset
   Ref<UI_MySlider> mProcessSlider;
   Ref<Image> sliderTime;          // the timeline's fill, 0..1
-  Ref<Text> textTimeDuration;
-  Ref<OpacityGroup> contents;     // the overlay
   NodeRef showMoreButton;
   NodeRef playButton;
   NodeRef pauseButton;
@@ -68,20 +58,12 @@ class UI_VideoCtrlPanel : public Behaviour {
   // The media could not be played (the player's reason); the movie screen shows a message.
   std::function<void(const std::string& why)> OnCannotPlay;
   Ref<Mirel_Button> nextBtn;      // found in nextButton at start (inactive children included)
-  bool contentIsShow = false;
-  float hideTime = 10;
-  float lostTime = 0;
-  int clickIndex = 0;
   std::vector<float> Speeds{0.5f, 1.0f, 1.25f, 1.5f, 2.0f};
   std::vector<Ref<Mirel_Button>> m_SpeedScalBtns;
   int currentSpeedScale = 1;
-  bool screenIsLock = false;
 
   static void DeclareFields(Fields<UI_VideoCtrlPanel> f);
 
-  // Locks the phone's screen; true when it was locked now. Default: the touchpad screen's lock
-  // screen (UIManager::Instance->M_TouchPad). Tests and other hosts may replace it.
-  std::function<bool(std::function<void()> onUnlock)> lockScreen;
   // Takes the lock screen away (the panel is hidden while the screen is locked, as when the back
   // key leaves the movie screen): default the touchpad screen's lock screen.
   std::function<void()> unlockScreen;
@@ -95,8 +77,6 @@ class UI_VideoCtrlPanel : public Behaviour {
   // CurrentTime x 100 with two decimals and "%": "50.00%".
   std::string ProcessString() const;
   static std::string FormatProcess(float fraction);
-  // "mm:ss" below one hour, "h:mm:ss" from one hour on (whole seconds, rounded down).
-  static std::string FormatTime(double seconds);
   // The timeline's (start, length) in seconds: (0, duration) for ordinary media, the seekable
   // ranges for a live stream.
   MediaTimeRange GetTimelineRange() const;
@@ -117,11 +97,9 @@ class UI_VideoCtrlPanel : public Behaviour {
   void MediaStop();
   void Active();
   void UnActive();
-  void OnPanelClick();
-  void OneClick();
-  void OnDoubleClick();
-  void ShowCtrlPanel();
-  void HideCtrlPanel();
+  void OnDoubleClick() override;
+  void ShowCtrlPanel() override;
+  void HideCtrlPanel() override;
   void OnShowSpeedScaleClick(bool isShow);
   void OnSpeedScaleClick(int index);
   void OnCloseBoardClick();
@@ -140,17 +118,13 @@ class UI_VideoCtrlPanel : public Behaviour {
   void OnDestroy() override;
 
  private:
-  void IdleStep(float dt);
   void TimeStep();
-  void RaiseLock();
   void ShowIcon(bool show);
   void UiChanged();
   static void Show(const NodeRef& node, bool show);
   void BindButton(const NodeRef& node, std::function<void()> action);
   void ShowTitle();
 
-  TimerHandle oneClick_;
-  Tween fade_;
   float pendingSeek_ = 0;  // a start fraction to seek to once the media has loaded
   float sliderValue_ = 0;
   std::string timeText_;

@@ -33,9 +33,9 @@ void UI_LoginPanel::Start() {
 
 double UI_LoginPanel::Now() const { return HasScene() && Services().clock ? Services().clock->Time() : 0.0; }
 
-std::string UI_LoginPanel::Field(const Ref<PhoneTextField>& f) const {
-  const PhoneTextField* field = f.Get();
-  return field ? field->text() : std::string();
+std::string UI_LoginPanel::Field(const Ref<InputField>& f) const {
+  const InputField* field = f.Get();
+  return field ? field->text : std::string();
 }
 
 void UI_LoginPanel::OnEnable() {
@@ -47,12 +47,12 @@ void UI_LoginPanel::OnEnable() {
     const int left = static_cast<int>(std::floor(GetCodeColldown - (now - getSucceesTime) + 1e-3));
     if (UI_CountDownImage* c = countDownImage.Get()) c->DoCount(left);
   }
-  if (PhoneTextField* tel = input_Tel.Get()) tel->Focus();
+  if (InputField* tel = input_Tel.Get()) tel->ActivateInputField();
 }
 
 void UI_LoginPanel::OnDisable() {
-  if (PhoneTextField* f = input_Tel.Get()) f->Clear();
-  if (PhoneTextField* f = input_Code.Get()) f->Clear();
+  if (InputField* f = input_Tel.Get()) f->SetText("");
+  if (InputField* f = input_Code.Get()) f->SetText("");
   if (UI_CountDownImage* c = countDownImage.Get()) c->GetNode().SetActive(false);
   hideError_.Cancel();
   HideError();
@@ -82,7 +82,7 @@ void UI_LoginPanel::OnGetCodeClick() {
   }
   auto done = [this](bool success) { GetCodeResult(success); };
   codeRequest_ = RequestCode ? RequestCode(Owner(), tel, done) : LoginHandler::GetLoginCode(Owner(), tel, done);
-  if (PhoneTextField* code = input_Code.Get()) code->Focus();
+  if (InputField* code = input_Code.Get()) code->ActivateInputField();
 }
 
 void UI_LoginPanel::GetCodeResult(bool success) {

@@ -22,10 +22,10 @@
 #include "core/LoginResult.h"
 #include "core/ReplyHandle.h"
 #include "input/BasePointerHandler.h"
+#include "input/InputField.h"
 #include "platform/scene/BehaviourRegistry.h"
 #include "platform/scene/Text.h"
 #include "platform/time/TimerService.h"
-#include "user/PhoneTextField.h"
 #include "widgets/UI_CountDownImage.h"
 
 namespace mirel {
@@ -40,8 +40,8 @@ class UI_LoginPanel : public Behaviour {
   static constexpr const char* kCodeFailed = "获取验证码失败!";
 
   // ---- fields, in order -----------------------------------------------------------------------
-  Ref<PhoneTextField> input_Tel;
-  Ref<PhoneTextField> input_Code;
+  Ref<InputField> input_Tel;
+  Ref<InputField> input_Code;
   Ref<Text> errorTex;
   Ref<UI_CountDownImage> countDownImage;
   int GetCodeColldown = 60;
@@ -85,7 +85,7 @@ class UI_LoginPanel : public Behaviour {
 
  private:
   double Now() const;
-  std::string Field(const Ref<PhoneTextField>& f) const;
+  std::string Field(const Ref<InputField>& f) const;
   TimerHandle hideError_;
   ReplyHandle codeRequest_, loginRequest_;
 };

@@ -1,7 +1,8 @@
 #include "user/UserBehaviours.h"
 
+#include "input/InputField.h"
+#include "input/InputTextHandler.h"
 #include "platform/scene/BehaviourRegistry.h"
-#include "user/PhoneTextField.h"
 #include "user/UI_LoginPanel.h"
 #include "widgets/WidgetBehaviours.h"
 
@@ -9,7 +10,8 @@ namespace mirel {
 
 void RegisterUserBehaviours() {
   RegisterWidgetBehaviours();
-  BehaviourRegistry::Register<PhoneTextField>();
+  BehaviourRegistry::Register<InputField>();
+  BehaviourRegistry::Register<InputTextHandler>();
   BehaviourRegistry::Register<UI_LoginPanel>();
 }
 

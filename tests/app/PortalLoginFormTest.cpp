@@ -14,6 +14,7 @@
 #include "shell/UIManager.h"
 #include "statusbar/MessageToast.h"
 #include "statusbar/NetWorkState.h"
+#include "support/PhoneFinger.h"
 #include "user/UI_LoginPanel.h"
 
 namespace mirel {
@@ -39,17 +40,9 @@ class PortalLoginFormTest : public PortalServerFixture {
   }
   void Tap(Engine& engine, Node* n) {
     ASSERT_NE(n, nullptr);
-    const Rect r = n->WorldRect();
-    const Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
-    engine.GetInput().Push(InputEvent::Down(c));
-    engine.Step(kFrame);
-    engine.GetInput().Push(InputEvent::Up(c));
-    engine.Step(kFrame);
+    TapMiddle(engine, *n, kFrame);
   }
-  void Type(Engine& engine, const std::string& text) {
-    engine.GetInput().Push(InputEvent::Typed(text));
-    engine.Step(kFrame);
-  }
+  void Type(Engine& engine, const std::string& text) { TypeKeys(engine, text, kFrame); }
   static bool FormShown() { return UI_LoginPanel::Instance && UI_LoginPanel::Instance->GetNode().ActiveInHierarchy(); }
   static Node* Form(const char* path) { return UI_LoginPanel::Instance->GetNode().FindChild(path); }
   static std::string ErrorText() {

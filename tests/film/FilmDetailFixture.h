@@ -13,6 +13,7 @@
 
 #include "ShellStack.h"
 #include "TempPreferences.h"
+#include "support/TouchpadSteps.h"
 #include "core/CallBackMgr.h"
 #include "core/GameManager.h"
 #include "core/MsgKey.h"
@@ -132,15 +133,8 @@ class FilmDetailTest : public ::testing::Test {
     BasePointerHandler* c = Focused();
     return c ? c->GetNode().Name() : "(none)";
   }
-  void Swipe(int dx, int dy) {
-    if (dx) MsgKey::Send(s.engine.Bus(), MsgKey::TouchX, dx);
-    if (dy) MsgKey::Send(s.engine.Bus(), MsgKey::TouchY, dy);
-    s.Frames(1);
-  }
-  void Tap() {
-    MsgKey::Send(s.engine.Bus(), MsgKey::TouchClick);
-    s.Frames(1);
-  }
+  void Swipe(int dx, int dy) { SwipeStep(s, dx, dy); }
+  void Tap() { TapStep(s); }
 
   ShellStack s;
   TempPreferences prefs_;

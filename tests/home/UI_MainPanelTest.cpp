@@ -16,6 +16,7 @@
 #include "home/UI_LoopIcon.h"
 #include "ShellStack.h"
 #include "TempPreferences.h"
+#include "support/TouchpadSteps.h"
 #include "platform/time/WallClock.h"
 
 namespace mirel::testing {
@@ -97,15 +98,8 @@ class HomePage : public ::testing::Test {
   }
   TouchMove& Touch() { return *home->touchMove.Get(); }
   BasePointerHandler* Focused() { return ControlAt(Touch().mirel_Button, Touch().pos); }
-  void Swipe(int dx, int dy) {
-    if (dx) MsgKey::Send(s.engine.Bus(), MsgKey::TouchX, dx);
-    if (dy) MsgKey::Send(s.engine.Bus(), MsgKey::TouchY, dy);
-    s.Frames(1);
-  }
-  void Tap() {
-    MsgKey::Send(s.engine.Bus(), MsgKey::TouchClick);
-    s.Frames(1);
-  }
+  void Swipe(int dx, int dy) { SwipeStep(s, dx, dy); }
+  void Tap() { TapStep(s); }
 
   ShellStack s;
   TempPreferences prefs_;

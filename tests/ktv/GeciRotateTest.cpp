@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <string>
 
+#include "LyricWheelParts.h"
 #include "ktv/GeciCtrl.h"
 #include "ktv/QipaoItem.h"
 #include "ktv/UI_SingTex.h"
@@ -31,22 +32,12 @@ class FakePlayer : public PlayPosition {
 class Wheel : public ::testing::Test {
  protected:
   void SetUp() override {
-    Node* node = engine.GetScene().CreateNode("Wheel", &engine.GetScene().Root(Canvas::Glasses));
-    cur = Bubble(node, "Cur");
-    nex = Bubble(node, "Nex");
-    wheel = node->AddComponent<GeciRotate>();
-    wheel->curText = cur;
-    wheel->nexText = nex;
+    const LyricWheelParts parts = MakeLyricWheel(engine);
+    wheel = parts.wheel;
+    cur = parts.cur;
+    nex = parts.nex;
     wheel->SetPlayer(&player);
     engine.Step(0);
-  }
-
-  static QipaoItem* Bubble(Node* parent, const char* name) {
-    Node* node = Node::Create(name, parent);
-    auto* bubble = node->AddComponent<QipaoItem>();
-    bubble->m_tex = Node::Create("Text", node)->AddComponent<Text>();
-    bubble->mask = Node::Create("Mask", node)->AddComponent<Image>();
-    return bubble;
   }
 
   // Plays from the current position for `seconds` in frames of 0.05 s (paused: the clock runs,

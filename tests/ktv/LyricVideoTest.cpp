@@ -12,6 +12,7 @@
 #include <string>
 #include <thread>
 
+#include "LyricWheelParts.h"
 #include "ktv/GeciRotate.h"
 #include "ktv/QipaoItem.h"
 #include "ktv/UI_LyricVideo.h"
@@ -41,20 +42,11 @@ class LyricVideo : public ::testing::Test {
                                 "-c:v libx264 -preset ultrafast -g 25 -pix_fmt yuv420p '" + clip_ + "'";
     ASSERT_EQ(std::system(command.c_str()), 0) << "ffmpeg could not make the test clip";
 
-    Node* node = engine_.GetScene().CreateNode("Wheel", &engine_.GetScene().Root(Canvas::Glasses));
-    cur_ = Bubble(node, "Cur");
-    nex_ = Bubble(node, "Nex");
-    wheel_ = node->AddComponent<GeciRotate>();
-    wheel_->curText = cur_;
-    wheel_->nexText = nex_;
+    const LyricWheelParts parts = MakeLyricWheel(engine_);
+    wheel_ = parts.wheel;
+    cur_ = parts.cur;
+    nex_ = parts.nex;
     engine_.Step(0);
-  }
-  static QipaoItem* Bubble(Node* parent, const char* name) {
-    Node* node = Node::Create(name, parent);
-    auto* bubble = node->AddComponent<QipaoItem>();
-    bubble->m_tex = Node::Create("Text", node)->AddComponent<Text>();
-    bubble->mask = Node::Create("Mask", node)->AddComponent<Image>();
-    return bubble;
   }
 
   // Steps the scene (and `pump`) until `done` holds or `seconds` of real time pass.

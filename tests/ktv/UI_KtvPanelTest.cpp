@@ -183,7 +183,7 @@ TEST(KtvTimeText, ElapsedAndTotalTimesAsTheControlsShowThem) {
   };
   for (const Case& c : {Case{0, "00:00"}, Case{59.6, "00:59"}, Case{61, "01:01"}, Case{3600, "1:00:00"},
                         Case{3725, "1:02:05"}, Case{-3, "00:00"}})
-    EXPECT_EQ(UI_VideoCtrlKtv::TimeText(c.seconds), c.text) << c.seconds;
+    EXPECT_EQ(UI_VideoCtrlKtv::FormatTime(c.seconds), c.text) << c.seconds;
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/LayoutLoader.h"
 #include "platform/scene/Node.h"
+#include "support/PhoneFinger.h"
 #include "user/UI_LoginPanel.h"
 #include "user/UserBehaviours.h"
 
@@ -65,19 +66,11 @@ class LoginForm : public ::testing::Test {
   void Tap(const char* path) {
     Node* n = Find(path);
     ASSERT_NE(n, nullptr) << path;
-    const Rect r = n->WorldRect();
-    const Vec2 c{r.x + r.width / 2, r.y + r.height / 2};
-    engine.GetInput().Push(InputEvent::Down(c));
-    engine.Step(kFrame);
-    engine.GetInput().Push(InputEvent::Up(c));
-    engine.Step(kFrame);
+    TapMiddle(engine, *n, kFrame);
   }
-  void Type(const std::string& text) {
-    engine.GetInput().Push(InputEvent::Typed(text));
-    engine.Step(kFrame);
-  }
-  std::string Tel() { return panel->input_Tel->text(); }
-  std::string Code() { return panel->input_Code->text(); }
+  void Type(const std::string& text) { TypeKeys(engine, text, kFrame); }
+  std::string Tel() { return panel->input_Tel->text; }
+  std::string Code() { return panel->input_Code->text; }
   bool Counting() { return Find("Card/GetCode/CountDown")->ActiveSelf(); }
   std::string Seconds() { return Find("Card/GetCode/CountDown/Seconds")->GetComponent<Text>()->text; }
   bool ErrorShown() { return Find("Card/Error")->ActiveSelf(); }
