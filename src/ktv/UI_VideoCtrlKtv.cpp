@@ -94,6 +94,7 @@ void UI_VideoCtrlKtv::Active() {
 }
 
 void UI_VideoCtrlKtv::UnActive() {
+  ReleaseLock();
   oneClick_.Cancel();
   fade_.Kill();
   if (UIManager::Instance) UIManager::Instance->isClickFilm = false;

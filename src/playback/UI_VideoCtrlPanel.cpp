@@ -90,17 +90,7 @@ void UI_VideoCtrlPanel::BindButton(const NodeRef& node, std::function<void()> ac
   button->OnClickEvent.Add(this, [action = std::move(action)](Vec2) { action(); });
 }
 
-void UI_VideoCtrlPanel::Awake() {
-  VideoOverlay::Awake();
-  if (!unlockScreen) {
-    unlockScreen = [] {
-      UIManager* stack = UIManager::Instance;
-      UI_TouchPad* pad = stack ? stack->M_TouchPad.Get() : nullptr;
-      Node* node = pad ? pad->lockScreenPanel.Get() : nullptr;
-      if (auto* lock = node ? node->GetComponent<UI_LockScreenPanel>() : nullptr; lock && lock->isActived) lock->Unactive();
-    };
-  }
-}
+void UI_VideoCtrlPanel::Awake() { VideoOverlay::Awake(); }
 
 void UI_VideoCtrlPanel::Start() {
   if (UI_MySlider* slider = mProcessSlider.Get()) {
@@ -131,11 +121,7 @@ void UI_VideoCtrlPanel::OnEnable() {
 void UI_VideoCtrlPanel::OnDisable() {
   // Left while the phone is locked (the back key): the lock screen goes with the video, else it
   // would stay over the phone and put the browsing pages into cursor mode when unlocked.
-  if (screenIsLock) {
-    if (unlockScreen) unlockScreen();
-    screenIsLock = false;
-    lostTime = 0;
-  }
+  ReleaseLock();
   if (UIManager::Instance) UIManager::Instance->isClickFilm = false;
   if (MirelRaycaster* ray = MirelRaycaster::Instance) {
     ray->IsLockScreen = true;

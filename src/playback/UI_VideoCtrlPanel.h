@@ -64,9 +64,6 @@ class UI_VideoCtrlPanel : public VideoOverlay {
 
   static void DeclareFields(Fields<UI_VideoCtrlPanel> f);
 
-  // Takes the lock screen away (the panel is hidden while the screen is locked, as when the back
-  // key leaves the movie screen): default the touchpad screen's lock screen.
-  std::function<void()> unlockScreen;
   // The cursor hooks (MirelRaycaster::Instance when unset in the product).
   std::function<void(bool)> showRayIcon;
   std::function<void()> onUiChanged;

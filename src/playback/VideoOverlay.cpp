@@ -6,6 +6,7 @@
 
 #include "input/MirelRaycaster.h"
 #include "input/UI_TouchPad.h"
+#include "playback/UI_LockScreenPanel.h"
 #include "platform/input/Input.h"
 #include "platform/log/Log.h"
 #include "platform/tween/TweenService.h"
@@ -41,6 +42,21 @@ void VideoOverlay::Awake() {
       return pad->LockScreen(std::move(onUnlock));
     };
   }
+  if (!unlockScreen) {
+    unlockScreen = [] {
+      UIManager* stack = UIManager::Instance;
+      UI_TouchPad* pad = stack ? stack->M_TouchPad.Get() : nullptr;
+      Node* node = pad ? pad->lockScreenPanel.Get() : nullptr;
+      if (auto* lock = node ? node->GetComponent<UI_LockScreenPanel>() : nullptr; lock && lock->isActived) lock->Unactive();
+    };
+  }
+}
+
+void VideoOverlay::ReleaseLock() {
+  if (!screenIsLock) return;
+  if (unlockScreen) unlockScreen();
+  screenIsLock = false;
+  lostTime = 0;
 }
 
 // ---- taps ----------------------------------------------------------------------------------

@@ -46,6 +46,8 @@ class VideoOverlay : public Behaviour {
   // Locks the phone's screen; true when it was locked now. Default: the touchpad screen's lock
   // screen (UIManager::Instance->M_TouchPad). Tests and other hosts may replace it.
   std::function<bool(std::function<void()> onUnlock)> lockScreen;
+  // Takes the lock screen away again. Default: the touchpad screen's lock screen, when it is up.
+  std::function<void()> unlockScreen;
 
   static void DeclareFields(Fields<VideoOverlay> f);
 
@@ -66,6 +68,9 @@ class VideoOverlay : public Behaviour {
   void IdleStep(float dt, bool held);
   // Raises the lock screen now (the idle rule, or a lock button).
   void RaiseLock();
+  // The overlay is left while the phone is locked (the back key): the lock screen goes with the
+  // video, else it would stay over the phone with nothing behind it to unlock.
+  void ReleaseLock();
   // The overlay group at full opacity and shown, at once (a running fade is stopped).
   void ShowContents();
   // Fades the overlay group out over kFadeSeconds and then hides it; `faded` runs after (at once

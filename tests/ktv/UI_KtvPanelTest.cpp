@@ -171,8 +171,17 @@ TEST_F(Player, TheOverlayHidesAfterIdleTimeButNotWhileTheCursorRestsOnAnotherCon
   Ctrl().OnPanelClick();
   stack_->Run(0.5f);
   EXPECT_TRUE(Ctrl().contentIsShow);
+  // Idle on: the phone locks; leaving the player then (the back key) takes the lock away too.
+  int locks = 0, unlocks = 0;
+  Ctrl().lockScreen = [&](std::function<void()>) { return ++locks, true; };
+  Ctrl().unlockScreen = [&] { ++unlocks; };
+  stack_->Run(4.0f);  // hidden after 1 s, locked past 2 s more
+  ASSERT_EQ(locks, 1);
+  ASSERT_TRUE(Ctrl().screenIsLock);
   stack_->manager->OnReturnClick();
   stack_->Frames(2);
+  EXPECT_EQ(unlocks, 1);
+  EXPECT_FALSE(Ctrl().screenIsLock);
 }
 
 
