@@ -35,6 +35,16 @@ class PortalLoginFormTest : public PortalServerFixture {
     o.loginWaitSeconds = 3;
     return o;
   }
+  // The form shown on its own (no host login within a second), a code asked for 13912345678.
+  static UI_LoginPanel* FormWithCodeAsked(Engine& engine) {
+    EXPECT_TRUE(StepUntil(engine, [] { return FormShown(); }));
+    UI_LoginPanel* form = UI_LoginPanel::Instance;
+    if (!form) return nullptr;
+    form->input_Tel->SetText("13912345678");
+    form->OnGetCodeClick();
+    EXPECT_TRUE(StepUntil(engine, [] { return Form("Card/GetCode/CountDown")->ActiveSelf(); }));
+    return form;
+  }
   void Frames(Engine& engine, double seconds) {
     for (int i = 0, n = static_cast<int>(seconds / kFrame + 0.5); i < n; ++i) engine.Step(kFrame);
   }
@@ -102,15 +112,12 @@ TEST_F(PortalLoginFormTest, TheServersRefusalsShowOnTheFormForFiveSeconds) {
   PortalAppOptions o = NoHostLogin();
   o.loginWaitSeconds = 1;
   PortalApp app(engine, folder, o);
-  ASSERT_TRUE(StepUntil(engine, [] { return FormShown(); }));
-  UI_LoginPanel* form = UI_LoginPanel::Instance;
+  UI_LoginPanel* form = FormWithCodeAsked(engine);
+  ASSERT_NE(form, nullptr);
   auto login = [&](const char* code) {
     form->input_Code->SetText(code);
     form->OnLoginClick();
   };
-  form->input_Tel->SetText("13912345678");
-  form->OnGetCodeClick();
-  ASSERT_TRUE(StepUntil(engine, [] { return Form("Card/GetCode/CountDown")->ActiveSelf(); }));
 
   login("000000");
   ASSERT_TRUE(StepUntil(engine, [] { return !ErrorText().empty(); }));
@@ -145,11 +152,8 @@ TEST_F(PortalExpiredCodeTest, AnExpiredCodeShowsTheServersText) {
   PortalAppOptions o = NoHostLogin();
   o.loginWaitSeconds = 1;
   PortalApp app(engine, folder, o);
-  ASSERT_TRUE(StepUntil(engine, [] { return FormShown(); }));
-  UI_LoginPanel* form = UI_LoginPanel::Instance;
-  form->input_Tel->SetText("13912345678");
-  form->OnGetCodeClick();
-  ASSERT_TRUE(StepUntil(engine, [] { return Form("Card/GetCode/CountDown")->ActiveSelf(); }));
+  UI_LoginPanel* form = FormWithCodeAsked(engine);
+  ASSERT_NE(form, nullptr);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the code's real lifetime passes
   form->input_Code->SetText(kDemoCode);
   form->OnLoginClick();
