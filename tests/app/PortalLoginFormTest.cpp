@@ -5,6 +5,8 @@
 // network notice when the server goes away.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "PortalServerFixture.h"
 #include "core/GameManager.h"
 #include "home/UI_MainPanel.h"
@@ -34,6 +36,18 @@ class PortalLoginFormTest : public PortalServerFixture {
     o.host.autoLogin = HostAutoLogin::Never;
     o.loginWaitSeconds = 3;
     return o;
+  }
+  // A portal whose host never logs in, so its form shows after a second.
+  struct FormRun {
+    FormRun(DataFolder f, const PortalAppOptions& o) : folder(std::move(f)), app(engine, folder, o) {}
+    DataFolder folder;
+    Engine engine;
+    PortalApp app;
+  };
+  std::unique_ptr<FormRun> StartWithoutHostLogin() {
+    PortalAppOptions o = NoHostLogin();
+    o.loginWaitSeconds = 1;
+    return std::make_unique<FormRun>(PortalFolder(), o);
   }
   // The form shown on its own (no host login within a second), a code asked for 13912345678.
   static UI_LoginPanel* FormWithCodeAsked(Engine& engine) {
@@ -107,11 +121,8 @@ TEST_F(PortalLoginFormTest, WithoutAHostLoginTheFormLogsInWithTheSmsCodeAndTheHo
 }
 
 TEST_F(PortalLoginFormTest, TheServersRefusalsShowOnTheFormForFiveSeconds) {
-  DataFolder folder = PortalFolder();
-  Engine engine;
-  PortalAppOptions o = NoHostLogin();
-  o.loginWaitSeconds = 1;
-  PortalApp app(engine, folder, o);
+  auto run = StartWithoutHostLogin();
+  Engine& engine = run->engine;
   UI_LoginPanel* form = FormWithCodeAsked(engine);
   ASSERT_NE(form, nullptr);
   auto login = [&](const char* code) {
@@ -147,11 +158,8 @@ class PortalExpiredCodeTest : public PortalLoginFormTest {
 };
 
 TEST_F(PortalExpiredCodeTest, AnExpiredCodeShowsTheServersText) {
-  DataFolder folder = PortalFolder();
-  Engine engine;
-  PortalAppOptions o = NoHostLogin();
-  o.loginWaitSeconds = 1;
-  PortalApp app(engine, folder, o);
+  auto run = StartWithoutHostLogin();
+  Engine& engine = run->engine;
   UI_LoginPanel* form = FormWithCodeAsked(engine);
   ASSERT_NE(form, nullptr);
   std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the code's real lifetime passes
