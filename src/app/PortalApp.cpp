@@ -6,6 +6,7 @@
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
 #include "app/FilmDetailWiring.h"
+#include "app/HostLoginRetry.h"
 #include "app/PortalPages.h"
 #include "app/PortalRoutes.h"
 #include "core/CallBackMgr.h"
@@ -416,12 +417,15 @@ void PortalApp::CreateLongLivedObjects() {
     Log::Info("login: login prompt shown");
     show();
   };
-  hooks->onLoginSuccess = [done = hooks->onLoginSuccess] {
+  hooks->onLoginSuccess = [this, done = hooks->onLoginSuccess] {
     if (GameManager::Instance && GameManager::Instance->M_User) {
       const UserInfo& user = *GameManager::Instance->M_User;
       Log::Info("login: logged in as {} (id {})", MaskIdentity(user.M_Name), user.M_Id);
     }
     if (done) done();
+    // The server answers now: a weather chain that ran out of attempts while it did not (its
+    // stand-ins are the server's) runs again.
+    if (parts_.weather) parts_.weather->Resume();
   };
   hooks->setLoginError = [](const std::string& info) {
     if (UI_LoginPanel::Instance) UI_LoginPanel::Instance->ShowError(info);
@@ -511,7 +515,11 @@ void PortalApp::OnHostLogin(const TaskOwnerPtr& owner, const std::string& phone,
   if (options_.serverLogin) {
     options_.serverLogin(phone, std::move(done));
   } else {
-    LoginHandler::ServerLogin(owner, phone, std::move(done));
+    if (!loginRetry_) {
+      loginRetry_ = std::make_unique<HostLoginRetry>(engine_.Services().timers);
+      if (parts_.manager) loginRetry_->SetNoticeParent(&parts_.manager->GetNode());
+    }
+    loginRetry_->Start(owner, phone, std::move(done));
   }
 }
 

@@ -38,11 +38,21 @@ void GetWeather::Stop() {
   retry_.Cancel();
 }
 
+void GetWeather::Resume() {
+  if (!outOfAttempts_ || delivered_ || !HasScene()) return;
+  Log::Info("weather: asking again with a fresh budget of attempts");
+  outOfAttempts_ = false;
+  stopped_ = false;
+  requestCount = 10;
+  GetIP();
+}
+
 void GetWeather::GetIP() {
   if (stopped_ || delivered_) return;
   requestCount -= 1;
   if (requestCount <= 0) {
-    Log::Info("weather: no attempts left; the weather is not shown in this run");
+    Log::Info("weather: no attempts left; the weather is not shown until the server answers again");
+    outOfAttempts_ = true;
     Stop();
     return;
   }

@@ -4,7 +4,7 @@
 // asks the same provider for the live weather of that city (weatherURL,
 // "/v3/weather/weatherInfo?"); the first result goes to the receiver, weatherCallBack.
 //
-//   IP step: spend one of requestCount attempts (none left: the chain stops for good); GET
+//   IP step: spend one of requestCount attempts (none left: the chain stops until Resume()); GET
 //            ipURL; the answer without blanks and line breaks is the address; a failure waits 1 s
 //            and runs the IP step again.
 //   City:    GET cityURL key=..&ip=..; status "1" gives adcode and the weather step; another
@@ -55,6 +55,10 @@ class GetWeather : public Behaviour {
   void GetCityInfo(const std::string& ip);
   void GetWeatherInfo(const std::string& cityCode);
 
+  // Runs the chain again with a fresh budget when it ran out of attempts without a result (the
+  // provider did not answer, e.g. a content server started after the portal); otherwise nothing.
+  void Resume();
+
   // Sets the receiver; an answer that was waiting for one is delivered now.
   void SetReceiver(std::function<void(const WeatherInfo&)> receiver);
 
@@ -79,6 +83,7 @@ class GetWeather : public Behaviour {
   void Stop();
   void Deliver();
   bool stopped_ = false;
+  bool outOfAttempts_ = false;
   bool delivered_ = false;
   std::optional<std::string> waiting_;  // a weather answer waiting for the receiver
   ReplyHandle request_;
