@@ -172,6 +172,7 @@ int Portal::Run(Settings s) {
     options.playSound = [&sounds](std::string_view clip, float volume) { sounds.Play(clip, volume); };
     options.videoSound = s.sound && !s.headless;
     app = std::make_unique<PortalApp>(engine, folder.Value(), std::move(options));
+    if (!app->Ok()) code = 2;  // a setting was refused (logged with the reason)
   }
 
   ScriptPlayer player(engine, ScriptSettings{static_cast<float>(s.fps)});

@@ -65,6 +65,11 @@ TEST_F(CommandLineTest, BadOptionsAndBadConfigValuesStopWithOneMessageAndCodeTwo
       {{"--script", "/no/such/script.txt"}, "script.txt"},
       {{"--preview", "/no/such/layout.json"}, "layout.json"},
       {{"--server", "localhost:9991"}, "--server"},
+      // Addresses curl's parser refuses, each with its reason.
+      {{"--server", "http://127.0.0.1:99999"}, "--server: expected an address such as http://127.0.0.1:9991; \"http://127.0.0.1:99999\": Port number"},
+      {{"--server", "http://[::1"}, "--server: expected an address such as http://127.0.0.1:9991; \"http://[::1\": "},
+      {{"--server", "http://a:b:c"}, "--server: expected an address such as http://127.0.0.1:9991; \"http://a:b:c\": Port number"},
+      {{"--server", "http://h:0"}, "--server"},
       {{"--renderer", "vulkan"}, "vulkan"},
       {{"--log-level", "chatty"}, "chatty"},
       {{"--config", badConfig}, "[display] fps"},

@@ -139,6 +139,15 @@ TEST_F(PortalTest, AnAwaitNotMetInTimeEndsTheRunWithCodeThreeSayingWhatItWaitedF
   EXPECT_TRUE(std::filesystem::exists(dir_ / "shots" / "portal-glasses.png")) << "the last picture shows how far it got";
 }
 
+TEST_F(PortalTest, AServerAddressTheSettingsRefuseEndsTheRunWithCodeTwoAndItsReason) {
+  settings_.serverUrl = "http://127.0.0.1:99999";  // as if the command line's check were passed by
+  settings_.serverGiven = true;
+  settings_.frames = 3;
+  LogCapture log;
+  EXPECT_EQ(Portal::Run(settings_), 2) << "not a run against the default server";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "http://127.0.0.1:99999"));
+}
+
 TEST_F(PortalTest, ABrokenLayoutStopsThePreviewWithItsErrorLogged) {
   std::filesystem::create_directories(dir_);
   std::ofstream(dir_ / "broken.json") << R"({"root": {"children": [{"name": "A", "colour": 1}]}})";
