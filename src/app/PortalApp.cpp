@@ -198,6 +198,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   SDKManager::PrivateKey = options_.hostPrivateKey;
   host_ = std::make_unique<DesktopHost>(std::move(host), *transport_);
   host_->AttachToEngine(engine_);
+  if (options_.showGlassesWindow) host_->Activity().SetGlassesWindowHandler(options_.showGlassesWindow);
 
   // The boot stage.
   Scene& scene = engine_.GetScene();
@@ -231,6 +232,8 @@ PortalApp::~PortalApp() {
   http_.reset();
   gameManager_.reset();
   host_.reset();
+  // What the run stored (token, resume points, waiting watch records) made durable on disk.
+  if (prefs_ && !prefs_->Save()) Log::Error("end: the preference store could not be flushed to disk");
   AppDataPath::Clear();
 }
 

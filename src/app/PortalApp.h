@@ -94,6 +94,9 @@ struct PortalAppOptions {
   std::function<void(std::string_view clip, float volume)> playSound;
   // The video player's sound through an audio device (false in headless runs and tests).
   bool videoSound = true;
+  // Shows the glasses window when the host asks for the glasses display (windowed runs); empty:
+  // there is no window (headless), which the host notes once.
+  std::function<void()> showGlassesWindow;
 };
 
 // What the main stage built, for the run loop and the tests (null before it loads).

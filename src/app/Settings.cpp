@@ -240,8 +240,9 @@ std::optional<std::string> SettingsFile::ParseRenderer(std::string_view text, Re
 std::optional<std::string> SettingsFile::ParseLogLevel(std::string_view text, LogLevel& out) {
   if (text == "debug") out = LogLevel::Debug;
   else if (text == "info") out = LogLevel::Info;
+  else if (text == "warn") out = LogLevel::Warn;
   else if (text == "error") out = LogLevel::Error;
-  else return "expected debug, info or error (got \"" + std::string(text) + "\")";
+  else return "expected debug, info, warn or error (got \"" + std::string(text) + "\")";
   return std::nullopt;
 }
 

@@ -17,8 +17,10 @@
 //
 // The addresses and the key are settings (by default the content server's stand-ins). The key
 // goes only into the provider's addresses: every logged address has it masked. The requests
-// carry no user token, since the provider is not the content server. The address and the city
-// code are escaped before they go into a query.
+// carry no user token, since the provider is not the content server. Each answer is read up to
+// the weather's reply limit (HttpUtility's ReplyLimits: larger answers are refused as failures).
+// The IP answer must be an IP address and the city code digits, else the step counts as failed;
+// both are escaped before they go into a query.
 
 #include <functional>
 #include <optional>
@@ -66,6 +68,11 @@ class GetWeather : public Behaviour {
   int ipRequests = 0, cityRequests = 0, weatherRequests = 0;
   bool Stopped() const { return stopped_; }
   bool Delivered() const { return delivered_; }
+
+  // What the IP step and the city step must have before their answer is used: an IPv4 or IPv6
+  // address in its usual text; a city code of 1 to 12 digits.
+  static bool IsIpAddress(const std::string& text);
+  static bool IsCityCode(const std::string& text);
 
   // Readers of the two answers; absent when the text is not a JSON object.
   static std::optional<CityInfo> ReadCity(const std::string& text, std::string& error);

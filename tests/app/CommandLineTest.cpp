@@ -83,6 +83,38 @@ TEST_F(CommandLineTest, BadOptionsAndBadConfigValuesStopWithOneMessageAndCodeTwo
   }
 }
 
+TEST_F(CommandLineTest, TheRendererNamesTheReadmeUsesAreTheOnesTheHelpOffers) {
+  std::ifstream in(MIREL_SOURCE_DIR "/README.md");
+  const std::string readme{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(readme.empty());
+  const std::string help = CommandLine::Parse({"--help"}).message;
+  const size_t option = help.find("--renderer");
+  ASSERT_NE(option, std::string::npos);
+  const std::string offered = help.substr(option, help.find('\n', option) - option);
+  size_t names = 0;
+  for (size_t at = readme.find("`--renderer "); at != std::string::npos; at = readme.find("`--renderer ", at + 1)) {
+    const size_t start = at + 12, end = readme.find('`', start);
+    std::string list = readme.substr(start, end - start);
+    for (size_t bar; !list.empty(); list = bar == std::string::npos ? "" : list.substr(bar + 1)) {
+      bar = list.find('|');
+      const std::string name = list.substr(0, bar);
+      ++names;
+      EXPECT_NE(offered.find(name), std::string::npos) << "README's --renderer " << name << " is not in --help: " << offered;
+    }
+  }
+  EXPECT_GE(names, 3u) << "the README names the renderers";
+}
+
+TEST_F(CommandLineTest, EveryLogLevelHasItsName) {
+  const std::pair<const char*, LogLevel> cases[] = {
+      {"debug", LogLevel::Debug}, {"info", LogLevel::Info}, {"warn", LogLevel::Warn}, {"error", LogLevel::Error}};
+  for (const auto& [name, level] : cases) {
+    CommandOutcome out = CommandLine::Parse({"--log-level", name});
+    ASSERT_EQ(out.action, CommandAction::Run) << name << ": " << out.message;
+    EXPECT_EQ(out.settings.logLevel, level) << name;
+  }
+}
+
 TEST_F(CommandLineTest, NoOptionsRunWithTheDefaults) {
   CommandOutcome out = CommandLine::Parse(std::vector<std::string>{});
   EXPECT_EQ(out.action, CommandAction::Run);
