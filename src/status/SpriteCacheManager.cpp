@@ -1,5 +1,6 @@
 #include "status/SpriteCacheManager.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -30,7 +31,7 @@ SpriteCacheManager::SpriteCacheManager(HttpTransport& transport, PictureDecoder&
       decoder_(decoder),
       folder_(dataFolder / "ImageCache", settings.diskBudgetBytes),
       limits_(settings.pictureLimits),
-      cache(settings.memoryBudgetBytes) {
+      cache(settings.memoryBudgetBytes, std::min(settings.aheadBytes, settings.memoryBudgetBytes)) {
   Instance = this;
 }
 
@@ -64,6 +65,9 @@ void SpriteCacheManager::GetSpriteFormUrl(const std::string& url, SpriteCallback
 }
 
 void SpriteCacheManager::Update() {
+  // Pictures whose pages were destroyed since the last frame give up their textures (and, beyond
+  // the budget for the next page, their place).
+  cache.Sweep();
   if (imagePaths.empty()) return;
   int slot = -1;
   for (int i = 0; i < kLoadSlots; ++i) {

@@ -26,7 +26,10 @@
 // - A picture whose header declares a size beyond ImageCacheSettings::pictureLimits is refused
 //   before it is decoded: logged, never delivered, never kept in memory or on disk (the images
 //   keep their placeholders). Such a file found in the folder is removed and not fetched again.
-// - Memory and disk have budgets (ImageCacheSettings); the least recently used go first.
+// - Memory and disk have budgets (ImageCacheSettings); the least recently used go first. In
+//   memory, pictures shown by the pages on the stack always stay; the others (their pages were
+//   destroyed) give up their textures at the next Update and are kept only up to about one page
+//   ahead (SpriteMemoryCache).
 //
 // Main thread only. The transport, the decoder and an attached engine must outlive the cache;
 // a callback must not destroy the cache.

@@ -80,6 +80,15 @@ void Picture::StoreTexture(uint64_t rendererId, std::weak_ptr<const void> owner,
   slots_.push_back({rendererId, std::move(owner), std::move(texture)});
 }
 
+void Picture::ReleaseTextures() const {
+  std::vector<TextureSlot> gone;
+  {
+    std::lock_guard lock(slotsMutex_);
+    gone.swap(slots_);
+  }
+  // The textures are freed here, outside the lock.
+}
+
 size_t Picture::TextureCount() const {
   std::lock_guard lock(slotsMutex_);
   return static_cast<size_t>(std::count_if(slots_.begin(), slots_.end(),
