@@ -1,6 +1,9 @@
 #include "status/SpriteCacheManager.h"
 
 #include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <exception>
 #include <utility>
 
@@ -11,6 +14,16 @@
 namespace mirel {
 
 namespace {
+
+// Hands the heap's free pages back to the system. A picture's pixels and textures are blocks of
+// a few hundred kilobytes that the allocator keeps for reuse once they are freed; after a page
+// with dozens of them is gone that would leave the process as large as it was while it showed
+// them.
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 // The failure kinds of a download, as logged after the address.
 const char* FailureKind(const HttpResponse& response) {
@@ -68,6 +81,11 @@ void SpriteCacheManager::Update() {
   // Pictures whose pages were destroyed since the last frame give up their textures (and, beyond
   // the budget for the next page, their place).
   cache.Sweep();
+  freedBytes_ += cache.TakeFreedBytes();
+  if (freedBytes_ >= kReturnFreedBytes) {
+    freedBytes_ = 0;
+    ReturnFreeMemory();
+  }
   if (imagePaths.empty()) return;
   int slot = -1;
   for (int i = 0; i < kLoadSlots; ++i) {

@@ -44,11 +44,12 @@ void SpriteMemoryCache::Trim() {
     if (!newest && (full || idle + size > ahead_ || total + size > budget_)) {
       full = true;
       bytes_ -= size;
+      freed_ += size;
       index_.erase(it->url);
       it = order_.erase(it);  // its textures go with it
       continue;
     }
-    if (it->picture) it->picture->ReleaseTextures();
+    if (it->picture && it->picture->ReleaseTextures() > 0) freed_ += size;
     idle += size;
     total += size;
     ++it;

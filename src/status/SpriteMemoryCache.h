@@ -17,6 +17,7 @@
 #include <list>
 #include <string>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/image/Picture.h"
 
@@ -35,6 +36,9 @@ class SpriteMemoryCache {
   void Store(const std::string& url, PicturePtr picture);
   // Drops the textures of pictures that fell idle and trims idle pictures to the budgets.
   void Sweep() { Trim(); }
+  // Pixel bytes given up (pictures dropped, and the textures of pictures that fell idle, counted
+  // at the picture's size) since the last call; for the owner to hand memory back to the system.
+  size_t TakeFreedBytes() { return std::exchange(freed_, 0); }
 
   size_t Count() const { return index_.size(); }
   size_t BytesHeld() const { return bytes_; }
@@ -55,6 +59,7 @@ class SpriteMemoryCache {
   size_t ahead_;
   size_t bytes_ = 0;
   size_t idle_ = 0;
+  size_t freed_ = 0;
   std::list<Entry> order_;  // most recently used first
   std::unordered_map<std::string, std::list<Entry>::iterator> index_;
 };

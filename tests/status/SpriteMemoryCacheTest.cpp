@@ -138,6 +138,9 @@ TEST(SpriteMemoryCacheTest, PicturesThatFallIdleBeyondThePageAheadAreDroppedWith
   EXPECT_TRUE(cache.Contains("d") && cache.Contains("c")) << "the most recently used stay";
   EXPECT_EQ(renderer.freed, 4) << "the two dropped and the two kept give up their textures";
   EXPECT_EQ(cache.IdleBytes(), 32u);
+  EXPECT_EQ(cache.TakeFreedBytes(), 64u) << "two pictures dropped and two textures given up";
+  cache.Sweep();
+  EXPECT_EQ(cache.TakeFreedBytes(), 0u) << "nothing more to give up";
 }
 
 TEST(SpriteMemoryCacheTest, FindGivesTheStoredPictureAndNullForAnUnknownAddress) {

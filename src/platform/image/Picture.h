@@ -69,7 +69,8 @@ class Picture {
   // Gives up every renderer's texture of this picture (a renderer that draws it again uploads it
   // again). For pictures kept in memory that nothing on screen shows any more. Call it on the
   // thread that draws, since the textures are freed here.
-  void ReleaseTextures() const;
+  // Returns how many textures went.
+  size_t ReleaseTextures() const;
 
  private:
   int width_ = 0;
