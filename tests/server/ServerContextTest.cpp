@@ -63,7 +63,7 @@ TEST_F(ServerContextTest, ExpiredTokensNoLongerAuthenticate) {
   UserId dave = Context().EnsureMember("13800000004", "dave");
   std::string token = Context().IssueToken(dave);
   ASSERT_EQ(Context().UserOfToken(token), dave);
-  Context().Data().Exec("UPDATE tokens SET created_at = created_at - ?", {ServerContext::kTokenLifetimeSeconds + 1});
+  Context().Data().Exec("UPDATE tokens SET created_at = created_at - ?", {Context().TokenLifetimeSeconds() + 1});
   EXPECT_FALSE(Context().UserOfToken(token).has_value());
   EXPECT_EQ(Get("/api/portal/v1/portableMusic/musicCount", token)["code"], 401);
 }
