@@ -78,8 +78,11 @@ std::string ServerContext::FileUrl(std::string_view relative) const {
 }
 
 std::optional<UserId> ServerContext::AuthenticatedUser(const httplib::Request& req) {
-  if (!req.has_header("Authorization")) return std::nullopt;
-  const std::string value = req.get_header_value("Authorization");
+  // The header's whole value: the library's get_header_value hands out a C string, which would
+  // end a value at a NUL and let "Bearer <token>\0…" pass as the token.
+  auto header = req.headers.find("Authorization");
+  if (header == req.headers.end()) return std::nullopt;
+  const std::string& value = header->second;
   constexpr std::string_view prefix = "Bearer ";
   if (value.size() <= prefix.size() || value.compare(0, prefix.size(), prefix) != 0) return std::nullopt;
   // A token is printable text: a header carrying control characters (a NUL, CR, LF) is refused
