@@ -177,8 +177,11 @@ std::optional<std::string> ResolvePlayTarget(ServerContext& ctx, std::string_vie
   // A full address of this server's files, or its path part, names the file itself.
   std::string_view relative = fileName;
   const std::string base = ctx.PublicBase() + "/files/";
+  const std::string mediaBase = ctx.FileUrl("");  // the media base, when replies name another host
   if (relative.substr(0, base.size()) == base) {
     relative.remove_prefix(base.size());
+  } else if (relative.substr(0, mediaBase.size()) == mediaBase) {
+    relative.remove_prefix(mediaBase.size());
   } else if (relative.substr(0, 7) == "/files/") {
     relative.remove_prefix(7);
   }
