@@ -20,6 +20,8 @@ set(CPACK_DEB_COMPONENT_INSTALL ON)
 set(CPACK_COMPONENTS_ALL server portal)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_COMPONENT_SERVER_DESCRIPTION "Mirel content server: the catalogue, members and user data over HTTP, on SQLite or PostgreSQL")
+set(CPACK_COMPONENT_PORTAL_DESCRIPTION "Mirel Portal: the media portal for AR glasses tethered to a phone")
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME "mirel-server")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION "net")
 # The demo media generator draws pictures and clips with ffmpeg from python3.
