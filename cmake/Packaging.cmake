@@ -25,7 +25,7 @@ set(CPACK_COMPONENT_PORTAL_DESCRIPTION "Mirel Portal: the media portal for AR gl
 set(CPACK_DEBIAN_SERVER_PACKAGE_NAME "mirel-server")
 set(CPACK_DEBIAN_SERVER_PACKAGE_SECTION "net")
 # The demo media generator draws pictures and clips with ffmpeg from python3.
-set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "python3, ffmpeg, postgresql-client")
+set(CPACK_DEBIAN_SERVER_PACKAGE_RECOMMENDS "python3, ffmpeg, fonts-noto-cjk, postgresql-client")
 set(CPACK_DEBIAN_PORTAL_PACKAGE_NAME "mirel-portal")
 set(CPACK_DEBIAN_PORTAL_PACKAGE_SECTION "video")
 set(CPACK_DEBIAN_PORTAL_PACKAGE_RECOMMENDS "fonts-noto-cjk, chromium-headless-shell")
