@@ -1,6 +1,6 @@
-// Two server replicas on one PostgreSQL database and one media place: whatever one of them
-// learns (codes, tries, signatures, tokens, user data) the other knows, and rules that must hold
-// once hold once across both.
+// Two server replicas on one store and one media place: whatever one of them learns (codes, tries,
+// signatures, tokens, user data) the other knows, and rules that must hold once hold once across
+// both. On PostgreSQL (a throw-away cluster), and on one SQLite file shared by the two.
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "PgCluster.h"
+#include "StoreBackends.h"
 #include "platform/log/Log.h"
 #include "server/App.h"
 #include "server/Signature.h"
@@ -31,19 +32,23 @@ int64_t NowMs() {
       .count();
 }
 
-class ReplicasTest : public ::testing::Test {
+class ReplicasTest : public ::testing::TestWithParam<Backend> {
  protected:
   void SetUp() override {
     std::string pattern = (std::filesystem::temp_directory_path() / "mirel-replicas-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
+    std::filesystem::create_directories(dir_ / "media");
+    if (GetParam() == Backend::Sqlite) {
+      database_ = (dir_ / "shared.db").string();
+      return;
+    }
     cluster_ = PgCluster::Start();
     if (!cluster_->Ready()) {
       if (!HasFailure()) GTEST_SKIP() << cluster_->Why();
       return;
     }
     database_ = cluster_->NewDatabase();
-    std::filesystem::create_directories(dir_ / "media");
   }
   void TearDown() override {
     for (auto& app : apps_)
@@ -143,7 +148,7 @@ class ReplicasTest : public ::testing::Test {
   int64_t stampOffset_ = 0;
 };
 
-TEST_F(ReplicasTest, ACodeAskedForOnOneOpensALoginOnTheOtherOnce) {
+TEST_P(ReplicasTest, ACodeAskedForOnOneOpensALoginOnTheOtherOnce) {
   StartBoth();
   const std::string code = AskCode(0, "13800138001");
   ASSERT_EQ(code.size(), 6u);
@@ -154,7 +159,7 @@ TEST_F(ReplicasTest, ACodeAskedForOnOneOpensALoginOnTheOtherOnce) {
   EXPECT_EQ(Message(Login(1, LoginBody("13800138001", code))), "请先获取验证码");
 }
 
-TEST_F(ReplicasTest, WrongTriesAndHourlyLimitsCountAcrossBoth) {
+TEST_P(ReplicasTest, WrongTriesAndHourlyLimitsCountAcrossBoth) {
   StartBoth();
   const std::string code = AskCode(0, "13800138002");
   ASSERT_EQ(code.size(), 6u);
@@ -171,7 +176,7 @@ TEST_F(ReplicasTest, WrongTriesAndHourlyLimitsCountAcrossBoth) {
   EXPECT_EQ(AskCode(0, "13800138002", &refused), "");
 }
 
-TEST_F(ReplicasTest, AReplayIsRefusedOnTheOtherAndAfterARestartWhileTwoLoginsInOneSecondPass) {
+TEST_P(ReplicasTest, AReplayIsRefusedOnTheOtherAndAfterARestartWhileTwoLoginsInOneSecondPass) {
   StartBoth();
   const int64_t second = NowMs() / 1000 * 1000;
   const std::string body = LoginBody("13800138003", "", second + 100);
@@ -184,7 +189,7 @@ TEST_F(ReplicasTest, AReplayIsRefusedOnTheOtherAndAfterARestartWhileTwoLoginsInO
   EXPECT_TRUE(Login(0, LoginBody("13800138003", "", second + 102))["data"].contains("access_token"));
 }
 
-TEST_F(ReplicasTest, ATokenFromOneWorksOnTheOtherAndAFavouriteSavedThereIsReadBack) {
+TEST_P(ReplicasTest, ATokenFromOneWorksOnTheOtherAndAFavouriteSavedThereIsReadBack) {
   StartBoth();
   Json login = Login(0, LoginBody("13800138004"));
   ASSERT_TRUE(login["data"].contains("access_token")) << login.dump();
@@ -198,7 +203,7 @@ TEST_F(ReplicasTest, ATokenFromOneWorksOnTheOtherAndAFavouriteSavedThereIsReadBa
   EXPECT_EQ(favourites["data"]["totalCount"], 1);
 }
 
-TEST_F(ReplicasTest, ConcurrentSongRequestsAndFirstLoginsGiveExactlyOneRow) {
+TEST_P(ReplicasTest, ConcurrentSongRequestsAndFirstLoginsGiveExactlyOneRow) {
   StartBoth();
   Json login = Login(0, LoginBody("13800138005"));
   ASSERT_TRUE(login["data"].contains("access_token"));
@@ -222,7 +227,7 @@ TEST_F(ReplicasTest, ConcurrentSongRequestsAndFirstLoginsGiveExactlyOneRow) {
   EXPECT_EQ(Count("SELECT COUNT(*) FROM members WHERE phone = '13800138099'"), 1);
 }
 
-TEST_F(ReplicasTest, TwoReplicasStartingAtOnceOnAnEmptyDatabaseLoadTheCatalogueOnceWithoutAnError) {
+TEST_P(ReplicasTest, TwoReplicasStartingAtOnceOnAnEmptyDatabaseLoadTheCatalogueOnceWithoutAnError) {
   LogCapture capture;
   apps_.resize(2);
   std::vector<std::thread> starting;
@@ -255,7 +260,7 @@ TEST_F(ReplicasTest, TwoReplicasStartingAtOnceOnAnEmptyDatabaseLoadTheCatalogueO
   EXPECT_EQ(a["data"]["data"][0]["name"], b["data"]["data"][0]["name"]);
 }
 
-TEST_F(ReplicasTest, BothServeTheSameRangedBytesOfTheSharedMediaAndTheStoredTexts) {
+TEST_P(ReplicasTest, BothServeTheSameRangedBytesOfTheSharedMediaAndTheStoredTexts) {
   StartBoth();
   std::string clip(4096, '\0');
   for (size_t i = 0; i < clip.size(); ++i) clip[i] = static_cast<char>(i * 7 + 3);
@@ -290,6 +295,8 @@ TEST_F(ReplicasTest, BothServeTheSameRangedBytesOfTheSharedMediaAndTheStoredText
   ASSERT_TRUE(part);
   EXPECT_EQ(part->body, clip.substr(100, 1000));
 }
+
+MIREL_ON_EVERY_STORE(ReplicasTest);
 
 }  // namespace
 }  // namespace mirel
