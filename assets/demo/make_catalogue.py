@@ -447,6 +447,16 @@ for n, (text, interval) in enumerate([("欢迎来到 Mirel 眼镜影院，滑动
                                       ("新歌上线：一起来唱《夏日微风》。", 5)], start=1):
     tables["messages"].append({"id": n, "content": text, "interval_time": interval, "sort": n})
 
+# The pictures of the karaoke catalogue's extra singers and songs (ktv_catalogue.json, written by
+# make_ktv_catalogue.py): each its own poster, drawn with its name.
+KTV_EXTRA = os.path.join(HERE, "ktv_catalogue.json")
+if os.path.exists(KTV_EXTRA):
+    with open(KTV_EXTRA, encoding="utf-8") as f:
+        extra = json.load(f)
+    for row in extra.get("singers", []) + extra.get("songs", []):
+        if not any(m["file"] == row["poster"] for m in media):
+            add_media(row["poster"], "poster", row["name"])
+
 with open(os.path.join(HERE, "catalogue.json"), "w", encoding="utf-8") as f:
     json.dump(tables, f, ensure_ascii=False, indent=1)
     f.write("\n")
