@@ -5,6 +5,7 @@
 #include "core/SDKManager.h"
 #include "input/MirelRaycaster.h"
 #include "platform/log/Log.h"
+#include "platform/log/TimeText.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/VideoSurface.h"
 #include "platform/scene/Node.h"
@@ -269,6 +270,7 @@ void UI_MoviePanel::OnNextClick() {
   currentIndex += 1;
   if (RecordEvent) RecordEvent(m_Film, currentIndex, player->ProcessString());
   SetTitle();
+  StampDirectAddress();
   SetStartTime(m_Film->Id, currentIndex);
   const bool last = EpisodeCount() == currentIndex + 1;
   const Data_FilmContent& episode = *m_Film->M_Contents[static_cast<size_t>(currentIndex)];
@@ -296,6 +298,7 @@ void UI_MoviePanel::OnFilmItemClick(const std::shared_ptr<Data_FilmContent>& con
   if (!m_Film || !HasEpisode(content->M_Index)) return;
   currentIndex = content->M_Index;
   if (RecordEvent) RecordEvent(m_Film, content->M_Index, player->ProcessString());
+  StampDirectAddress();
   SetStartTime(m_Film->Id, currentIndex);
   SetTitle();
   const bool last = EpisodeCount() == currentIndex + 1;
@@ -307,6 +310,12 @@ void UI_MoviePanel::OnFilmItemClick(const std::shared_ptr<Data_FilmContent>& con
 }
 
 // ---- records -------------------------------------------------------------------------------
+
+void UI_MoviePanel::StampDirectAddress() {
+  // A direct address is taken the moment the episode starts: its play record carries that time
+  // (a looked-up address keeps the time the detail page asked the host).
+  if (m_Film && m_Film->channelType == "2") m_Film->getUrlTime = TimeText::LocalDateTime(Now());
+}
 
 void UI_MoviePanel::SaveUserRecord(float cTime) {
   if (!m_Film || !HasEpisode(currentIndex)) return;

@@ -9,6 +9,7 @@
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 
 #include "platform/engine/Engine.h"
 #include "platform/media/BrowserProcess.h"
@@ -28,6 +29,7 @@ namespace {
 
 struct Events {
   std::vector<std::string> plays, stops;  // serials
+  std::vector<std::string> playTimes;     // the start times the play events carry
   std::vector<int> records;               // RecordEvent episode indexes
   int requests = 0;
   bool lastSingle = false;
@@ -51,8 +53,9 @@ class MovieScreen : public MediaServerSuite {
       events_.lastSingle = single;
       done(hostAnswer_ ? hostAnswer_(index) : std::nullopt);
     };
-    panel_->host.onFilmPlayEvent = [this](const std::string&, const std::string&, const std::string& s) {
+    panel_->host.onFilmPlayEvent = [this](const std::string&, const std::string& startTime, const std::string& s) {
       events_.plays.push_back(s);
+      events_.playTimes.push_back(startTime);
     };
     panel_->host.onFilmStopEvent = [this](const std::string&, const std::string&, const std::string& s,
                                           const std::string&) { events_.stops.push_back(s); };
@@ -132,6 +135,9 @@ TEST_F(MovieScreen, NextOnTheLastButOneRecordsAndHidesNext) {
   EXPECT_EQ(events_.records, std::vector<int>{2});
   EXPECT_EQ(events_.stops, std::vector<std::string>{"2"});
   EXPECT_EQ(events_.plays, std::vector<std::string>{"3"});
+  ASSERT_EQ(events_.playTimes.size(), 1u);
+  EXPECT_TRUE(std::regex_match(events_.playTimes[0], std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")))
+      << "the play record of a direct address starts at a time: " << events_.playTimes[0];
   ASSERT_TRUE(records_.GetRecordById("rec_t"));
   EXPECT_EQ(*records_.GetRecordById("rec_t"), 1) << "the episode left is stored";
   panel_->OnNextClick();  // nothing after the last
@@ -165,8 +171,17 @@ TEST_F(MovieScreen, ChoosingThePlayingEpisodeResumesWithNoNewAddress) {
   EXPECT_TRUE(list->Shown());
   EXPECT_TRUE(panel_->LockReturn);
   EXPECT_EQ(list->ItemCount(), 3);
+  // The dialog's shade covers the whole screen over the video and its controls (the title bar
+  // with the playing episode's name too), under the dialog.
+  Node* dim = list->dim.Get();
+  ASSERT_NE(dim, nullptr);
+  EXPECT_TRUE(dim->ActiveInHierarchy());
+  EXPECT_GT(dim->GetSiblingIndex(), Player().GetNode().GetSiblingIndex());
+  EXPECT_LT(dim->GetSiblingIndex(), list->GetNode().GetSiblingIndex());
+  EXPECT_EQ(dim->WorldRect(), panel_->GetNode().WorldRect()) << "the whole screen";
   ASSERT_TRUE(list->ClickEpisode(0));
   EXPECT_FALSE(list->Shown());
+  EXPECT_FALSE(dim->ActiveSelf()) << "the shade goes with the dialog";
   EXPECT_FALSE(panel_->LockReturn);
   EXPECT_FALSE(Player().LockRay) << "playing again";
   EXPECT_EQ(events_.requests, 1) << "no new address";
