@@ -166,7 +166,7 @@ void UI_MoviePanel::RequestUrl(int index, bool last) {
                      if (!address || address->empty()) {
                        Log::Error("movie screen: the host found no playable address for {}",
                                   panel->m_Film ? panel->m_Film->Id : std::string("?"));
-                       panel->ShowMessage("获取播放地址失败,请稍后再试");
+                       panel->ShowMessage("获取播放地址失败，请稍后再试");
                        return;
                      }
                      try {

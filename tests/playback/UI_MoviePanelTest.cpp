@@ -216,16 +216,18 @@ TEST_F(MovieScreen, AddressesThatCannotBePlayedShowAMessageAndKeepTheScreenOpen)
   struct Case {
     const char* what;
     std::function<void()> play;
+    const char* message;
   };
   const Case cases[] = {
-      {"a refused address", [&] { panel_->PlayUrl("ftp://127.0.0.1/film.mp4"); }},
-      {"no media at all", [&] { panel_->PlayUrl(server_->Url("notes.txt")); }},
-      {"a missing file", [&] { panel_->PlayUrl(server_->Url("watch/none.mp4")); }},
+      {"a refused address", [&] { panel_->PlayUrl("ftp://127.0.0.1/film.mp4"); }, "该视频暂时无法播放"},
+      {"no media at all", [&] { panel_->PlayUrl(server_->Url("notes.txt")); }, "该视频暂时无法播放"},
+      {"a missing file", [&] { panel_->PlayUrl(server_->Url("watch/none.mp4")); }, "该视频暂时无法播放"},
       {"a failed address lookup",
        [&] {
          hostAnswer_ = nullptr;
          panel_->PlayFilm(Film("1", {"a", "b"}), 0, Recorder());
-       }},
+       },
+       "获取播放地址失败，请稍后再试"},
   };
   Enter();
   for (const Case& c : cases) {
@@ -234,6 +236,7 @@ TEST_F(MovieScreen, AddressesThatCannotBePlayedShowAMessageAndKeepTheScreenOpen)
     c.play();
     EXPECT_TRUE(Until([&] { return !panel_->MessageShown().empty(); }, 20)) << c.what;
     EXPECT_TRUE(Shown(panel_->messageBox)) << c.what;
+    EXPECT_EQ(panel_->MessageShown(), c.message) << c.what;
     EXPECT_TRUE(panel_->GetNode().ActiveSelf()) << c.what;
     EXPECT_TRUE(Shown(NodeRef(&Player().GetNode()))) << c.what;
   }
