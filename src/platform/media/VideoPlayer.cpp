@@ -28,13 +28,17 @@ enum Watched : uint64_t {
   kOutputDrops,
 };
 
-bool PlayableScheme(const std::string& url) {
+// Addresses from outside (the content server, the host) are played over http(s) only: a file
+// path, file://, or one of libmpv's own schemes (lavfi://, av://, memory://, edl://...) could make
+// the player open a FIFO, a device or a file of this machine on a reply's word.
+bool PlayableAddress(const std::string& url) {
+  if (url.find_first_of(std::string("\0\r\n", 3)) != std::string::npos) return false;
   const size_t colon = url.find("://");
-  if (colon == std::string::npos) return url.find('\0') == std::string::npos;  // a file path
+  if (colon == std::string::npos || colon + 3 >= url.size()) return false;
   std::string scheme = url.substr(0, colon);
   std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return scheme == "http" || scheme == "https" || scheme == "file";
+  return scheme == "http" || scheme == "https";
 }
 
 double NodeDouble(const mpv_node& node) {
@@ -158,17 +162,28 @@ void VideoPlayer::ResetMediaState() {
 
 bool VideoPlayer::OpenMedia(const std::string& url, bool autoPlay) {
   if (Refuse("open a media")) return false;
-  if (url.empty() || !PlayableScheme(url)) {
-    Log::Error("video player: refused to open {:?}: not a file or an http(s) address", url);
+  if (!PlayableAddress(url)) {
+    Log::Error("video player: refused to open {:?}: only http(s) addresses are played", url);
     return false;
   }
-  path_ = url;
+  Load(url, autoPlay);
+  return true;
+}
+
+bool VideoPlayer::OpenLocalFile(const LocalMediaFile& file, bool autoPlay) {
+  if (Refuse("open a media")) return false;
+  // An absolute path: libmpv takes it as a file, never as one of its schemes.
+  Load(file.Path().string(), autoPlay);
+  return true;
+}
+
+void VideoPlayer::Load(const std::string& target, bool autoPlay) {
+  path_ = target;
   error_.clear();
   ResetMediaState();
   paused_ = !autoPlay;
   SetFlag("pause", !autoPlay);
-  Command({"loadfile", url.c_str(), "replace"});
-  return true;
+  Command({"loadfile", target.c_str(), "replace"});
 }
 
 void VideoPlayer::Play() {

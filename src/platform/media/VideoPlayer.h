@@ -1,6 +1,6 @@
 #pragma once
-// The video player: libmpv playing a file or an http(s) address (plain media files and HLS
-// playlists), its pictures drawn by libmpv's software renderer into a Picture the scene shows
+// The video player: libmpv playing an http(s) address or a local file of the portal's own (plain
+// media files and HLS playlists), its pictures drawn by libmpv's software renderer into a Picture the scene shows
 // (through a VideoSurface on an Image), its sound through libmpv's own audio output.
 //
 // Threading. Every call is made on the main thread and none blocks it: commands go to libmpv
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/media/FrameSource.h"
+#include "platform/media/LocalMediaFile.h"
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -65,10 +66,13 @@ class VideoPlayer : public FrameSource {
   // and ErrorText() says why.
   bool Ready() const { return mpv_ != nullptr && render_ != nullptr; }
 
-  // Opens a file path or an http(s) address, replacing what was open; with `autoPlay` it plays
-  // as soon as it has loaded, else it waits paused on its first frame. An empty address, or one
-  // of another scheme than file, http or https, is refused (false) and changes nothing.
+  // Opens an http(s) address, replacing what was open; with `autoPlay` it plays as soon as it has
+  // loaded, else it waits paused on its first frame. Anything else (an empty address, a file
+  // path, file://, another scheme) is refused (false) and changes nothing: addresses come from
+  // the content server, and a reply must not make the player open a file of this machine.
   bool OpenMedia(const std::string& url, bool autoPlay = true);
+  // Opens a local file the portal resolved itself inside a folder of its own (LocalMediaFile).
+  bool OpenLocalFile(const LocalMediaFile& file, bool autoPlay = true);
   void Play();
   void Pause();
   // Pauses and keeps the media open where it is.
@@ -116,6 +120,7 @@ class VideoPlayer : public FrameSource {
   static void OpaqueRgb0(uint8_t* pixels, size_t count);
 
  private:
+  void Load(const std::string& target, bool autoPlay);
   void HandleEvent(const mpv_event& event);
   void Emit(MediaPlayerEvent event, int code = 0);
   void DrawFrame();

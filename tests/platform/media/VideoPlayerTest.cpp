@@ -11,8 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "MediaServer.h"
 #include "platform/log/Log.h"
+#include "support/TempFolder.h"
 
 namespace mirel {
 namespace {
@@ -151,8 +156,8 @@ TEST_F(VideoPlayerTest, AnAddressThatCannotBePlayedGivesAnError) {
       {server_->Url("watch/missing.mp4"), true},
       {server_->Url("notes.txt"), true},
       {"http://127.0.0.1:1/nothing.mp4", true},
-      {"", false},
-      {"ftp://127.0.0.1/a.mp4", false},
+      // Served over http, but its segment names a file of this machine: not read.
+      {server_->Url("evil/local.m3u8"), true},
   };
   for (const Case& c : cases) {
     events_.clear();
@@ -173,6 +178,90 @@ TEST_F(VideoPlayerTest, AnAddressThatCannotBePlayedGivesAnError) {
   // The player still plays what comes next.
   ASSERT_TRUE(OpenAndShow(server_->Url("watch/test.mp4")));
   EXPECT_TRUE(player_.ErrorText().empty());
+}
+
+TEST(VideoPlayerAddressTest, OnlyHttpAddressesAreOpenedAndARefusalChangesNothing) {
+  VideoPlayer player(VideoPlayerOptions{.audio = false});
+  ASSERT_TRUE(player.Ready()) << player.ErrorText();
+  const std::string playing = "http://127.0.0.1:1/playing.mp4";
+  ASSERT_TRUE(player.OpenMedia(playing, /*autoPlay=*/false));
+  struct Case {
+    const char* url;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:1/a.mp4", true},
+      {"HTTPS://127.0.0.1:1/a.m3u8", true},
+      {"file:///dev/zero", false},
+      {"FILE:///etc/passwd", false},
+      {"/dev/zero", false},
+      {"/tmp/a.fifo", false},
+      {"clips/a.mp4", false},
+      {"lavfi://sine", false},
+      {"av://lavfi:sine", false},
+      {"memory://abc", false},
+      {"edl://%10%/dev/zero", false},
+      {"ftp://127.0.0.1/a.mp4", false},
+      {"http://", false},
+      {"http://127.0.0.1:1/a\n.mp4", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    const std::string before = player.MediaPath();
+    EXPECT_EQ(player.OpenMedia(c.url), c.accepted) << c.url;
+    if (c.accepted) {
+      EXPECT_EQ(player.MediaPath(), c.url) << c.url;
+    } else {
+      EXPECT_EQ(player.MediaPath(), before) << c.url;
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "refused")) << c.url;
+    }
+  }
+}
+
+TEST_F(VideoPlayerTest, ALocalFileIsOpenedOnlyWhenResolvedInsideTheFolderAndRegular) {
+  TempFolder outside;
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const auto root = folder.Path();
+  std::filesystem::create_directories(root / "File" / "deeper");
+  std::filesystem::copy_file(server_->Application().Context().MediaDir() / "watch" / "test.mp4",
+                             root / "File" / "clip.mp4");
+  ASSERT_EQ(mkfifo((root / "File" / "pipe.mp4").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", root / "File" / "zero.mp4");
+  std::ofstream(outside.Path() / "secret.mp4") << "outside";
+  std::filesystem::create_symlink(outside.Path() / "secret.mp4", root / "File" / "away.mp4");
+  std::filesystem::create_symlink(root / "File" / "clip.mp4", root / "File" / "inner.mp4");
+
+  struct Case {
+    const char* name;
+    bool resolved;
+  };
+  const Case cases[] = {
+      {"File/clip.mp4", true},
+      {"File/inner.mp4", true},   // a link that stays inside
+      {"File/pipe.mp4", false},   // a FIFO would hold the player open
+      {"File/zero.mp4", false},   // a device behind a link
+      {"File/away.mp4", false},   // a link out of the folder
+      {"File/deeper", false},     // a folder
+      {"File/missing.mp4", false},
+      {"../clip.mp4", false},
+      {"/dev/zero", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    const auto file = LocalMediaFile::Resolve(root, c.name);
+    EXPECT_EQ(file.Ok(), c.resolved) << c.name << ": " << file.Error();
+    if (file) {
+      EXPECT_EQ(file.Value().Path(), std::filesystem::canonical(root / "File" / "clip.mp4")) << c.name;
+    }
+  }
+
+  const auto clip = LocalMediaFile::Resolve(root, "File/clip.mp4");
+  ASSERT_TRUE(clip) << clip.Error();
+  ASSERT_TRUE(player_.OpenLocalFile(clip.Value()));
+  ASSERT_TRUE(Until([&] { return player_.HasMediaInfo() && player_.Frame() != nullptr; })) << player_.ErrorText();
+  EXPECT_NEAR(player_.DurationSeconds(), 6.0, 0.2);
 }
 
 TEST(VideoPlayerSizeTest, PicturesFitTheBoxWithTheirAspectAndEvenSizes) {
