@@ -82,6 +82,14 @@ VideoPlayer::VideoPlayer(VideoPlayerOptions options) : options_(options) {
   option("audio-display", "no");
   option("ao", options_.audio ? "pulse,alsa,null" : "null");
   option("network-timeout", "10");
+  // A bounded cache: by default libmpv keeps 150 MB ahead and 50 MB behind and lends the unused
+  // room ahead to what lies behind, so an endless live stream (little to read ahead) fills
+  // 200 MB of memory with what it has played.
+  const std::string ahead = std::to_string(std::max(1, options_.cacheMb)) + "MiB";
+  const std::string behind = std::to_string(std::max(0, options_.backCacheMb)) + "MiB";
+  option("demuxer-max-bytes", ahead.c_str());
+  option("demuxer-max-back-bytes", behind.c_str());
+  option("demuxer-donate-buffer", "no");
   // Starts playback without waiting out a frame or two of display timing: the first picture of
   // a local file comes about 150 ms sooner.
   option("video-latency-hacks", "yes");
@@ -156,6 +164,7 @@ void VideoPlayer::ResetMediaState() {
   finished_ = false;
   seekable_ = false;
   cacheRanges_.clear();
+  cacheBytes_ = {};
   videoWidth_ = 0;
   videoHeight_ = 0;
 }
@@ -358,8 +367,12 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
           break;
         case kCacheState: {
           cacheRanges_.clear();
+          cacheBytes_ = {};
           if (!has) break;
           const auto& node = *static_cast<mpv_node*>(property->data);
+          if (const mpv_node* ahead = MapMember(node, "fw-bytes")) cacheBytes_.ahead = static_cast<int64_t>(NodeDouble(*ahead));
+          if (const mpv_node* total = MapMember(node, "total-bytes"))
+            cacheBytes_.total = static_cast<int64_t>(NodeDouble(*total));
           const mpv_node* ranges = MapMember(node, "seekable-ranges");
           if (!ranges || ranges->format != MPV_FORMAT_NODE_ARRAY || !ranges->u.list) break;
           for (int i = 0; i < ranges->u.list->num; ++i) {

@@ -50,6 +50,17 @@ struct VideoPlayerOptions {
   // The largest picture drawn; bigger videos are drawn scaled down into this box.
   int maxWidth = 1920;
   int maxHeight = 1080;
+  // Bounds of libmpv's demuxer cache in MB: what is read ahead of the playing position, and what
+  // is kept behind it for seeking back (a live stream that never ends stays within the two; the
+  // room one does not use is not lent to the other).
+  int cacheMb = 64;
+  int backCacheMb = 16;
+};
+
+// What libmpv's demuxer holds now, in bytes: ahead of the playing position, and in all.
+struct MediaCacheBytes {
+  int64_t ahead = 0;
+  int64_t total = 0;
 };
 
 class VideoPlayer : public FrameSource {
@@ -96,6 +107,8 @@ class VideoPlayer : public FrameSource {
   bool IsPlaying() const { return !path_.empty() && loaded_ && !paused_ && !finished_; }
   bool IsPaused() const { return path_.empty() || paused_ || finished_; }
   bool IsFinished() const { return finished_; }
+  // The demuxer cache's fill (zeros when nothing is open).
+  MediaCacheBytes CacheBytes() const { return path_.empty() ? MediaCacheBytes{} : cacheBytes_; }
   float PlaybackRate() const { return rate_; }
   const std::string& ErrorText() const { return error_; }
 
@@ -148,6 +161,7 @@ class VideoPlayer : public FrameSource {
   int videoWidth_ = 0;
   int videoHeight_ = 0;
   std::vector<MediaTimeRange> cacheRanges_;
+  MediaCacheBytes cacheBytes_;
   int64_t dropped_ = 0;
   int64_t decoderDropped_ = 0;
   int64_t outputDropped_ = 0;
