@@ -403,7 +403,8 @@ void UI_MoviePanel::OnDelCollectResult(bool result, const std::string& info) {
 // ---- web page films ------------------------------------------------------------------------
 
 WebView* UI_MoviePanel::Web() {
-  if (!web && MediaDevices::Instance) web = &MediaDevices::Instance->Web();
+  // Through the devices each time: a browser that died is started afresh there.
+  if (MediaDevices::Instance) web = &MediaDevices::Instance->Web();
   return web;
 }
 
@@ -428,13 +429,21 @@ void UI_MoviePanel::WebViewOpen(const std::string& url) {
   }
   if (Node* w = CanvasWeb.Get())
     if (auto* surface = w->GetComponent<VideoSurface>()) surface->SetSource(view);
+  // A browser that dies under the page says so on the screen; return still leaves it, and the
+  // next web film starts a fresh browser.
+  Weak<UI_MoviePanel> self(this);
+  view->OnFailure([self](const std::string& text) {
+    UI_MoviePanel* p = self.Get();
+    if (!p || !p->webMode_) return;
+    Log::Error("movie screen: the web page \"{}\" is gone: {}", p->webViewURL, text);
+    p->ShowMessage(text);
+  });
   view->SetUserAgent(kWebUserAgent);
   if (view->IsInitialised()) {
     LoadWeb();
   } else {
     // Loads asked for before the browser is up are kept and sent in order once it is.
     LoadWeb();
-    Weak<UI_MoviePanel> self(this);
     view->OnInitialised([self] {
       if (UI_MoviePanel* p = self.Get()) p->OnIniWebView();
     });

@@ -5,6 +5,7 @@
 #include "playback/UI_MoviePanel.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
@@ -332,6 +333,40 @@ TEST_F(MovieScreen, AWebPageFilmShowsThePageWithOurAgentAndLeavesItBlank) {
   EXPECT_FALSE(find("leave", opened).is_null()) << "the page was not blanked";
   EXPECT_FALSE(panel_->WebShown());
   EXPECT_TRUE(Shown(panel_->CanvasVideo)) << "the next film starts on the video surface";
+}
+
+TEST_F(MovieScreen, ABrowserThatDiesShowsItsMessageAndTheNextWebFilmStartsAFreshOne) {
+  if (BrowserProcess::FindBrowser().empty()) GTEST_SKIP() << "chromium-headless-shell is not installed";
+  auto opens = [] {
+    httplib::Client client("127.0.0.1", server_->Application().Port());
+    auto res = client.Get("/index/reports");
+    size_t count = 0;
+    if (!res || res->status != 200) return count;
+    for (const auto& r : nlohmann::json::parse(res->body, nullptr, false))
+      if (r.is_object() && r.value("kind", std::string()) == "open") ++count;
+    return count;
+  };
+  const std::string page = server_->Base() + "/index?video=film_web_01";
+  size_t before = opens();
+  panel_->WebViewOpen(page);
+  Enter();
+  ASSERT_TRUE(Until([&] { return opens() > before; }, 20)) << "the page never loaded";
+  const pid_t first = media_.Web().Browser()->Pid();
+
+  kill(first, SIGKILL);  // the browser dies under the page
+  ASSERT_TRUE(Until([&] { return panel_->MessageShown() == "网页播放器已退出"; }, 20)) << panel_->MessageShown();
+  EXPECT_TRUE(Shown(panel_->messageBox));
+  EXPECT_TRUE(panel_->WebShown()) << "the screen stays until the wearer leaves it";
+
+  panel_->OnExit();  // return leaves it as ever
+  EXPECT_FALSE(panel_->WebShown());
+  before = opens();
+  panel_->WebViewOpen(page);
+  Enter();
+  ASSERT_TRUE(Until([&] { return opens() > before; }, 20)) << "the next web film did not load";
+  EXPECT_NE(media_.Web().Browser()->Pid(), first);
+  EXPECT_TRUE(media_.Web().ErrorText().empty()) << media_.Web().ErrorText();
+  panel_->OnExit();
 }
 
 }  // namespace
