@@ -171,6 +171,10 @@ int Portal::Run(Settings s) {
     options.avatar = s.avatarLimits;
     options.playSound = [&sounds](std::string_view clip, float volume) { sounds.Play(clip, volume); };
     options.videoSound = s.sound && !s.headless;
+    options.videoCacheMb = s.videoCacheMb;
+    options.videoBackCacheMb = s.videoBackCacheMb;
+    options.web.user = s.webViewUser;
+    options.web.memoryMb = s.webViewMemoryMb;
     app = std::make_unique<PortalApp>(engine, folder.Value(), std::move(options));
   }
 
