@@ -351,8 +351,9 @@ TEST_F(WebViewTest, TheBrowserRunsSandboxedAsItsOwnUserAndItsProfileGoesWithIt) 
     EXPECT_EQ(info.st_uid, BrowserUid());
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 
+    const size_t before = Reports().size();
     web.LoadUrl(server_->Base() + "/index?video=film_web_01");
-    ASSERT_FALSE(WaitReport(web, "open").is_null()) << "the page never loaded";
+    ASSERT_FALSE(WaitReport(web, "open", before).is_null()) << "the page never loaded";
     if (!web.Browser()->Sandboxed()) {
       GTEST_SKIP() << "this machine gives no user namespaces: the browser runs without its sandbox";
     }
@@ -361,13 +362,18 @@ TEST_F(WebViewTest, TheBrowserRunsSandboxedAsItsOwnUserAndItsProfileGoesWithIt) 
     // of its own: the sandbox is up.
     char ours[128] = {};
     ASSERT_GT(readlink("/proc/self/ns/user", ours, sizeof ours - 1), 0);
+    auto sandboxedProcesses = [&] {
+      int count = 0;
+      for (pid_t child : Descendants(pid)) {
+        EXPECT_EQ(ProcessUid(child), static_cast<long>(BrowserUid())) << ProcFile(child, "cmdline");
+        char theirs[128] = {};
+        if (readlink(("/proc/" + std::to_string(child) + "/ns/user").c_str(), theirs, sizeof theirs - 1) <= 0) continue;
+        if (std::string(theirs) != ours) ++count;
+      }
+      return count;
+    };
     int renderers = 0;
-    for (pid_t child : Descendants(pid)) {
-      EXPECT_EQ(ProcessUid(child), static_cast<long>(BrowserUid())) << ProcFile(child, "cmdline");
-      char theirs[128] = {};
-      if (readlink(("/proc/" + std::to_string(child) + "/ns/user").c_str(), theirs, sizeof theirs - 1) <= 0) continue;
-      if (std::string(theirs) != ours) ++renderers;
-    }
+    PumpUntil([&] { web.Pump(); }, [&] { return (renderers = sandboxedProcesses()) > 0; }, 20);
     EXPECT_GT(renderers, 0);
   }
   EXPECT_FALSE(std::filesystem::exists(profile)) << "the profile outlived its run";
