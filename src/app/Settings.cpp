@@ -35,12 +35,12 @@ class Reader {
         {"image_cache", {"memory_mb", "disk_mb", "max_picture_width", "max_picture_height", "max_picture_megapixels"}},
         {"http", {"total_timeout_s"}},
         {"web_view", {"user", "memory_mb"}},
-        {"video", {"cache_mb", "back_cache_mb"}},
+        {"player", {"cache_mb", "back_cache_mb"}},
         {"avatar", {"max_kb", "max_nodes", "max_depth", "max_pictures", "max_picture_side"}},
     };
     for (auto&& [key, node] : root_) {
       auto section = kKnown.find(key.str());
-      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, weather, login, image_cache, http, avatar, web_view, video)");
+      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, weather, login, image_cache, http, avatar, web_view, player)");
       const toml::table* table = node.as_table();
       if (!table) Error(std::string(key.str()), "", "expected a [section]");
       for (auto&& [k, v] : *table)
@@ -113,8 +113,8 @@ class Reader {
       s.webViewUser = *v;
     }
     if (auto v = Int("web_view", "memory_mb", 256, 65536)) s.webViewMemoryMb = static_cast<int>(*v);
-    if (auto v = Int("video", "cache_mb", 1, 4096)) s.videoCacheMb = static_cast<int>(*v);
-    if (auto v = Int("video", "back_cache_mb", 0, 4096)) s.videoBackCacheMb = static_cast<int>(*v);
+    if (auto v = Int("player", "cache_mb", 1, 4096)) s.videoCacheMb = static_cast<int>(*v);
+    if (auto v = Int("player", "back_cache_mb", 0, 4096)) s.videoBackCacheMb = static_cast<int>(*v);
     if (auto v = Int("avatar", "max_kb", 1, 1048576)) s.avatarLimits.maxBytes = static_cast<size_t>(*v) << 10;
     if (auto v = Int("avatar", "max_nodes", 1, 1000000)) s.avatarLimits.maxNodes = static_cast<int>(*v);
     if (auto v = Int("avatar", "max_depth", 1, 256)) s.avatarLimits.maxDepth = static_cast<int>(*v);

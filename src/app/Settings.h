@@ -53,7 +53,7 @@ struct Settings {
   // and the cap of each of its processes' writable memory (MB).
   std::string webViewUser = "nobody";
   int webViewMemoryMb = 1024;
-  // [video]: the player's demuxer cache ahead of and behind the playing position (MB).
+  // [player]: the player's demuxer cache ahead of and behind the playing position (MB).
   int videoCacheMb = 64;
   int videoBackCacheMb = 16;
   // [http] total_timeout_s: no request lasts longer.

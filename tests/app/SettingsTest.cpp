@@ -165,7 +165,7 @@ TEST(SettingsFile, TheWeatherProviderAndTheHostsLoginTimeAreSettings) {
 
 TEST(SettingsFile, TheBrowserAndPlayerBoundsAreReadAndChecked) {
   Settings s;
-  auto err = SettingsFile::Apply("[web_view]\nuser = \"mirel-web\"\nmemory_mb = 768\n[video]\ncache_mb = 32\nback_cache_mb = 8\n",
+  auto err = SettingsFile::Apply("[web_view]\nuser = \"mirel-web\"\nmemory_mb = 768\n[player]\ncache_mb = 32\nback_cache_mb = 8\n",
                                  "t.toml", "/tmp", s);
   ASSERT_FALSE(err) << *err;
   EXPECT_EQ(s.webViewUser, "mirel-web");
@@ -176,8 +176,8 @@ TEST(SettingsFile, TheBrowserAndPlayerBoundsAreReadAndChecked) {
       {"[web_view]\nuser = \"root\"", "[web_view] user"},
       {"[web_view]\nuser = \"\"", "[web_view] user"},
       {"[web_view]\nmemory_mb = 16", "[web_view] memory_mb"},
-      {"[video]\ncache_mb = 0", "[video] cache_mb"},
-      {"[video]\nback_cache_mb = -1", "[video] back_cache_mb"},
+      {"[player]\ncache_mb = 0", "[player] cache_mb"},
+      {"[player]\nback_cache_mb = -1", "[player] back_cache_mb"},
   };
   for (const auto& [toml, where] : bad) {
     Settings t;
