@@ -471,6 +471,11 @@ void UI_MoviePanel::OnEnter() {
   GetNode().localRotation = {0, 0, 0};
   BindControls();
   if (webMode_ || (UIManager::Instance && UIManager::Instance->isWebView)) {
+    // The page beneath may have blanked the shared web view as it was hidden (the film detail
+    // page does, after this screen asked for its page): the page is asked for again.
+    if (WebView* view = web; webMode_ && view && view->ErrorText().empty() && !webViewURL.empty() &&
+                             view->RequestedUrl() != webViewURL)
+      LoadWeb();
     if (MirelRaycaster* ray = MirelRaycaster::Instance) {
       ray->IsLockScreen = false;
       ray->ShowORHideNewCursor(true);

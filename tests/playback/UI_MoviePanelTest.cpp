@@ -369,5 +369,17 @@ TEST_F(MovieScreen, ABrowserThatDiesShowsItsMessageAndTheNextWebFilmStartsAFresh
   panel_->OnExit();
 }
 
+TEST_F(MovieScreen, AWebPageBlankedByThePageBeneathAsItHidIsAskedForAgainOnEntering) {
+  if (BrowserProcess::FindBrowser().empty()) GTEST_SKIP() << "chromium-headless-shell is not installed";
+  const std::string page = server_->Base() + "/index?video=film_web_01";
+  panel_->WebViewOpen(page);
+  // The film detail page, hidden as the movie screen comes up, blanks the shared web view.
+  media_.Web().LoadUrl("about:blank");
+  Enter();
+  EXPECT_EQ(media_.Web().RequestedUrl(), page);
+  EXPECT_TRUE(Until([&] { return media_.Web().PageUrl() == page; }, 20)) << media_.Web().PageUrl();
+  panel_->OnExit();
+}
+
 }  // namespace
 }  // namespace mirel
