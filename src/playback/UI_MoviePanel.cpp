@@ -427,8 +427,13 @@ void UI_MoviePanel::WebViewOpen(const std::string& url) {
     ShowMessage(view && !view->ErrorText().empty() ? view->ErrorText() : "网页播放器不可用");
     return;
   }
-  if (Node* w = CanvasWeb.Get())
-    if (auto* surface = w->GetComponent<VideoSurface>()) surface->SetSource(view);
+  // The surface may not exist yet: a page opened before this screen was first shown comes
+  // before its Awake.
+  if (Node* w = CanvasWeb.Get()) {
+    auto* surface = w->GetComponent<VideoSurface>();
+    if (!surface) surface = w->AddComponent<VideoSurface>();
+    surface->SetSource(view);
+  }
   // A browser that dies under the page says so on the screen; return still leaves it, and the
   // next web film starts a fresh browser.
   Weak<UI_MoviePanel> self(this);

@@ -369,7 +369,9 @@ TEST_F(MovieScreen, ABrowserThatDiesShowsItsMessageAndTheNextWebFilmStartsAFresh
   panel_->OnExit();
 }
 
-TEST_F(MovieScreen, AWebPageBlankedByThePageBeneathAsItHidIsAskedForAgainOnEntering) {
+// The film detail page's way to the movie screen: its page is opened before the screen has first
+// been shown, and the detail page blanks the shared web view as it hides.
+TEST_F(MovieScreen, AWebPageBlankedByThePageBeneathAsItHidIsAskedForAgainAndShownOnEntering) {
   if (BrowserProcess::FindBrowser().empty()) GTEST_SKIP() << "chromium-headless-shell is not installed";
   const std::string page = server_->Base() + "/index?video=film_web_01";
   panel_->WebViewOpen(page);
@@ -378,6 +380,12 @@ TEST_F(MovieScreen, AWebPageBlankedByThePageBeneathAsItHidIsAskedForAgainOnEnter
   Enter();
   EXPECT_EQ(media_.Web().RequestedUrl(), page);
   EXPECT_TRUE(Until([&] { return media_.Web().PageUrl() == page; }, 20)) << media_.Web().PageUrl();
+  // The screen shows the page's frames.
+  Image* screen = panel_->CanvasWeb.Get() ? panel_->CanvasWeb.Get()->GetComponent<Image>() : nullptr;
+  ASSERT_NE(screen, nullptr);
+  const uint64_t loaded = media_.Web().FrameSerial();
+  EXPECT_TRUE(Until([&] { return media_.Web().FrameSerial() > loaded + 2 && screen->sprite == media_.Web().Frame(); }, 20))
+      << "the screen shows no page (" << media_.Web().FrameSerial() - loaded << " frames came)";
   panel_->OnExit();
 }
 

@@ -33,6 +33,7 @@ void WebView::Reset() {
   createId_ = 0;
   attachId_ = 0;
   queued_.clear();
+  fetchReplies_.clear();
   inFlight_ = 0;
   loading_ = false;
   loadFired_ = false;
@@ -260,6 +261,8 @@ void WebView::Handle(const std::string& message) {
       inFlight_ = 0;
       SendQueued();
     }
+    // A verdict on a request: its error only says the page gave the request up meanwhile.
+    if (fetchReplies_.erase(id) > 0) return;
     if (m.contains("error")) {
       const std::string text = m["error"].value("message", std::string("unknown error"));
       Log::Error("web view: the browser refused request {}: {}", id, text);
@@ -352,12 +355,13 @@ void WebView::OnRequestPaused(const Json& params) {
   const std::string type = params.value("resourceType", std::string());
   // Answered at once, past the queue: the page's load waits for it.
   if (RequestAllowed(url, type)) {
-    Send("Fetch.continueRequest", Json{{"requestId", requestId}}.dump());
+    fetchReplies_.insert(Send("Fetch.continueRequest", Json{{"requestId", requestId}}.dump()));
     return;
   }
   ++requestsBlocked_;
   Log::Info("web view: blocked {} {:?}", type.empty() ? "request" : type, url.substr(0, 200));
-  Send("Fetch.failRequest", Json{{"requestId", requestId}, {"errorReason", "BlockedByClient"}}.dump());
+  fetchReplies_.insert(
+      Send("Fetch.failRequest", Json{{"requestId", requestId}, {"errorReason", "BlockedByClient"}}.dump()));
 }
 
 void WebView::OnTargetCreated(const Json& params) {

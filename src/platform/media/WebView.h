@@ -38,6 +38,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -152,6 +153,7 @@ class WebView : public FrameSource {
   std::string playerHost_;
   std::string namedHost_;  // of the address last asked for
   std::string pageTarget_;
+  std::unordered_set<int> fetchReplies_;  // ids of request verdicts not answered yet
   int requestsBlocked_ = 0;
   int popupsClosed_ = 0;
   int createId_ = 0;
