@@ -23,6 +23,7 @@
 #include "playback/WebViewClick.h"
 #include "input/MirelRaycaster.h"
 #include "support/StepUntil.h"
+#include "support/TempFolder.h"
 
 namespace mirel {
 namespace {
@@ -96,7 +97,10 @@ class MovieScreen : public MediaServerSuite {
   static bool Shown(const NodeRef& n) { return n.Get() && n.Get()->ActiveSelf(); }
 
   MemoryMovieRecords records_;
-  MediaDevices media_{MediaDevicesOptions{.audio = false}};
+  TempFolder profiles_;
+  // The reference server is the web player's host, as the portal's WebViewIp names it.
+  MediaDevices media_{MediaDevicesOptions{
+      .audio = false, .web = {.playerAddress = server_->Base() + "/index?video=", .profileRoot = profiles_.Path()}}};
   Engine engine_;
   UI_MoviePanel* panel_ = nullptr;
   Events events_;

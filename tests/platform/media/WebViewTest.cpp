@@ -189,7 +189,8 @@ class WebViewTest : public MediaServerSuite {
 };
 
 TEST_F(WebViewTest, ThePageSeesOurAgentOurClicksAndItsEnd) {
-  WebView web;
+  TempFolder profiles;
+  WebView web({.playerAddress = server_->Base() + "/index?video=", .profileRoot = profiles.Path()});
   bool initialised = false;
   web.OnInitialised([&] { initialised = true; });
   ASSERT_TRUE(web.Start()) << web.ErrorText();
@@ -339,7 +340,7 @@ TEST_F(WebViewTest, TheBrowserRunsSandboxedAsItsOwnUserAndItsProfileGoesWithIt) 
   TempFolder profiles;
   std::filesystem::path profile;
   {
-    WebView web({.profileRoot = profiles.Path()});
+    WebView web({.playerAddress = server_->Base() + "/index?video=", .profileRoot = profiles.Path()});
     ASSERT_TRUE(web.Start()) << web.ErrorText();
     ASSERT_NE(web.Browser(), nullptr);
     const pid_t pid = web.Browser()->Pid();
