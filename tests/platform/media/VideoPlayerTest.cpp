@@ -141,6 +141,8 @@ TEST_F(VideoPlayerTest, ReportsTheEndOnceAndRewindsToPlayAgain) {
 
 TEST_F(VideoPlayerTest, PlaysAnHlsPlaylistWhoseSegmentsLieInAnotherFolder) {
   ASSERT_TRUE(OpenAndShow(server_->Url("clips/episode.m3u8")));
+  // A playlist's length can be reported a moment after its first picture on a loaded machine.
+  ASSERT_TRUE(Until([&] { return player_.DurationSeconds() > 0; }));
   EXPECT_NEAR(player_.DurationSeconds(), 6.0, 0.3);
   EXPECT_EQ(player_.Frame()->Width(), 1280);
   ASSERT_TRUE(Until([&] { return player_.CurrentTimeSeconds() > 0.5; }));
