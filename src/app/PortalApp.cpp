@@ -159,7 +159,13 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   transport_ = std::make_unique<CurlTransport>(options_.http);
   decoder_ = std::make_unique<PictureDecoder>();
   // Network replies and decoded pictures are delivered in the engine's completions phase.
-  media_ = std::make_unique<MediaDevices>(MediaDevicesOptions{.audio = options_.videoSound});
+  MediaDevicesOptions media{.audio = options_.videoSound,
+                            .web = options_.web,
+                            .cacheMb = options_.videoCacheMb,
+                            .backCacheMb = options_.videoBackCacheMb};
+  media.web.playerAddress = ProjectConfig::WebViewIp;
+  if (media.web.profileRoot.empty()) media.web.profileRoot = folder_.Root() / "BrowserProfiles";
+  media_ = std::make_unique<MediaDevices>(std::move(media));
   UI_KtvPanel::SharedMedia = media_.get();  // the karaoke player plays on the portal's one player
   pumpHook_ = engine_.AddHook(HookKind::Completion,
                               [t = transport_.get(), d = decoder_.get(), m = media_.get()](float) {

@@ -412,7 +412,8 @@ void UI_MoviePanel::OnDelCollectResult(bool result, const std::string& info) {
 // ---- web page films ------------------------------------------------------------------------
 
 WebView* UI_MoviePanel::Web() {
-  if (!web && MediaDevices::Instance) web = &MediaDevices::Instance->Web();
+  // Through the devices each time: a browser that died is started afresh there.
+  if (MediaDevices::Instance) web = &MediaDevices::Instance->Web();
   return web;
 }
 
@@ -435,15 +436,28 @@ void UI_MoviePanel::WebViewOpen(const std::string& url) {
     ShowMessage(view && !view->ErrorText().empty() ? view->ErrorText() : "网页播放器不可用");
     return;
   }
-  if (Node* w = CanvasWeb.Get())
-    if (auto* surface = w->GetComponent<VideoSurface>()) surface->SetSource(view);
+  // The surface may not exist yet: a page opened before this screen was first shown comes
+  // before its Awake.
+  if (Node* w = CanvasWeb.Get()) {
+    auto* surface = w->GetComponent<VideoSurface>();
+    if (!surface) surface = w->AddComponent<VideoSurface>();
+    surface->SetSource(view);
+  }
+  // A browser that dies under the page says so on the screen; return still leaves it, and the
+  // next web film starts a fresh browser.
+  Weak<UI_MoviePanel> self(this);
+  view->OnFailure([self](const std::string& text) {
+    UI_MoviePanel* p = self.Get();
+    if (!p || !p->webMode_) return;
+    Log::Error("movie screen: the web page \"{}\" is gone: {}", p->webViewURL, text);
+    p->ShowMessage(text);
+  });
   view->SetUserAgent(kWebUserAgent);
   if (view->IsInitialised()) {
     LoadWeb();
   } else {
     // Loads asked for before the browser is up are kept and sent in order once it is.
     LoadWeb();
-    Weak<UI_MoviePanel> self(this);
     view->OnInitialised([self] {
       if (UI_MoviePanel* p = self.Get()) p->OnIniWebView();
     });
@@ -471,6 +485,11 @@ void UI_MoviePanel::OnEnter() {
   GetNode().localRotation = {0, 0, 0};
   BindControls();
   if (webMode_ || (UIManager::Instance && UIManager::Instance->isWebView)) {
+    // The page beneath may have blanked the shared web view as it was hidden (the film detail
+    // page does, after this screen asked for its page): the page is asked for again.
+    if (WebView* view = web; webMode_ && view && view->ErrorText().empty() && !webViewURL.empty() &&
+                             view->RequestedUrl() != webViewURL)
+      LoadWeb();
     if (MirelRaycaster* ray = MirelRaycaster::Instance) {
       ray->IsLockScreen = false;
       ray->ShowORHideNewCursor(true);

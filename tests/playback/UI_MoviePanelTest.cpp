@@ -5,6 +5,7 @@
 #include "playback/UI_MoviePanel.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
@@ -23,6 +24,7 @@
 #include "playback/WebViewClick.h"
 #include "input/MirelRaycaster.h"
 #include "support/StepUntil.h"
+#include "support/TempFolder.h"
 
 namespace mirel {
 namespace {
@@ -98,7 +100,10 @@ class MovieScreen : public MediaServerSuite {
   static bool Shown(const NodeRef& n) { return n.Get() && n.Get()->ActiveSelf(); }
 
   MemoryMovieRecords records_;
-  MediaDevices media_{MediaDevicesOptions{.audio = false}};
+  TempFolder profiles_;
+  // The reference server is the web player's host, as the portal's WebViewIp names it.
+  MediaDevices media_{MediaDevicesOptions{
+      .audio = false, .web = {.playerAddress = server_->Base() + "/index?video=", .profileRoot = profiles_.Path()}}};
   Engine engine_;
   UI_MoviePanel* panel_ = nullptr;
   Events events_;
@@ -350,6 +355,60 @@ TEST_F(MovieScreen, AWebPageFilmShowsThePageWithOurAgentAndLeavesItBlank) {
   EXPECT_FALSE(find("leave", opened).is_null()) << "the page was not blanked";
   EXPECT_FALSE(panel_->WebShown());
   EXPECT_TRUE(Shown(panel_->CanvasVideo)) << "the next film starts on the video surface";
+}
+
+TEST_F(MovieScreen, ABrowserThatDiesShowsItsMessageAndTheNextWebFilmStartsAFreshOne) {
+  if (BrowserProcess::FindBrowser().empty()) GTEST_SKIP() << "chromium-headless-shell is not installed";
+  auto opens = [] {
+    httplib::Client client("127.0.0.1", server_->Application().Port());
+    auto res = client.Get("/index/reports");
+    size_t count = 0;
+    if (!res || res->status != 200) return count;
+    for (const auto& r : nlohmann::json::parse(res->body, nullptr, false))
+      if (r.is_object() && r.value("kind", std::string()) == "open") ++count;
+    return count;
+  };
+  const std::string page = server_->Base() + "/index?video=film_web_01";
+  size_t before = opens();
+  panel_->WebViewOpen(page);
+  Enter();
+  ASSERT_TRUE(Until([&] { return opens() > before; }, 20)) << "the page never loaded";
+  const pid_t first = media_.Web().Browser()->Pid();
+
+  kill(first, SIGKILL);  // the browser dies under the page
+  ASSERT_TRUE(Until([&] { return panel_->MessageShown() == "网页播放器已退出"; }, 20)) << panel_->MessageShown();
+  EXPECT_TRUE(Shown(panel_->messageBox));
+  EXPECT_TRUE(panel_->WebShown()) << "the screen stays until the wearer leaves it";
+
+  panel_->OnExit();  // return leaves it as ever
+  EXPECT_FALSE(panel_->WebShown());
+  before = opens();
+  panel_->WebViewOpen(page);
+  Enter();
+  ASSERT_TRUE(Until([&] { return opens() > before; }, 20)) << "the next web film did not load";
+  EXPECT_NE(media_.Web().Browser()->Pid(), first);
+  EXPECT_TRUE(media_.Web().ErrorText().empty()) << media_.Web().ErrorText();
+  panel_->OnExit();
+}
+
+// The film detail page's way to the movie screen: its page is opened before the screen has first
+// been shown, and the detail page blanks the shared web view as it hides.
+TEST_F(MovieScreen, AWebPageBlankedByThePageBeneathAsItHidIsAskedForAgainAndShownOnEntering) {
+  if (BrowserProcess::FindBrowser().empty()) GTEST_SKIP() << "chromium-headless-shell is not installed";
+  const std::string page = server_->Base() + "/index?video=film_web_01";
+  panel_->WebViewOpen(page);
+  // The film detail page, hidden as the movie screen comes up, blanks the shared web view.
+  media_.Web().LoadUrl("about:blank");
+  Enter();
+  EXPECT_EQ(media_.Web().RequestedUrl(), page);
+  EXPECT_TRUE(Until([&] { return media_.Web().PageUrl() == page; }, 20)) << media_.Web().PageUrl();
+  // The screen shows the page's frames.
+  Image* screen = panel_->CanvasWeb.Get() ? panel_->CanvasWeb.Get()->GetComponent<Image>() : nullptr;
+  ASSERT_NE(screen, nullptr);
+  const uint64_t loaded = media_.Web().FrameSerial();
+  EXPECT_TRUE(Until([&] { return media_.Web().FrameSerial() > loaded + 2 && screen->sprite == media_.Web().Frame(); }, 20))
+      << "the screen shows no page (" << media_.Web().FrameSerial() - loaded << " frames came)";
+  panel_->OnExit();
 }
 
 }  // namespace
