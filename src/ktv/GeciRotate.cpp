@@ -20,6 +20,7 @@ void GeciRotate::Awake() {
 
 void GeciRotate::OnDisable() {
   following_ = false;
+  reading_ = false;  // a file on its way is dropped (the owner's epoch moved on)
   for (Ref<QipaoItem>* bubble : {&curText, &nexText})
     if (QipaoItem* q = bubble->Get(); q && q->Showing()) q->Hide();
   bubbleLine_[0] = bubbleLine_[1] = -1;
