@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <numeric>
+#include <utility>
 
 namespace mirel {
 namespace {
@@ -196,7 +196,7 @@ void InfoLine(std::string_view key, std::string_view value, LrcLyrics& out) {
 void WordTimes(std::string_view text, int64_t lineMs, std::string& plain, std::vector<LrcWord>& words) {
   plain.clear();
   words.clear();
-  if (text.find_first_of("<[") == std::string_view::npos) {
+  if (std::none_of(text.begin(), text.end(), [](char c) { return c == '<' || c == '['; })) {
     plain.assign(text);
     return;
   }
@@ -315,15 +315,21 @@ std::string LrcParser::DecodeText(std::string_view bytes) {
 }
 
 void LrcParser::GetLyricListAndTimeList(std::string_view text, LrcLyrics& out) {
+  const size_t guess = text.size() / 24;  // a short line with its tag and end
+  out.times.reserve(out.times.size() + guess);
+  out.texts.reserve(out.texts.size() + guess);
+  out.words.reserve(out.words.size() + guess);
   std::vector<int64_t> tags;
   std::vector<LrcWord> words;
   std::string plain;
   size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find_first_of("\r\n", start);
-    if (end == std::string_view::npos) end = text.size();
+  const size_t size = text.size();
+  const char* data = text.data();
+  while (start < size) {
+    size_t end = start;
+    while (end < size && data[end] != '\n' && data[end] != '\r') ++end;
     std::string_view line = text.substr(start, end - start);
-    start = end + (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n' ? 2 : 1);
+    start = end + (end + 1 < size && data[end] == '\r' && data[end + 1] == '\n' ? 2 : 1);
     if (line.size() > kMaxLineBytes) {
       ++out.longLinesSkipped;
       continue;
@@ -341,6 +347,11 @@ void LrcParser::GetLyricListAndTimeList(std::string_view text, LrcLyrics& out) {
     // One entry per leading tag, the last tag's first; the words move with each tag.
     for (size_t k = tags.size(); k-- > 0;) {
       out.times.push_back(tags[k]);
+      if (k == 0) {
+        out.texts.push_back(std::move(plain));
+        out.words.push_back(std::move(words));
+        break;
+      }
       out.texts.push_back(plain);
       std::vector<LrcWord>& moved = out.words.emplace_back(words);
       const int64_t shift = tags[k] - tags.front();
@@ -353,17 +364,18 @@ void LrcParser::SortLyricListAndTimeList(LrcLyrics& lyrics) {
   lyrics.texts.resize(lyrics.times.size());
   lyrics.words.resize(lyrics.times.size());
   if (std::is_sorted(lyrics.times.begin(), lyrics.times.end())) return;
-  std::vector<size_t> order(lyrics.times.size());
-  std::iota(order.begin(), order.end(), size_t{0});
-  std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lyrics.times[a] < lyrics.times[b]; });
+  // By time, then by place in the file: equal times keep their order.
+  std::vector<std::pair<int64_t, size_t>> order(lyrics.times.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = {lyrics.times[i], i};
+  std::sort(order.begin(), order.end());
   std::vector<int64_t> times;
   std::vector<std::string> texts;
   std::vector<std::vector<LrcWord>> words;
   times.reserve(order.size());
   texts.reserve(order.size());
   words.reserve(order.size());
-  for (size_t i : order) {
-    times.push_back(lyrics.times[i]);
+  for (const auto& [time, i] : order) {
+    times.push_back(time);
     texts.push_back(std::move(lyrics.texts[i]));
     words.push_back(std::move(lyrics.words[i]));
   }
