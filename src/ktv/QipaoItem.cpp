@@ -8,7 +8,24 @@
 
 namespace mirel {
 
-void QipaoItem::Awake() { GetNode().localScale = {0, 0, 0}; }
+void QipaoItem::Awake() {
+  GetNode().localScale = {0, 0, 0};
+  if (Text* text = m_tex.Get()) text->SetEnabled(false);
+}
+
+bool QipaoItem::TextReadable() const {
+  const Text* text = m_tex.Get();
+  if (!text || text->fontSize <= 0) return false;
+  const float needed = std::min(1.0f, kMinTextPx / text->fontSize + kScaleMargin);
+  return GetNode().localScale.x >= needed - 1e-4f;
+}
+
+void QipaoItem::Update(float) {
+  if (Text* text = m_tex.Get()) {
+    const bool readable = TextReadable();
+    if (text->Enabled() != readable) text->SetEnabled(readable);
+  }
+}
 
 void QipaoItem::OnDisable() {
   CancelPending();

@@ -17,6 +17,8 @@
 // ("<color=…>", "<size=…>") are kept apart so they show literally.
 // When the bubble is hidden (the behaviour disabled) its pending steps are cancelled and its
 // scale is set to 0.
+// A text too small to read is not drawn: while the bubble grows or shrinks, its text shows only
+// once its scale makes the letters at least kMinTextPx high (the backing zooms on its own).
 
 #include <string>
 #include <string_view>
@@ -45,6 +47,9 @@ class QipaoItem : public Behaviour {
   static constexpr float kGrowSeconds = 0.5f;
   static constexpr float kShrinkSeconds = 1.0f;
   static constexpr float kGifFrames = 58.0f;  // the line's duration is spread over this many frames
+  static constexpr float kMinTextPx = 28.0f;
+  // Scale the text waits for beyond the exact one: the zoom moves on after this frame's check.
+  static constexpr float kScaleMargin = 0.1f;
 
   static void DeclareFields(Fields<QipaoItem> f) {
     f.Field("m_tex", &QipaoItem::m_tex)
@@ -70,6 +75,9 @@ class QipaoItem : public Behaviour {
 
   void Awake() override;
   void OnDisable() override;
+  void Update(float dt) override;
+  // Whether the text is drawn at the bubble's present scale.
+  bool TextReadable() const;
 
  private:
   void CancelPending();

@@ -232,6 +232,33 @@ TEST_F(Wheel, TheSungPartOfAWordTimedLineShowsInTheHighlightColourAndTheComingWo
   EXPECT_EQ(cur->m_tex->text, colour + "H</color>ello world");
 }
 
+TEST_F(Wheel, ABubbleDrawsItsTextOnlyWhileItsLettersAreLargeEnoughToRead) {
+  cur->m_tex->fontSize = 60;
+  cur->ShowLine("line");
+  bool seen = false;
+  auto check = [&] {
+    const float px = cur->GetNode().localScale.x * cur->m_tex->fontSize;
+    if (cur->m_tex->Enabled()) {
+      EXPECT_GE(px, QipaoItem::kMinTextPx) << "drawn at " << px << " px";
+    }
+    seen = seen || cur->m_tex->Enabled();
+  };
+  engine.Step(0.05f);
+  EXPECT_FALSE(cur->m_tex->Enabled());  // the bubble has just begun to grow
+  for (int i = 0; i < 20; ++i) {
+    engine.Step(0.05f);
+    check();
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(cur->m_tex->Enabled());  // full size
+  cur->Hide();
+  for (int i = 0; i < 30; ++i) {
+    engine.Step(0.05f);
+    check();
+  }
+  EXPECT_FALSE(cur->m_tex->Enabled());
+}
+
 TEST_F(Wheel, ALineWhoseTextLooksLikeAStyleTagShowsItLiterally) {
   wheel->SetLrcUrl("");
   wheel->ShowLrc("[00:00.00]<color=#FF0000FF>red</color> <size=90>big\n");
