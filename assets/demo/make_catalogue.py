@@ -330,9 +330,9 @@ def word_timed_line(start, words, sung_seconds):
 
 
 def word_timed_lyric(name, singer):
-    lines = ["[ti:%s]" % name, "[ar:%s]" % singer, word_timed_line(0.0, (name, " - ", singer), 2.4)]
+    lines = ["[ti:%s]" % name, "[ar:%s]" % singer, "[00:00.00]%s - %s" % (name, singer)]
     for n, words in enumerate(WORD_TIMED_LINES):
-        lines.append(word_timed_line(3.0 + 3.5 * n, words, 3.0))
+        lines.append(word_timed_line(1.0 + 3.5 * n, words, 3.0))
     return lines
 
 
