@@ -206,6 +206,7 @@ int Portal::Run(Settings s) {
     options.imageCache.pictureLimits = s.pictureLimits;
     options.http.totalTimeout = std::chrono::seconds(s.httpTotalTimeoutSeconds);
     options.avatar = s.avatarLimits;
+    options.lyricMaxBytes = s.lyricMaxBytes;
     options.playSound = [&sounds](std::string_view clip, float volume) { sounds.Play(clip, volume); };
     options.videoSound = s.sound && !s.headless;
     options.videoCacheMb = s.videoCacheMb;

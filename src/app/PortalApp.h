@@ -90,6 +90,7 @@ struct PortalAppOptions {
   ImageCacheSettings imageCache;
   HttpSettings http;     // the transport's time-outs and limits
   AvatarLimits avatar;   // bounds of the avatar package
+  size_t lyricMaxBytes = size_t{1} << 20;  // the largest lyric file read
   // Plays a short clip by name at a volume (the controls' focus sound); empty: silent.
   std::function<void(std::string_view clip, float volume)> playSound;
   // The video player's sound through an audio device (false in headless runs and tests).

@@ -39,10 +39,11 @@ class Reader {
         {"web_view", {"user", "memory_mb"}},
         {"player", {"cache_mb", "back_cache_mb"}},
         {"avatar", {"max_kb", "max_nodes", "max_depth", "max_pictures", "max_picture_side"}},
+        {"lyrics", {"max_kb"}},
     };
     for (auto&& [key, node] : root_) {
       auto section = kKnown.find(key.str());
-      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, weather, login, image_cache, http, avatar, web_view, player)");
+      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, weather, login, image_cache, http, avatar, web_view, player, lyrics)");
       const toml::table* table = node.as_table();
       if (!table) Error(std::string(key.str()), "", "expected a [section]");
       for (auto&& [k, v] : *table)
@@ -121,6 +122,7 @@ class Reader {
     if (auto v = Int("avatar", "max_nodes", 1, 1000000)) s.avatarLimits.maxNodes = static_cast<int>(*v);
     if (auto v = Int("avatar", "max_depth", 1, 256)) s.avatarLimits.maxDepth = static_cast<int>(*v);
     if (auto v = Int("avatar", "max_pictures", 0, 10000)) s.avatarLimits.maxPictures = static_cast<int>(*v);
+    if (auto v = Int("lyrics", "max_kb", 1, 65536)) s.lyricMaxBytes = static_cast<size_t>(*v) << 10;
     if (auto v = Int("avatar", "max_picture_side", 1, 65535)) {
       s.avatarLimits.pictures = {static_cast<int>(*v), static_cast<int>(*v), *v * *v};
     }

@@ -60,6 +60,7 @@ struct Settings {
   int httpTotalTimeoutSeconds = 60;
   // [avatar]: bounds of the avatar package.
   AvatarLimits avatarLimits;
+  size_t lyricMaxBytes = size_t{1} << 20;  // a larger lyric file is refused unread
   // [display]
   bool headless = false;
   // Headless frames as fast as the machine steps them, not at their real time (tests).

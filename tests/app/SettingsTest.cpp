@@ -92,6 +92,17 @@ TEST(SettingsFile, ExpandsTheHomeFolder) {
   EXPECT_EQ(SettingsFile::ExpandPath("rel", ""), std::filesystem::path("rel"));
 }
 
+TEST(SettingsFile, TheLargestLyricFileIsASettingOfOneMegabyteByDefault) {
+  Settings s;
+  EXPECT_EQ(s.lyricMaxBytes, size_t{1} << 20);
+  EXPECT_FALSE(SettingsFile::Apply("[lyrics]\nmax_kb = 64\n", "t", "/tmp", s));
+  EXPECT_EQ(s.lyricMaxBytes, size_t{64} << 10);
+  Settings refused;
+  auto err = SettingsFile::Apply("[lyrics]\nmax_kb = 0\n", "t", "/tmp", refused);
+  ASSERT_TRUE(err);
+  EXPECT_NE(err->find("max_kb"), std::string::npos) << *err;
+}
+
 TEST(SettingsFile, TheCommentedExampleIsValid) {
   Settings s;
   auto err = SettingsFile::Load(MIREL_ASSETS_DIR "/mirel.example.toml", s);
