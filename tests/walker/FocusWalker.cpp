@@ -349,14 +349,14 @@ void FocusWalker::WalkPage(const std::string& id, const Way& way) {
   }
   const auto begun = std::chrono::steady_clock::now();
   const double nestedBefore = nestedSeconds_;
-  Explore(id);
+  Explore(id, way);
   TapAll(id, way);
   const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
   Report(id).seconds = total - (nestedSeconds_ - nestedBefore);
   nestedSeconds_ = nestedBefore + total;
 }
 
-void FocusWalker::Explore(const std::string& id) {
+void FocusWalker::Explore(const std::string& id, const Way& way) {
   Graph& graph = graphs_[id];
   auto& seen = seenControls_[id];
   auto& reached = reachedControls_[id];
@@ -444,7 +444,8 @@ void FocusWalker::Explore(const std::string& id) {
       ++report.deadEnds;
       Fault(id, WalkCheck::Reachable, "dead end: no move leads back from " + Short(c));
     }
-  if (left) Reestablish({}, id);
+  report.budgetSpent = swipes >= budget();
+  if (left) Reestablish(way, id);
 }
 
 bool FocusWalker::NavigateTo(const std::string& id, const std::string& control) {
@@ -613,9 +614,11 @@ std::string FocusWalker::Table(const std::vector<std::string>& tableRows) const 
       continue;
     }
     out << fmt::format("{:<14} {:>8} {:>7} {:>9} {:>8} {:>5} {:>5} {:>7} {:>6} {:>5.1f}  {}\n", p.id, p.controls, p.reached,
-                       p.deadEnds, p.restoreFaults, p.taps, p.inert, p.notTapped.size(), p.swipes, p.seconds,
+                       p.deadEnds, p.restoreFaults, p.taps, p.inert, p.notTapped.size(),
+                       fmt::format("{}{}", p.swipes, p.budgetSpent ? "+" : ""), p.seconds,
                        p.reachedBy);
   }
+  out << "(swipes+: the page's swipe budget ran out before every direction of every control was tried)\n";
   out << fmt::format("{:<14} the return menu showed on {} return gestures\n", "return_menu", returnMenuShown_);
   std::vector<std::string> missing;
   for (const auto& row : tableRows) {

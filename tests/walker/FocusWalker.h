@@ -12,14 +12,19 @@
 // the taps a user makes, in the state a user finds it.
 //
 // It checks, and records as faults, per page:
-//   reachable      every visible focusable control of the page is highlighted by some swipe;
+//   reachable      every visible focusable control of the page is highlighted by some swipe, and
+//                  from every control reached some moves lead back to where the focus started
+//                  (else it is a dead end);
 //   one-highlight  after every swipe exactly one highlight shows, on a visible control;
-//   swipe-stays    a swipe moves the highlight and never changes the page;
-//   tap-effect     a tap opens a page, plays, or changes what the page shows (a toggle, a
-//                  notice, a dialog);
+//   swipe-stays    a swipe never changes the page;
+//   tap-effect     a tap opens a page, plays, or changes what the glasses or the phone show (a
+//                  toggle, a notice, a dialog), within two seconds of the portal's time;
 //   restore        the return gesture brings back the page below with the highlight where it was;
 //   no-error-log   no step logs an error.
 // Playback screens steered by the cursor (no focus mode) are opened and returned from, not walked.
+// While a page shows several highlights (itself a fault) the walk follows the one that lit up by
+// the last move. Controls the walk reached but could not come back to for their tap (the moves
+// changed, or the way to the page no longer led there) are listed as untapped.
 //
 //   FocusWalker walker(engine, app, log);
 //   walker.WalkFromHome();
@@ -63,6 +68,7 @@ struct PageWalk {
   int taps = 0;            // controls tapped
   int inert = 0;           // taps that did nothing
   int swipes = 0;
+  bool budgetSpent = false; // the swipe budget ran out before every move was tried
   double seconds = 0;      // real seconds of its own walk (deeper pages not counted)
   std::vector<std::string> unreached;  // the controls never highlighted
   std::vector<std::string> notTapped;  // reached once, but the moves to them changed before their tap
@@ -138,7 +144,7 @@ class FocusWalker {
   void CheckLog(const std::string& page, const std::string& step);
   void CheckHighlight(const std::string& page, const std::string& step);
   void WalkPage(const std::string& id, const Way& way);
-  void Explore(const std::string& id);
+  void Explore(const std::string& id, const Way& way);
   void TapAll(const std::string& id, const Way& way);
   // Swipes along the known moves of the page until the highlight is on `control`.
   bool NavigateTo(const std::string& id, const std::string& control);

@@ -133,10 +133,19 @@ TEST_F(FocusWalkerTest, EveryPageATapOpensKeepsOneHighlightAnswersEveryTapAndIsR
       ADD_FAILURE() << k.page << " " << k.check << " \"" << k.match << "\" no longer shows: take it out of the known faults";
   }
 
-  // The walk reaches the pages a user comes to from the home page.
-  for (const char* id : {"home", "film_list", "film_detail", "ktv_list"})
-    EXPECT_TRUE(std::any_of(walker.Pages().begin(), walker.Pages().end(), [&](const PageWalk& p) { return p.id == id; }))
-        << id << " was not reached";
+  // Every row of the table is reached by taps from the home page, but for these (the return menu
+  // counts as reached when the walk's return gestures showed it).
+  const std::map<std::string, std::string> notReached = {
+      {"login_prompt", "shows only when a login is needed; the walk's user is logged in"},
+      {"error_page", "the download hint of an app not installed, opened from the app detail page (not on the table yet)"},
+  };
+  for (const PageRow& row : PortalPages()) {
+    const bool walked = std::any_of(walker.Pages().begin(), walker.Pages().end(),
+                                    [&](const PageWalk& p) { return p.id == row.id; }) ||
+                        (row.id == "return_menu" && walker.ReturnMenuShown() > 0);
+    EXPECT_EQ(walked, !notReached.count(row.id)) << row.id << (walked ? " is reached now: take it out of the list"
+                                                                     : " was not reached");
+  }
 }
 
 }  // namespace
