@@ -99,6 +99,9 @@ class Mirel_Button : public BasePointerHandler {
 
   // Whether the mask graphic is showing (the ShowMask highlight).
   bool MaskGraphicShown();
+  // The highlight element (or the mask graphic) active in the scene; with a companion that draws
+  // the focus look itself, that look instead.
+  bool HighlightShown() const override;
 
  protected:
   // The dip of a click and its sound (click steps 1 and 2).

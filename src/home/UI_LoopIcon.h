@@ -100,6 +100,10 @@ class UI_LoopIcon : public BasePointerHandler {
   void OnPointerEnter(Vec2 v2) override;
   void OnPointerExit(Vec2 v2) override;
   void OnPointerClick(Vec2 v2) override;
+  bool HighlightShown() const override {
+    const Node* frame = m_Image.Get();
+    return frame && frame->ActiveInHierarchy();
+  }
 
   void Awake() override;
   void OnEnable() override;
