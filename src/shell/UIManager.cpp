@@ -378,6 +378,18 @@ void UIManager::ShowAssetContentPanel(const std::shared_ptr<BaseAsset>& asset) {
   }
   Log::Info("ShowContentPanel:{} targetID:{} type:{}", AssetTypeName(asset->type), asset->contentId,
             asset->contentType);
+  // One selection opens one page: a second tap while its page is on the way does nothing, and
+  // another record chosen meanwhile replaces the one on the way.
+  std::string record = std::string(AssetTypeName(asset->type)) + "/" + asset->contentType + "/" + asset->contentId;
+  if (opening_.reply.Pending()) {
+    if (opening_.record == record) {
+      Log::Info("UIManager: {} is already opening; the repeated selection is ignored", record);
+      return;
+    }
+    Log::Info("UIManager: {} replaces {}, which was still opening", record, opening_.record);
+    opening_.reply.Cancel();
+  }
+  opening_ = {std::move(record), {}};
   if (asset->contentType.empty() || asset->contentType == "1") {
     if (ContentRoute* route = Route(asset->type)) {
       route->OpenContent(asset);

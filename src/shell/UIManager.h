@@ -266,8 +266,15 @@ class UIManager : public Behaviour {
   // when it ended and `answered` was never set (it failed or its reply did not decode).
   void WatchReply(ReplyHandle handle, std::shared_ptr<bool> answered, std::function<void()> slow,
                   std::function<void()> failed);
-  // Broadcasts "AssetDetails" with `kind` 0.1 s from now (a detail page was pushed).
-  void SendAssetDetailsLater(AssetType kind);
+  // The request a route sent to open the record just selected (ShowAssetContentPanel): while it
+  // is out, a second selection of the same record does nothing, and a selection of another record
+  // cancels it, so one selection opens one page. Routes that open at once send none.
+  void TrackOpening(ReplyHandle reply);
+  // Builds the focus rows of the detail page `page` of `kind` 0.1 s from now (it was just pushed),
+  // as "AssetDetails" does, on that page's own focus managers only, and only while the page is
+  // still the one on top: a page left in between (return, home) builds nothing, and no other
+  // page's focus is touched.
+  void SendAssetDetailsLater(AssetType kind, UI_BasePanel* page);
   // Points the registry slots of CallBackMgr at this stack's routing operations.
   void RegisterRoutingSlots();
 
@@ -315,6 +322,12 @@ class UIManager : public Behaviour {
   std::map<ActiveType, Weak<UI_BasePanel>> dic_ActiveListPanels;
   TaskOwnerPtr routeOwner_ = std::make_shared<TaskOwner>();
   Weak<RouteNotice> notice_;
+  // The record being opened (kind, content type and id) and the request that opens it.
+  struct Opening {
+    std::string record;
+    ReplyHandle reply;
+  };
+  Opening opening_;
 
   std::vector<Weak<UI_BasePanel>> M_PanelStack;
   std::map<AssetType, ContentRoute*> routes_;

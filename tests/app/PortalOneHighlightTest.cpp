@@ -146,5 +146,64 @@ TEST_F(PortalTapReturn, EveryPageOpenedFromHomeShowsOneHighlightWhereverTheFocus
   }
 }
 
+TEST_F(PortalTapReturn, ATapOnAnyHomeTileAndAReturnFramesLaterLeaveOneHighlightOnTheTopPage) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const Tile& tile : kTiles) {
+    for (int frames : {1, 3, 6, 10, 20}) {
+      const std::string trace = std::string(tile.what) + ", return " + std::to_string(frames) + " frames after the tap";
+      SCOPED_TRACE(trace);
+      ASSERT_NO_FATAL_FAILURE(FocusOn(tile));
+      Tap();
+      Frames(frames);
+      Return();
+      ASSERT_NO_FATAL_FAILURE(Settle());
+      ExpectOneHighlightOnTop(trace);
+    }
+  }
+}
+
+TEST_F(PortalTapReturn, AReturnJustAfterThePageOfATapShowsLeavesOneHighlightOnTheHomePage) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const Tile& tile : kTiles) {
+    for (int frames : {0, 1, 3, 6, 10}) {
+      const std::string trace = std::string(tile.what) + ", return " + std::to_string(frames) + " frames after the page shows";
+      SCOPED_TRACE(trace);
+      ASSERT_NO_FATAL_FAILURE(FocusOn(tile));
+      const std::string notice = Stack()->NoticeShown();
+      Tap();
+      ASSERT_TRUE(StepUntil(engine_, [&] {
+        return Stack()->StackCount() > 1 || (Stack()->NoticeShown() != notice && !Stack()->NoticeShown().empty());
+      }))
+          << trace << ": the page opens, or a notice says it cannot";
+      if (Stack()->StackCount() == 1) break;
+      Frames(frames);
+      Return();
+      ASSERT_NO_FATAL_FAILURE(Settle());
+      EXPECT_EQ(Stack()->Top(), Home()) << trace;
+      ExpectOneHighlightOnTop(trace);
+    }
+  }
+}
+
+TEST_F(PortalTapReturn, TwoTapsFramesApartOpenOnePageAndOneReturnComesBackHomeWithOneHighlight) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const Tile& tile : kTiles) {
+    for (int apart = 1; apart <= 5; ++apart) {
+      const std::string trace = std::string(tile.what) + ", taps " + std::to_string(apart) + " frames apart";
+      SCOPED_TRACE(trace);
+      ASSERT_NO_FATAL_FAILURE(FocusOn(tile));
+      Tap();
+      Frames(apart);
+      Tap();
+      ASSERT_NO_FATAL_FAILURE(Settle());
+      ExpectOneHighlightOnTop(trace);
+      Return();
+      ASSERT_NO_FATAL_FAILURE(Settle());
+      EXPECT_EQ(Stack()->Top(), Home()) << trace << ": one return is back home";
+      ExpectOneHighlightOnTop(trace + ", back home");
+    }
+  }
+}
+
 }  // namespace
 }  // namespace mirel
