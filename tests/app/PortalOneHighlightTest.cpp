@@ -11,6 +11,7 @@
 #include "app/PortalApp.h"
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
+#include "home/UI_LoopIcon.h"
 #include "home/UI_MainPanel.h"
 #include "shell/UIManager.h"
 #include "shell/UI_ReturnPanel.h"
@@ -202,6 +203,34 @@ TEST_F(PortalTapReturn, TwoTapsFramesApartOpenOnePageAndOneReturnComesBackHomeWi
       EXPECT_EQ(Stack()->Top(), Home()) << trace << ": one return is back home";
       ExpectOneHighlightOnTop(trace + ", back home");
     }
+  }
+}
+
+TEST_F(PortalTapReturn, ATapOnTheFocusedBannerOfTheFilmAndAppCategoryPagesOpensItsPoster) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const Tile& module : {kModules[0], kModules[2]}) {
+    SCOPED_TRACE(module.what);
+    ASSERT_NO_FATAL_FAILURE(FocusOn(module));
+    Tap();
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    UI_BasePanel* list = Stack()->Top();
+    ASSERT_NE(list, Home());
+    UI_LoopIcon* banner = list->GetNode().GetComponentInChildren<UI_LoopIcon>();
+    TouchMove* focus = list->GetNode().GetComponentInChildren<TouchMove>();
+    ASSERT_TRUE(banner && focus);
+    // The focus steps down onto the banner as a wearer's swipes would.
+    for (int i = 0; i < 6 && !banner->HighlightShown(); ++i) {
+      Swipe(engine_, 0, -1);
+      Frames(2);
+    }
+    ASSERT_TRUE(banner->HighlightShown()) << "the banner is reached from the top";
+    const int shown = banner->CurrentIndex;
+    const std::string notice = Stack()->NoticeShown();
+    Tap();
+    ASSERT_TRUE(StepUntil(engine_, [&] { return Stack()->Top() != list || Stack()->NoticeShown() != notice; }))
+        << "the tap opens the banner's poster";
+    EXPECT_EQ(banner->CurrentIndex, shown) << "rather than stepping to another poster";
+    ASSERT_NO_FATAL_FAILURE(Settle());
   }
 }
 
