@@ -89,7 +89,9 @@ void Mirel_Button::Awake() { ApplyCreatedState(); }
 void Mirel_Button::Start() { ApplyCreatedState(); }
 
 void Mirel_Button::OnDisable() {
-  if (!AutoFocus) OnPointerExit({0, 0});
+  // Hidden, it never holds the highlight; a selected AutoFocus button without a mark of its own
+  // keeps its frame, which is its selected look.
+  if (!AutoFocus || selectedMark) OnPointerExit({0, 0});
 }
 
 void Mirel_Button::OnFocus(bool isFocus) {

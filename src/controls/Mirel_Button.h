@@ -13,7 +13,8 @@
 // A button with a `selectedMark` shows that mark while selected instead, and its highlight
 // comes and goes with the focus only.
 //
-// A hidden button without AutoFocus runs its exit, so it never stays highlighted.
+// A hidden button runs its exit, so it never stays highlighted (except an AutoFocus button without
+// a selectedMark, whose frame is also its selected look).
 //
 // The cursor sends its notifications to the front-most element it hits, so in a layout the
 // button's own element carries the graphic that is hit, and its highlight, poster and texts are
