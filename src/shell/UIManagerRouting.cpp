@@ -149,11 +149,33 @@ std::string UIManager::NoticeShown() const {
 
 void UIManager::LeaveRoutes() {
   routeOwner_ = std::make_shared<TaskOwner>();
-  opening_.reply.Cancel();
   opening_ = {};
 }
 
-void UIManager::TrackOpening(ReplyHandle reply) { opening_.reply = std::move(reply); }
+void UIManager::TrackOpening(const ReplyHandle& reply) { opening_.reply = reply.Observe(); }
+
+bool UIManager::BeginOpening(std::string what, std::optional<AssetType> area) {
+  // An opening lasts until a page is pushed or the user leaves; between the steps of a request
+  // of several steps nothing may be in flight for a frame, so only the repeat of the same thing
+  // looks at the request itself.
+  if (!opening_.what.empty()) {
+    if (opening_.what == what && opening_.reply.Pending()) {
+      Log::Info("UIManager: {} is already opening; the repeated selection is ignored", what);
+      return false;
+    }
+    if (opening_.what != what) {
+      Log::Info("UIManager: {} replaces {}, which was still opening", what, opening_.what);
+      // A kind's list page loads its parts itself while hidden, counting them on M_MsgRecord:
+      // its loads stop (as when a page is hidden again) and the count starts afresh for the next.
+      if (opening_.area)
+        if (UI_BasePanel* page = ListPanel(*opening_.area); page && !InStack(page)) page->Owner()->Disable();
+      M_MsgRecord = MsgRecord();
+      LeaveRoutes();
+    }
+  }
+  opening_ = {std::move(what), {}, area};
+  return true;
+}
 
 void UIManager::WatchReply(ReplyHandle handle, std::shared_ptr<bool> answered, std::function<void()> slow,
                            std::function<void()> failed) {

@@ -79,6 +79,10 @@ class PortalTapReturn : public PortalServerFixture {
     Settle();
     if (Stack()->StackCount() > 1) Stack()->OnHomeClick();
     Settle();
+    MoveFocusTo(tile);
+  }
+  // The home page's focus put on `tile` at once, with no waiting.
+  void MoveFocusTo(const Tile& tile) {
     Node* target = engine_.GetScene().Root(Canvas::Glasses).FindChild(kHome + "/Panel/Content/" + tile.path);
     ASSERT_NE(target, nullptr) << tile.path;
     TouchMove* focus = HomeFocus();
@@ -231,6 +235,36 @@ TEST_F(PortalTapReturn, ATapOnTheFocusedBannerOfTheFilmAndAppCategoryPagesOpensI
         << "the tap opens the banner's poster";
     EXPECT_EQ(banner->CurrentIndex, shown) << "rather than stepping to another poster";
     ASSERT_NO_FATAL_FAILURE(Settle());
+  }
+}
+
+TEST_F(PortalTapReturn, ASecondSelectionWhileTheFirstIsOnTheWayOpensTheSecondAlone) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  struct Case {
+    Tile first, second;
+    const char* page;  // the page on top at the end
+  } cases[] = {
+      {kModules[1], kModules[0], "AssetListPanel"},  // karaoke home, then the film page
+      {kModules[0], kModules[1], "KtvListPanel"},
+      {kTiles[1], kModules[1], "KtvListPanel"},     // a film, then the karaoke home
+      {kModules[0], kTiles[1], "FilmContentPanel"},
+  };
+  for (const Case& c : cases) {
+    for (int apart : {1, 3}) {
+      const std::string trace = std::string(c.first.what) + " then " + c.second.what + ", " + std::to_string(apart) +
+                                " frames apart";
+      SCOPED_TRACE(trace);
+      ASSERT_NO_FATAL_FAILURE(FocusOn(c.first));
+      Tap();
+      Frames(apart);
+      if (Stack()->StackCount() > 1) continue;  // the first page came before the second tap
+      ASSERT_NO_FATAL_FAILURE(MoveFocusTo(c.second));
+      Tap();
+      ASSERT_NO_FATAL_FAILURE(Settle());
+      EXPECT_EQ(Stack()->StackCount(), 2) << trace << ": one page over home";
+      EXPECT_EQ(Stack()->Top()->PanelName(), c.page) << trace;
+      ExpectOneHighlightOnTop(trace);
+    }
   }
 }
 
