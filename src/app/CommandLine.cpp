@@ -50,7 +50,7 @@ CommandOutcome CommandLine::Parse(int argc, const char* const* argv) {
       ->check(CLI::ExistingFile);
   app.add_option("--renderer", renderer, "auto (GL on a GPU, else the software renderer), software or accelerated");
   app.add_flag("--no-sound", noSound, "play no sounds");
-  app.add_option("--log-level", logLevel, "debug, info or error");
+  app.add_option("--log-level", logLevel, "debug, info, warn or error");
 
   try {
     app.parse(argc, argv);

@@ -1,6 +1,9 @@
 #include "app/Portal.h"
 
+#include <signal.h>
+
 #include <chrono>
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <thread>
@@ -47,6 +50,37 @@ class Pacer {
   bool realTime_;
   std::chrono::duration<double> frame_;
   std::chrono::steady_clock::time_point next_;
+};
+
+// SIGTERM and SIGINT end a run the way closing the windows does, in both modes: the handler only
+// notes the signal; the run loop sees it before its next frame, logs why it stops, writes the
+// final screenshot of a headless run and lets the portal put away what it stores. The previous
+// handlers (SDL's, or the defaults) are back when the run ends.
+volatile std::sig_atomic_t gStopSignal = 0;
+
+extern "C" void NoteStopSignal(int signal) { gStopSignal = signal; }
+
+class StopSignals {
+ public:
+  StopSignals() {
+    gStopSignal = 0;
+    struct sigaction action {};
+    action.sa_handler = NoteStopSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, &term_);
+    sigaction(SIGINT, &action, &interrupt_);
+  }
+  ~StopSignals() {
+    sigaction(SIGTERM, &term_, nullptr);
+    sigaction(SIGINT, &interrupt_, nullptr);
+  }
+  StopSignals(const StopSignals&) = delete;
+  StopSignals& operator=(const StopSignals&) = delete;
+  int Received() const { return gStopSignal; }
+
+ private:
+  struct sigaction term_ {};
+  struct sigaction interrupt_ {};
 };
 
 void WriteDump(Scene& scene, const std::filesystem::path& dir, const std::string& name) {
@@ -137,6 +171,9 @@ int Portal::Run(Settings s) {
   DisplayPainter painter(scene, renderer, displays);
   engine.AddHook(HookKind::Render, [&painter](float) { painter.Paint(); });
 
+  // After the windows and the sound opened (SDL installs handlers of its own then).
+  StopSignals signals;
+
   int code = 0;
   std::string shotName = "portal";
   std::unique_ptr<PortalApp> app;
@@ -171,7 +208,10 @@ int Portal::Run(Settings s) {
     options.avatar = s.avatarLimits;
     options.playSound = [&sounds](std::string_view clip, float volume) { sounds.Play(clip, volume); };
     options.videoSound = s.sound && !s.headless;
+    // Windowed, the glasses window is what the host's activeGlass shows (it is open already).
+    if (!s.headless) options.showGlassesWindow = [] { Log::Info("desktop host: activeGlass: the glasses window is shown"); };
     app = std::make_unique<PortalApp>(engine, folder.Value(), std::move(options));
+    if (!app->Ok()) code = 2;  // a setting was refused (logged with the reason)
   }
 
   ScriptPlayer player(engine, ScriptSettings{static_cast<float>(s.fps)});
@@ -207,6 +247,11 @@ int Portal::Run(Settings s) {
     if (s.headless && frames == 0 && !playing) frames = s.preview.empty() ? kHeadlessDefaultFrames : 2;
     Pacer pacer(!s.headless || !s.fast, s.fps);
     for (int frame = 0; frames == 0 || frame < frames; ++frame) {
+      if (const int signal = signals.Received()) {
+        Log::Info("stopping: {} received; the run ends as if its windows were closed",
+                  signal == SIGTERM ? "SIGTERM" : "SIGINT");
+        break;
+      }
       if (!displays.Poll()) break;
       if (app && app->QuitRequested()) break;
       if (playing) {

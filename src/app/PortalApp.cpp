@@ -6,6 +6,7 @@
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
 #include "app/FilmDetailWiring.h"
+#include "app/HostLoginRetry.h"
 #include "app/PortalPages.h"
 #include "app/PortalRoutes.h"
 #include "core/CallBackMgr.h"
@@ -31,6 +32,7 @@
 #include "platform/image/NamedPictures.h"
 #include "platform/image/PictureDecoder.h"
 #include "platform/http/CurlTransport.h"
+#include "platform/http/Url.h"
 #include "platform/log/Log.h"
 #include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -117,33 +119,10 @@ std::string HostPlayAddress(const std::string& address) {
 
 // Host and port of an http(s) address ("http://127.0.0.1:9991/x" -> 127.0.0.1, 9991).
 bool HostAndPort(const std::string& url, std::string& host, uint16_t& port) {
-  const size_t scheme = url.find("://");
-  if (scheme == std::string::npos) return false;
-  const bool https = url.compare(0, scheme, "https") == 0;
-  std::string rest = url.substr(scheme + 3);
-  rest = rest.substr(0, rest.find_first_of("/?#"));
-  if (const size_t at = rest.rfind('@'); at != std::string::npos) rest = rest.substr(at + 1);
-  std::string portText;
-  if (!rest.empty() && rest[0] == '[') {  // [v6]:port
-    const size_t close = rest.find(']');
-    if (close == std::string::npos) return false;
-    host = rest.substr(1, close - 1);
-    if (close + 1 < rest.size() && rest[close + 1] == ':') portText = rest.substr(close + 2);
-  } else {
-    const size_t colon = rest.rfind(':');
-    host = rest.substr(0, colon);
-    if (colon != std::string::npos) portText = rest.substr(colon + 1);
-  }
-  int p = https ? 443 : 80;
-  if (!portText.empty()) {
-    try {
-      p = std::stoi(portText);
-    } catch (...) {
-      return false;
-    }
-  }
-  if (host.empty() || p <= 0 || p > 65535) return false;
-  port = static_cast<uint16_t>(p);
+  UrlParse parsed = ParseHttpUrl(url);
+  if (!parsed) return false;
+  host = parsed.url->BareHost();
+  port = parsed.url->port;
   return true;
 }
 
@@ -169,7 +148,10 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   // first request.
   ProjectConfig::RestoreDefaults();  // a fresh start: nothing of an earlier run in this process stays
   ProjectConfigProblems problems = ProjectConfig::ApplyOverrides(options_.config);
-  if (!problems.Ok()) Log::Error("start: {} configuration value(s) refused; the defaults stay for them", problems.errors.size());
+  if (!problems.Ok()) {
+    ok_ = false;  // the run would not be the one asked for (another server, another mode)
+    Log::Error("start: {} configuration value(s) refused: {}", problems.errors.size(), fmt::join(problems.errors, "; "));
+  }
   Log::Info("start: content server {}{}", ProjectConfig::ServiceHead(), ProjectConfig::TestMode ? " (test mode)" : "");
   AppDataPath::Set(folder_);
   ApplyLoginSettings(options_);
@@ -216,6 +198,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   SDKManager::PrivateKey = options_.hostPrivateKey;
   host_ = std::make_unique<DesktopHost>(std::move(host), *transport_);
   host_->AttachToEngine(engine_);
+  if (options_.showGlassesWindow) host_->Activity().SetGlassesWindowHandler(options_.showGlassesWindow);
 
   // The boot stage.
   Scene& scene = engine_.GetScene();
@@ -249,6 +232,8 @@ PortalApp::~PortalApp() {
   http_.reset();
   gameManager_.reset();
   host_.reset();
+  // What the run stored (token, resume points, waiting watch records) made durable on disk.
+  if (prefs_ && !prefs_->Save()) Log::Error("end: the preference store could not be flushed to disk");
   AppDataPath::Clear();
 }
 
@@ -416,12 +401,15 @@ void PortalApp::CreateLongLivedObjects() {
     Log::Info("login: login prompt shown");
     show();
   };
-  hooks->onLoginSuccess = [done = hooks->onLoginSuccess] {
+  hooks->onLoginSuccess = [this, done = hooks->onLoginSuccess] {
     if (GameManager::Instance && GameManager::Instance->M_User) {
       const UserInfo& user = *GameManager::Instance->M_User;
       Log::Info("login: logged in as {} (id {})", MaskIdentity(user.M_Name), user.M_Id);
     }
     if (done) done();
+    // The server answers now: a weather chain that ran out of attempts while it did not (its
+    // stand-ins are the server's) runs again.
+    if (parts_.weather) parts_.weather->Resume();
   };
   hooks->setLoginError = [](const std::string& info) {
     if (UI_LoginPanel::Instance) UI_LoginPanel::Instance->ShowError(info);
@@ -511,7 +499,11 @@ void PortalApp::OnHostLogin(const TaskOwnerPtr& owner, const std::string& phone,
   if (options_.serverLogin) {
     options_.serverLogin(phone, std::move(done));
   } else {
-    LoginHandler::ServerLogin(owner, phone, std::move(done));
+    if (!loginRetry_) {
+      loginRetry_ = std::make_unique<HostLoginRetry>(engine_.Services().timers);
+      if (parts_.manager) loginRetry_->SetNoticeParent(&parts_.manager->GetNode());
+    }
+    loginRetry_->Start(owner, phone, std::move(done));
   }
 }
 

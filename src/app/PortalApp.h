@@ -14,8 +14,9 @@
 // SDKManager: "InitFinish", to which the desktop host answers with its "Login"; the behaviours'
 // Start in the next frame).
 //
-// The host's "Login" goes to the signed server login (LoginHandler::ServerLogin, or the options'
-// replacement) with GameManager::DecodeLoginResult as its callback; a success asks for the
+// The host's "Login" goes to the signed server login (LoginHandler::Login through HostLoginRetry,
+// which sends it again with a back-off and a notice on the glasses until the server answers; or
+// the options' replacement) with GameManager::DecodeLoginResult as its callback; a success asks for the
 // avatar (AvatarHandler, DownloadAvatar) and the home data. When no login arrives within
 // `loginWaitSeconds` of the main stage (the host's auto login is off, or a script never sends
 // one), the login prompt shows.
@@ -65,6 +66,7 @@ class UI_BasePanel;
 class UI_TouchPad;
 class UI_MainPanel;
 class GameManagerFunctionHooks;
+class HostLoginRetry;
 class NetWorkState;
 class MessageToast;
 
@@ -92,6 +94,9 @@ struct PortalAppOptions {
   std::function<void(std::string_view clip, float volume)> playSound;
   // The video player's sound through an audio device (false in headless runs and tests).
   bool videoSound = true;
+  // Shows the glasses window when the host asks for the glasses display (windowed runs); empty:
+  // there is no window (headless), which the host notes once.
+  std::function<void()> showGlassesWindow;
 };
 
 // What the main stage built, for the run loop and the tests (null before it loads).
@@ -171,6 +176,7 @@ class PortalApp {
   std::unique_ptr<SpriteMgr> sprites_;
   std::unique_ptr<DownloadAvatar> avatar_;
   std::unique_ptr<LoadWebFile> files_;  // lyric and chapter downloads
+  std::unique_ptr<HostLoginRetry> loginRetry_;  // the host's login, sent until the server answers
   NodeHandle boot_, bootPad_, main_, mainPad_;
   MainStageParts parts_;
 };

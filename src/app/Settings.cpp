@@ -2,6 +2,8 @@
 
 #include <toml++/toml.h>
 
+#include "platform/http/Url.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -93,8 +95,8 @@ class Reader {
     for (auto [key, out] : {std::pair{"ip_url", &s.weather.ipUrl}, std::pair{"city_url", &s.weather.cityUrl},
                             std::pair{"weather_url", &s.weather.weatherUrl}}) {
       if (auto v = String("weather", key)) {
-        if (v->rfind("http://", 0) != 0 && v->rfind("https://", 0) != 0)
-          Error("weather", key, "expected an http:// or https:// address");
+        if (UrlParse parsed = ParseHttpUrl(*v); !parsed)
+          Error("weather", key, "expected an http:// or https:// address; " + parsed.error);
         *out = *v;
       }
     }
@@ -238,16 +240,15 @@ std::optional<std::string> SettingsFile::ParseRenderer(std::string_view text, Re
 std::optional<std::string> SettingsFile::ParseLogLevel(std::string_view text, LogLevel& out) {
   if (text == "debug") out = LogLevel::Debug;
   else if (text == "info") out = LogLevel::Info;
+  else if (text == "warn") out = LogLevel::Warn;
   else if (text == "error") out = LogLevel::Error;
-  else return "expected debug, info or error (got \"" + std::string(text) + "\")";
+  else return "expected debug, info, warn or error (got \"" + std::string(text) + "\")";
   return std::nullopt;
 }
 
 std::optional<std::string> SettingsFile::CheckServerUrl(std::string_view url) {
-  auto starts = [&](std::string_view p) { return url.substr(0, p.size()) == p; };
-  std::string_view rest = starts("http://") ? url.substr(7) : starts("https://") ? url.substr(8) : std::string_view{};
-  if (rest.empty() || rest.front() == '/' || rest.find_first_of(" \t\r\n") != std::string_view::npos)
-    return "expected an address such as http://127.0.0.1:9991 (got \"" + std::string(url) + "\")";
+  UrlParse parsed = ParseHttpUrl(url);
+  if (!parsed) return "expected an address such as http://127.0.0.1:9991; " + parsed.error;
   return std::nullopt;
 }
 

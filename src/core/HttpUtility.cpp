@@ -2,6 +2,7 @@
 
 #include "core/GameManager.h"
 #include "platform/http/HttpTransport.h"
+#include "platform/http/Url.h"
 #include "platform/log/Log.h"
 #include "platform/log/SecretMask.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -14,10 +15,18 @@ std::string Masked(const std::string& body) {
   return MaskSecrets(body, HttpUtility::SecretWords());
 }
 
-void LogFailure(const std::string& url, const HttpResponse& response, bool withBody) {
+void LogFailure(const std::string& url, const HttpResponse& response, bool withBody,
+                std::optional<ReplyKind> kind = std::nullopt) {
   const std::string where = HttpUtility::LoggableUrl(url);
-  if (withBody) {
-    Log::Error("HttpUtility: {} failed: {}\n{}", where, response.FailureText(), Masked(response.body));
+  if (response.error.rfind("response body larger than", 0) == 0) {
+    // Refused for its size: what arrived of it is not worth a line.
+    Log::Error("HttpUtility: {} refused: the {} reply is {}", where,
+               HttpUtility::KindName(kind.value_or(HttpUtility::KindOf(url))), response.error);
+    return;
+  }
+  if (withBody && !response.body.empty()) {
+    // One line per entry (the log escapes a line break): the error, then what the server said.
+    Log::Error("HttpUtility: {} failed: {}; the answer: {}", where, response.FailureText(), Masked(response.body));
   } else {
     Log::Error("HttpUtility: {} failed: {}", where, response.FailureText());
   }
@@ -33,6 +42,34 @@ HttpUtility::HttpUtility(HttpTransport& transport, PreferenceStore& prefs)
 
 HttpUtility::~HttpUtility() {
   if (Instance == this) Instance = nullptr;
+}
+
+size_t ReplyLimits::For(ReplyKind kind) const {
+  switch (kind) {
+    case ReplyKind::Catalogue: return catalogue;
+    case ReplyKind::Records: return records;
+    case ReplyKind::Member: return member;
+    case ReplyKind::Weather: return weather;
+  }
+  return catalogue;
+}
+
+ReplyKind HttpUtility::KindOf(const std::string& url) {
+  UrlParse parsed = ParseHttpUrl(url);
+  const std::string path = parsed ? parsed.url->path : url;
+  if (path.rfind("/api/portal/v1/", 0) == 0) return ReplyKind::Records;
+  if (path.rfind("/auth/", 0) == 0 || path.rfind("/web-member/", 0) == 0) return ReplyKind::Member;
+  return ReplyKind::Catalogue;
+}
+
+const char* HttpUtility::KindName(ReplyKind kind) {
+  switch (kind) {
+    case ReplyKind::Catalogue: return "catalogue";
+    case ReplyKind::Records: return "records";
+    case ReplyKind::Member: return "member";
+    case ReplyKind::Weather: return "weather";
+  }
+  return "catalogue";
 }
 
 const std::vector<std::string>& HttpUtility::SecretWords() {
@@ -67,9 +104,10 @@ void HttpUtility::AddToken(HttpRequest& request) const {
   request.AddHeader("Authorization", "Bearer " + prefs_.GetString(key));
 }
 
-ReplyHandle HttpUtility::Send(const ReplyTicket& ticket, HttpRequest request,
+ReplyHandle HttpUtility::Send(const ReplyTicket& ticket, HttpRequest request, ReplyKind kind,
                               std::function<void(HttpResponse)> done) {
   if (ticket.Refused()) return {};
+  request.WithMaxBodyBytes(limits.For(kind));
   const HttpRequestHandle sent = transport_.Send(std::move(request), ticket.Deliver<HttpResponse>(std::move(done)));
   ticket.OnCancel([alive = std::weak_ptr<HttpTransport*>(alive_), sent] {
     if (auto transport = alive.lock()) (*transport)->Cancel(sent);
@@ -84,7 +122,7 @@ ReplyHandle HttpUtility::GetRequest(const TaskOwnerPtr& owner, const std::string
   Log::Debug("HttpUtility GET {}", LoggableUrl(url));
   HttpRequest request = HttpRequest::Get(url);
   AddToken(request);
-  return Send(ticket, std::move(request),
+  return Send(ticket, std::move(request), KindOf(url),
               [url, callBack = std::move(callBack), failed = std::move(failed)](HttpResponse response) {
     if (!response.ok()) {
       LogFailure(url, response, true);
@@ -100,10 +138,10 @@ ReplyHandle HttpUtility::GetPublic(const TaskOwnerPtr& owner, const std::string&
   ReplyTicket ticket(owner);
   if (ticket.Refused()) return {};
   Log::Debug("HttpUtility GET {}", LoggableUrl(url));
-  return Send(ticket, HttpRequest::Get(url),
+  return Send(ticket, HttpRequest::Get(url), ReplyKind::Weather,
               [url, callBack = std::move(callBack), failed = std::move(failed)](HttpResponse response) {
     if (!response.ok()) {
-      LogFailure(url, response, false);
+      LogFailure(url, response, false, ReplyKind::Weather);
       if (failed) failed();
       return;
     }
@@ -120,7 +158,7 @@ ReplyHandle HttpUtility::PostJson(const TaskOwnerPtr& owner, const std::string& 
   request.AddHeader("Content-Type", "application/json");
   AddToken(request);
   if (jsonString) request.WithBody(*jsonString);
-  return Send(ticket, std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
+  return Send(ticket, std::move(request), KindOf(url), [url, callback = std::move(callback)](HttpResponse response) {
     if (!response.ok()) {
       LogFailure(url, response, true);
       if (callback) callback(std::nullopt);
@@ -138,7 +176,7 @@ ReplyHandle HttpUtility::PostJson(const TaskOwnerPtr& owner, const std::string& 
   HttpRequest request = HttpRequest::Post(url);
   request.AddHeader("Content-Type", "application/json").AddHeader("Authorization", Header);
   request.WithBody(jsonString);
-  return Send(ticket, std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
+  return Send(ticket, std::move(request), KindOf(url), [url, callback = std::move(callback)](HttpResponse response) {
     if (!response.ok()) {
       LogFailure(url, response, true);
       if (callback) callback(std::nullopt);
@@ -160,10 +198,10 @@ ReplyHandle HttpUtility::PostForm(const TaskOwnerPtr& owner, const std::string& 
       .AddHeader("Content-Type", "application/x-www-form-urlencoded");
   AddToken(request);
   request.WithForm(std::move(form));
-  return Send(ticket, std::move(request), [url, callback = std::move(callback)](HttpResponse response) {
+  return Send(ticket, std::move(request), KindOf(url), [url, callback = std::move(callback)](HttpResponse response) {
     if (!response.ok()) return LogFailure(url, response, false);
     if (callback) callback(response.body);
-    Log::Debug("HttpUtility: {} answered\n{}", LoggableUrl(url), Masked(response.body));
+    Log::Debug("HttpUtility: {} answered: {}", LoggableUrl(url), Masked(response.body));
   });
 }
 

@@ -18,6 +18,10 @@
 // order the requests completed. A failure (no connection, or a status of 400 or more) is logged;
 // GET and the form post then call nothing, the JSON forms call back with no text.
 //
+// Reply sizes: every reply is read up to a limit suited to its kind (ReplyLimits): a catalogue
+// page, the user's records, a member reply, a weather answer. A larger one is refused as a
+// failure, with a log line naming the kind and the limit, before it can fill memory.
+//
 // Logging: the address is logged for every request (secret query values masked); bodies are
 // logged only with their secret members masked, and request headers never: the Bearer token and
 // the login's Basic credential do not reach the log.
@@ -36,6 +40,23 @@ namespace mirel {
 
 class HttpTransport;
 class PreferenceStore;
+
+// The kinds of reply the portal reads, by the path asked for.
+enum class ReplyKind {
+  Catalogue,  // catalogue pages and details ("/api/open/portal/v1/...", everything else)
+  Records,    // the user's records: history, favourites, requested songs ("/api/portal/v1/...")
+  Member,     // login, SMS code and user record ("/auth/...", "/web-member/...")
+  Weather,    // the weather provider's answers (GetPublic)
+};
+
+// The largest reply body read of each kind, in bytes.
+struct ReplyLimits {
+  size_t catalogue = size_t{8} << 20;
+  size_t records = size_t{2} << 20;
+  size_t member = size_t{64} << 10;
+  size_t weather = size_t{64} << 10;
+  size_t For(ReplyKind kind) const;
+};
 
 class HttpUtility {
  public:
@@ -67,6 +88,13 @@ class HttpUtility {
   ReplyHandle PostForm(const TaskOwnerPtr& owner, const std::string& url, std::vector<HttpFormField> form,
                        TextCallback callback = {});
 
+  // The limits replies are read to (settings; the defaults suit the reference server's largest
+  // pages many times over).
+  ReplyLimits limits;
+  // The kind of reply an address of the content server gives, by its path.
+  static ReplyKind KindOf(const std::string& url);
+  static const char* KindName(ReplyKind kind);
+
   // The words that mark a member, field or query value as secret in what is logged.
   static const std::vector<std::string>& SecretWords();
   // The address as logged: a user and password in it and query values of secret names masked.
@@ -76,7 +104,9 @@ class HttpUtility {
   // Appends "Authorization: Bearer <token>" when the token key exists.
   void AddToken(HttpRequest& request) const;
   // Sends `request` for the ticket: the callback runs under the owner rule; Cancel() stops it.
-  ReplyHandle Send(const ReplyTicket& ticket, HttpRequest request, std::function<void(HttpResponse)> done);
+  // Sends `request` for the ticket, its reply read up to the limit of `kind`.
+  ReplyHandle Send(const ReplyTicket& ticket, HttpRequest request, ReplyKind kind,
+                   std::function<void(HttpResponse)> done);
 
   HttpTransport& transport_;
   PreferenceStore& prefs_;

@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "core/GameManager.h"
+#include "platform/http/Url.h"
 #include "platform/log/Log.h"
 
 namespace mirel {
@@ -45,28 +46,9 @@ std::string ProjectConfig::CheckPort(const std::string& value) {
 }
 
 std::string ProjectConfig::CheckBase(const std::string& value) {
-  const std::string lower = Lower(value);
-  size_t hostStart = 0;
-  if (lower.rfind("http://", 0) == 0) {
-    hostStart = 7;
-  } else if (lower.rfind("https://", 0) == 0) {
-    hostStart = 8;
-  } else {
-    return "\"" + value + "\" does not start with http:// or https://";
-  }
-  for (unsigned char c : value) {
-    if (c <= ' ' || c == 0x7f) return "\"" + value + "\" contains a blank or a control character";
-  }
-  const size_t hostEnd = value.find_first_of("/:?#", hostStart);
-  if (hostEnd == hostStart || hostStart == value.size()) return "\"" + value + "\" names no host";
-  if (hostEnd != std::string::npos && value[hostEnd] == ':') {
-    const size_t portEnd = value.find_first_of("/?#", hostEnd + 1);
-    const std::string port = value.substr(hostEnd + 1, portEnd == std::string::npos
-                                                           ? std::string::npos
-                                                           : portEnd - hostEnd - 1);
-    if (std::string fault = CheckPort(port); !fault.empty()) return "\"" + value + "\": " + fault;
-  }
-  return {};
+  // One parser for every address: libcurl's, the one that sends the requests.
+  UrlParse parsed = ParseHttpUrl(value);
+  return parsed ? std::string() : parsed.error;
 }
 
 const std::string& ProjectConfig::ServiceHead() {

@@ -1,5 +1,6 @@
 #include "services/LoginHandler.h"
 
+#include <algorithm>
 #include <utility>
 
 #include "core/ExceptionCenter.h"
@@ -126,12 +127,27 @@ std::optional<LoginResult> LoginHandler::DecodeLogin(std::string_view reply) {
       Log::Error("LoginHandler: the login reply reports success without data.access_token");
       return std::nullopt;
     }
+    if (!IsUsableToken(result.user.M_Token)) {
+      // Stored, it would break every signed-in request until the next login: refused here.
+      Log::Error("LoginHandler: the login reply's access token holds a control character; the login is refused");
+      LoginResult refused;
+      refused.info = kBadTokenText;
+      return refused;
+    }
     return result;
   }
   auto text = FailureText(root, "msg", "login");
   if (!text) return std::nullopt;
   result.info = *text;
   return result;
+}
+
+bool LoginHandler::IsUsableToken(std::string_view token) {
+  if (token.empty()) return false;
+  return std::none_of(token.begin(), token.end(), [](char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u < 0x20 || u == 0x7F;
+  });
 }
 
 std::optional<LoginResult> LoginHandler::DecodeUserInfo(std::string_view reply, const std::string& token) {
@@ -172,20 +188,50 @@ ReplyHandle LoginHandler::GetLoginCode(const TaskOwnerPtr& owner, const std::str
 }
 
 ReplyHandle LoginHandler::Login(const TaskOwnerPtr& owner, const std::string& tel,
-                               const std::optional<std::string>& code, LoginCallback callback) {
+                               const std::optional<std::string>& code, LoginCallback callback,
+                               std::function<void()> noAnswer) {
+  return SendLogin(owner, tel, code, std::move(callback), std::move(noAnswer), std::nullopt);
+}
+
+ReplyHandle LoginHandler::SendLogin(const TaskOwnerPtr& owner, const std::string& tel,
+                                   const std::optional<std::string>& code, LoginCallback callback,
+                                   std::function<void()> noAnswer, std::optional<std::string> refusedStamp) {
   HttpUtility* http = Client("the login");
   if (!http) return {};
   const std::string inner = LoginBody(tel, code);
-  const std::string signedBody = SignHandler::AddSignData(inner);
+  std::string stamp = SignHandler::GetTimestamp();
+  if (refusedStamp && !refusedStamp->empty() && stamp.size() <= 15) {
+    // Signed afresh: a later time stamp than the refused one, even within the same millisecond.
+    const long long refused = std::stoll(*refusedStamp);
+    if (std::stoll(stamp) <= refused) stamp = std::to_string(refused + 1);
+  }
+  const std::string signedBody = SignHandler::AddSignData(inner, stamp);
   Log::Debug("LoginHandler: login body {}", LoggableSignedBody(signedBody, inner));
-  return http->PostJson(owner, ProjectConfig::ServiceHead() + URL_Login, signedBody,
-                        [callback = std::move(callback)](const std::optional<std::string>& reply) {
-                          if (!reply) return;
-                          Log::Debug("LoginHandler: login reply {}", Masked(*reply));
-                          const auto result = DecodeLogin(*reply);
-                          if (result && callback) callback(*result);
-                        },
-                        BasicAuthorization());
+  const bool resent = refusedStamp.has_value();
+  return http->PostJson(
+      owner, ProjectConfig::ServiceHead() + URL_Login, signedBody,
+      [owner = TaskOwnerWeak(owner), tel, code, stamp, resent, callback = std::move(callback),
+       noAnswer = std::move(noAnswer)](const std::optional<std::string>& reply) mutable {
+        if (!reply) {
+          if (noAnswer) noAnswer();
+          return;
+        }
+        Log::Debug("LoginHandler: login reply {}", Masked(*reply));
+        const auto result = DecodeLogin(*reply);
+        if (!result) {
+          if (noAnswer) noAnswer();
+          return;
+        }
+        if (!result->result && result->info == kRepeatRefusal && !resent) {
+          if (TaskOwnerPtr alive = owner.lock()) {
+            Log::Info("LoginHandler: the login was refused as a repeat; sending it once more, signed afresh");
+            SendLogin(alive, tel, code, std::move(callback), std::move(noAnswer), stamp);
+            return;
+          }
+        }
+        if (callback) callback(*result);
+      },
+      BasicAuthorization());
 }
 
 ReplyHandle LoginHandler::ServerLogin(const TaskOwnerPtr& owner, const std::string& phone, LoginCallback done) {

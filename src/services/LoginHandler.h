@@ -8,7 +8,12 @@
 //   LoginHandler::Login(hostUser, std::nullopt, ...);   // the host's login: no code member
 //
 // A request that fails (no connection, an HTTP error) or a reply that does not decode calls no
-// callback; the failure is logged once. The client credential, the default nickname and the
+// callback; the failure is logged once. The login also takes a `noAnswer` action for that case,
+// so the host's login can be sent again once the server answers. A login refused as a repeat
+// ("重复的请求": another login was signed with the same time stamp, e.g. two portals of one user
+// in the same millisecond) is sent once more, signed afresh with a later time stamp. A login
+// whose token holds a control character (a line break would forge the headers of every later
+// request) is refused. The client credential, the default nickname and the
 // default user picture are settings; the credential never reaches the log, and neither does a
 // token or an SMS code.
 
@@ -45,13 +50,19 @@ class LoginHandler {
   // Asks the server to send an SMS code to `tel`; true when it did.
   static ReplyHandle GetLoginCode(const TaskOwnerPtr& owner, const std::string& tel, std::function<void(bool)> callback);
   // The signed server login; `code` is the typed SMS code, absent for the host's login.
+  // `noAnswer` (when given) runs instead when the request failed or its reply did not decode.
   static ReplyHandle Login(const TaskOwnerPtr& owner, const std::string& tel, const std::optional<std::string>& code,
-                           LoginCallback callback);
+                           LoginCallback callback, std::function<void()> noAnswer = {});
   // The user record of a stored token.
   static ReplyHandle GetUserInfo(const TaskOwnerPtr& owner, const std::string& token, LoginCallback callback);
 
   // The host bridge's login (SDKManagerHooks::serverLogin): Login with no code.
   static ReplyHandle ServerLogin(const TaskOwnerPtr& owner, const std::string& phone, LoginCallback done);
+
+  // The server's text of a login refused as a repeat of an earlier signed login.
+  static inline const std::string kRepeatRefusal = "重复的请求";
+  // The text a refused login shows when the server's token is unusable.
+  static inline const std::string kBadTokenText = "登录失败：服务器返回的登录凭证无效";
 
   // ---- the pieces, for the requests above and their tests ------------------------------------
   // The unsigned login body: phone, name, channel, region, sex and, when given, the code.
@@ -65,6 +76,13 @@ class LoginHandler {
   static std::optional<bool> DecodeLoginCode(std::string_view reply);
   static std::optional<LoginResult> DecodeLogin(std::string_view reply);
   static std::optional<LoginResult> DecodeUserInfo(std::string_view reply, const std::string& token);
+  // Whether a token can travel in a header: not empty, no control character (CR, LF, NUL...).
+  static bool IsUsableToken(std::string_view token);
+
+ private:
+  static ReplyHandle SendLogin(const TaskOwnerPtr& owner, const std::string& tel, const std::optional<std::string>& code,
+                               LoginCallback callback, std::function<void()> noAnswer,
+                               std::optional<std::string> refusedStamp);
 };
 
 }  // namespace mirel

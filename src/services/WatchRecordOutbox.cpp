@@ -1,8 +1,10 @@
 #include "services/WatchRecordOutbox.h"
 
+#include <cctype>
 #include <deque>
 #include <utility>
 
+#include "platform/json/JsonDocument.h"
 #include "platform/json/JsonWriter.h"
 #include "platform/log/Log.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -71,6 +73,24 @@ void Load() {
   Log::Info("watch records: {} record(s) from an earlier run wait to be sent", s.waiting.size());
 }
 
+// Whether an answer means the record did not land: a reply that is not a JSON object (a proxy's
+// page, a broken body) or a server error in the envelope ("code" 500..599, answered with HTTP
+// 200 all the same). A refusal of the record itself (another code) is an answer.
+bool NotLanded(const std::string& reply, std::string& why) {
+  const JsonDocument doc = JsonDocument::Parse(reply);
+  if (!doc.Ok() || !doc.Root().IsObject()) {
+    why = "the reply is not a JSON object";
+    return true;
+  }
+  const std::string code = doc.Root()["code"].ToText();
+  if (code.size() == 3 && code[0] == '5' && std::isdigit(static_cast<unsigned char>(code[1])) &&
+      std::isdigit(static_cast<unsigned char>(code[2]))) {
+    why = "the server reported an error (code " + code + ")";
+    return true;
+  }
+  return false;
+}
+
 std::deque<Entry>::iterator NextOfCurrentUser() {
   State& s = S();
   const std::string user = s.user ? s.user() : std::string();
@@ -121,6 +141,10 @@ void WatchRecordOutbox::Pump() {
       return;
     }
     Log::Debug("添加观看记录返回: {}", *reply);
+    if (std::string why; NotLanded(*reply, why)) {
+      Log::Error("watch records: {}; {} record(s) wait for the next try", why, st.waiting.size());
+      return;
+    }
     // The record sent is the first of its user still waiting (nothing else removes records).
     for (auto it = st.waiting.begin(); it != st.waiting.end(); ++it) {
       if (it->user == entry.user && it->body == entry.body) {

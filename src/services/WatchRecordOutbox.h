@@ -12,7 +12,9 @@
 //
 // Each record belongs to the user logged in when it was made and is sent only while that user is
 // logged in again (the token decides whose history it joins); records of other users wait.
-// A record the server answers, whatever it says, is done: a refusal would be refused again.
+// A record the server answers is done, a refusal too (it would be refused again); an answer that
+// reports a server error in its envelope ("code" 500..599, even with HTTP 200) or is no JSON
+// object is a failure to send, and the record waits as for a failed request.
 // At most kMaxWaiting records wait; past that the oldest is dropped, and that is logged.
 //
 // Main thread only.

@@ -16,8 +16,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kRemoved = ":;/\\|,*?\"<>";
-
 // Names left by an atomic write that never reached its rename (see Files::WriteFileAtomic).
 bool IsLeftoverTemporary(const std::string& name) {
   static const std::regex pattern(R"(.*\.tmp-[0-9]+-[0-9]+$)");
@@ -38,21 +36,15 @@ ImageCacheFolder::ImageCacheFolder(fs::path folder, uintmax_t budgetBytes)
 }
 
 std::string ImageCacheFolder::FileName(std::string_view url) {
-  std::string name;
-  name.reserve(url.size());
-  for (char c : url) {
-    if (kRemoved.find(c) == std::string_view::npos) name.push_back(c);
-  }
-  bool unusable = name.empty() || name == "." || name == ".." ||
-                  name.find('\0') != std::string::npos || name.size() > kMaxNameBytes;
-  if (unusable) return Md5Hex(url) + ".png";
-  return name;
+  // The whole address decides the name: two addresses never share a file, and no address can
+  // name anything but a plain file in the folder.
+  return Sha256Hex(url) + ".png";
 }
 
 fs::path ImageCacheFolder::PathFor(std::string_view url) const {
   FileResult<fs::path> joined = SafePath::JoinName(folder_, FileName(url));
-  // FileName never gives a name JoinName refuses; the digest is the safe answer all the same.
-  return joined ? joined.Value() : folder_ / (Md5Hex(url) + ".png");
+  // FileName never gives a name JoinName refuses.
+  return joined ? joined.Value() : folder_ / FileName(url);
 }
 
 void ImageCacheFolder::Scan() {

@@ -4,10 +4,11 @@
 // store that takes the folder past its budget removes the files used longest ago (never the one
 // just written). A file's modification time is its last use, so the order survives a restart.
 //
-// File names: the address with every  : ; / \ | , * ? " < >  removed, all other characters kept
-// ("http://h/p.jpg?w=2&h=3" -> "httphp.jpgw=2&h=3"). A name the file system cannot hold, or that
-// would name something other than a file in the folder (empty, ".", "..", a NUL byte, longer
-// than kMaxNameBytes), is replaced by the MD5 digest of the address. No name leaves the folder.
+// File names: the SHA-256 digest of the whole address in hexadecimal, followed by ".png", so
+// addresses that differ only in characters a file name cannot hold ("http://h/a/b.png" and
+// "http://h/ab.png") have files of their own, and no name leaves the folder. Files named the
+// older way (the address without its reserved characters) are no longer looked up: their
+// pictures are fetched again, and the old files age out of the folder under its budget.
 
 #include <cstdint>
 #include <filesystem>
@@ -20,9 +21,6 @@ namespace mirel {
 
 class ImageCacheFolder {
  public:
-  // Room is left below the file system's 255 bytes for the temporary suffix of atomic writes.
-  static constexpr size_t kMaxNameBytes = 200;
-
   // Creates `folder` when missing (an error is logged once when it cannot be), indexes the files
   // in it, removes temporary files an interrupted write left behind, and trims to the budget.
   ImageCacheFolder(std::filesystem::path folder, uintmax_t budgetBytes);

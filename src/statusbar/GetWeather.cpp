@@ -1,5 +1,8 @@
 #include "statusbar/GetWeather.h"
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+
 #include <algorithm>
 
 #include "core/HttpUtility.h"
@@ -12,6 +15,9 @@ namespace mirel {
 namespace {
 
 std::string Member(const JsonValue& v, const char* name) { return v[name].ToText(); }
+
+// Shown in a log line: at most the first 64 bytes of what a service answered.
+std::string Shown(const std::string& text) { return text.size() <= 64 ? text : text.substr(0, 64) + "…"; }
 
 }  // namespace
 
@@ -38,11 +44,21 @@ void GetWeather::Stop() {
   retry_.Cancel();
 }
 
+void GetWeather::Resume() {
+  if (!outOfAttempts_ || delivered_ || !HasScene()) return;
+  Log::Info("weather: asking again with a fresh budget of attempts");
+  outOfAttempts_ = false;
+  stopped_ = false;
+  requestCount = 10;
+  GetIP();
+}
+
 void GetWeather::GetIP() {
   if (stopped_ || delivered_) return;
   requestCount -= 1;
   if (requestCount <= 0) {
-    Log::Info("weather: no attempts left; the weather is not shown in this run");
+    Log::Info("weather: no attempts left; the weather is not shown until the server answers again");
+    outOfAttempts_ = true;
     Stop();
     return;
   }
@@ -58,6 +74,13 @@ void GetWeather::GetIP() {
       [this](const std::string& answer) {
         std::string ip = answer;
         std::erase_if(ip, [](char c) { return c == '\n' || c == '\r' || c == ' '; });
+        if (!IsIpAddress(ip)) {
+          // Only an address goes into the city query, never whatever else a service answered.
+          Log::Error("weather: the IP service answered no IP address (\"{}\", {} bytes); asking again",
+                     Shown(ip), ip.size());
+          if (TimerService* timers = Services().timers) retry_ = timers->After(Owner(), 1.0f, [this] { GetIP(); });
+          return;
+        }
         Log::Info("weather: public address {}", ip);
         GetCityInfo(ip);
       },
@@ -82,6 +105,11 @@ void GetWeather::GetCityInfo(const std::string& ip) {
         if (!city) {
           Log::Error("解析城市Error>{}", error);
           Stop();
+          return;
+        }
+        if (city->status == "1" && !IsCityCode(city->adcode)) {
+          Log::Error("weather: the city answer's adcode \"{}\" is not a city code", Shown(city->adcode));
+          GetIP();
           return;
         }
         if (city->status == "1") {
@@ -142,6 +170,17 @@ void GetWeather::Deliver() {
   }
   Log::Error("天气信息状态错误!");
   GetIP();
+}
+
+bool GetWeather::IsIpAddress(const std::string& text) {
+  if (text.empty() || text.size() >= INET6_ADDRSTRLEN) return false;
+  unsigned char bytes[sizeof(in6_addr)];
+  return inet_pton(AF_INET, text.c_str(), bytes) == 1 || inet_pton(AF_INET6, text.c_str(), bytes) == 1;
+}
+
+bool GetWeather::IsCityCode(const std::string& text) {
+  return !text.empty() && text.size() <= 12 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::optional<CityInfo> GetWeather::ReadCity(const std::string& text, std::string& error) {

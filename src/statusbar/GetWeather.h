@@ -4,7 +4,7 @@
 // asks the same provider for the live weather of that city (weatherURL,
 // "/v3/weather/weatherInfo?"); the first result goes to the receiver, weatherCallBack.
 //
-//   IP step: spend one of requestCount attempts (none left: the chain stops for good); GET
+//   IP step: spend one of requestCount attempts (none left: the chain stops until Resume()); GET
 //            ipURL; the answer without blanks and line breaks is the address; a failure waits 1 s
 //            and runs the IP step again.
 //   City:    GET cityURL key=..&ip=..; status "1" gives adcode and the weather step; another
@@ -17,8 +17,10 @@
 //
 // The addresses and the key are settings (by default the content server's stand-ins). The key
 // goes only into the provider's addresses: every logged address has it masked. The requests
-// carry no user token, since the provider is not the content server. The address and the city
-// code are escaped before they go into a query.
+// carry no user token, since the provider is not the content server. Each answer is read up to
+// the weather's reply limit (HttpUtility's ReplyLimits: larger answers are refused as failures).
+// The IP answer must be an IP address and the city code digits, else the step counts as failed;
+// both are escaped before they go into a query.
 
 #include <functional>
 #include <optional>
@@ -55,6 +57,10 @@ class GetWeather : public Behaviour {
   void GetCityInfo(const std::string& ip);
   void GetWeatherInfo(const std::string& cityCode);
 
+  // Runs the chain again with a fresh budget when it ran out of attempts without a result (the
+  // provider did not answer, e.g. a content server started after the portal); otherwise nothing.
+  void Resume();
+
   // Sets the receiver; an answer that was waiting for one is delivered now.
   void SetReceiver(std::function<void(const WeatherInfo&)> receiver);
 
@@ -62,6 +68,11 @@ class GetWeather : public Behaviour {
   int ipRequests = 0, cityRequests = 0, weatherRequests = 0;
   bool Stopped() const { return stopped_; }
   bool Delivered() const { return delivered_; }
+
+  // What the IP step and the city step must have before their answer is used: an IPv4 or IPv6
+  // address in its usual text; a city code of 1 to 12 digits.
+  static bool IsIpAddress(const std::string& text);
+  static bool IsCityCode(const std::string& text);
 
   // Readers of the two answers; absent when the text is not a JSON object.
   static std::optional<CityInfo> ReadCity(const std::string& text, std::string& error);
@@ -79,6 +90,7 @@ class GetWeather : public Behaviour {
   void Stop();
   void Deliver();
   bool stopped_ = false;
+  bool outOfAttempts_ = false;
   bool delivered_ = false;
   std::optional<std::string> waiting_;  // a weather answer waiting for the receiver
   ReplyHandle request_;

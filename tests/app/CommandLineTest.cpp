@@ -65,6 +65,11 @@ TEST_F(CommandLineTest, BadOptionsAndBadConfigValuesStopWithOneMessageAndCodeTwo
       {{"--script", "/no/such/script.txt"}, "script.txt"},
       {{"--preview", "/no/such/layout.json"}, "layout.json"},
       {{"--server", "localhost:9991"}, "--server"},
+      // Addresses curl's parser refuses, each with its reason.
+      {{"--server", "http://127.0.0.1:99999"}, "--server: expected an address such as http://127.0.0.1:9991; \"http://127.0.0.1:99999\": Port number"},
+      {{"--server", "http://[::1"}, "--server: expected an address such as http://127.0.0.1:9991; \"http://[::1\": "},
+      {{"--server", "http://a:b:c"}, "--server: expected an address such as http://127.0.0.1:9991; \"http://a:b:c\": Port number"},
+      {{"--server", "http://h:0"}, "--server"},
       {{"--renderer", "vulkan"}, "vulkan"},
       {{"--log-level", "chatty"}, "chatty"},
       {{"--config", badConfig}, "[display] fps"},
@@ -75,6 +80,38 @@ TEST_F(CommandLineTest, BadOptionsAndBadConfigValuesStopWithOneMessageAndCodeTwo
     EXPECT_EQ(out.exitCode, 2) << c.args[0];
     EXPECT_NE(out.message.find(c.mentions), std::string::npos) << out.message;
     EXPECT_EQ(out.message.rfind("mirel: ", 0), 0u) << out.message;
+  }
+}
+
+TEST_F(CommandLineTest, TheRendererNamesTheReadmeUsesAreTheOnesTheHelpOffers) {
+  std::ifstream in(MIREL_SOURCE_DIR "/README.md");
+  const std::string readme{std::istreambuf_iterator<char>(in), {}};
+  ASSERT_FALSE(readme.empty());
+  const std::string help = CommandLine::Parse({"--help"}).message;
+  const size_t option = help.find("--renderer");
+  ASSERT_NE(option, std::string::npos);
+  const std::string offered = help.substr(option, help.find('\n', option) - option);
+  size_t names = 0;
+  for (size_t at = readme.find("`--renderer "); at != std::string::npos; at = readme.find("`--renderer ", at + 1)) {
+    const size_t start = at + 12, end = readme.find('`', start);
+    std::string list = readme.substr(start, end - start);
+    for (size_t bar; !list.empty(); list = bar == std::string::npos ? "" : list.substr(bar + 1)) {
+      bar = list.find('|');
+      const std::string name = list.substr(0, bar);
+      ++names;
+      EXPECT_NE(offered.find(name), std::string::npos) << "README's --renderer " << name << " is not in --help: " << offered;
+    }
+  }
+  EXPECT_GE(names, 3u) << "the README names the renderers";
+}
+
+TEST_F(CommandLineTest, EveryLogLevelHasItsName) {
+  const std::pair<const char*, LogLevel> cases[] = {
+      {"debug", LogLevel::Debug}, {"info", LogLevel::Info}, {"warn", LogLevel::Warn}, {"error", LogLevel::Error}};
+  for (const auto& [name, level] : cases) {
+    CommandOutcome out = CommandLine::Parse({"--log-level", name});
+    ASSERT_EQ(out.action, CommandAction::Run) << name << ": " << out.message;
+    EXPECT_EQ(out.settings.logLevel, level) << name;
   }
 }
 

@@ -119,3 +119,49 @@ TEST_F(PortalAppHomeRetryTest, AFailedHomeRequestIsAskedAgainWithANoticeUntilThe
 
 }  // namespace
 }  // namespace mirel
+
+namespace mirel {
+namespace {
+
+// The portal starts while nothing listens on its server's port; the server comes later on that
+// same port (the fixture's first server is stopped to free a known port, then started again on it).
+class PortalStartedBeforeItsServerTest : public PortalServerFixture {
+ protected:
+  void Configure(ServerSettings& settings) override {
+    if (fixedPort_) settings.port = fixedPort_;
+  }
+  uint16_t fixedPort_ = 0;
+};
+
+TEST_F(PortalStartedBeforeItsServerTest, TheHostsLoginIsSentAgainWithANoticeUntilTheServerAnswers) {
+  fixedPort_ = Port();
+  const PortalAppOptions options = Options();  // pointed at the port while it is still known
+  StopServer();
+  DataFolder folder = PortalFolder();
+  Engine engine;
+  LogCapture log;
+  PortalApp app(engine, folder, options);
+  ASSERT_TRUE(StepUntil(engine, [&] { return app.MainStageLoaded(); }));
+  // The login found no server, more than once: the glasses say so meanwhile.
+  ASSERT_TRUE(StepUntil(engine, [&] {
+    return log.Contains(LogLevel::Info, "(attempt 2); sending it again") &&
+           log.Contains(LogLevel::Info, "weather: no attempts left");
+  }));
+  Node* notice = engine.GetScene().Root(Canvas::Glasses).FindChild("Main/UIRoot/LoginNotice");
+  ASSERT_NE(notice, nullptr);
+  EXPECT_TRUE(notice->ActiveInHierarchy());
+  EXPECT_FALSE(GameManager::Instance->IsLogined());
+
+  StartServer();
+  ASSERT_EQ(Port(), fixedPort_);
+  ASSERT_TRUE(StepUntil(engine, [&] { return app.Parts().home && app.Parts().home->IsEnter; }, 60))
+      << "the login went through once the server answered, and the home page followed";
+  EXPECT_TRUE(GameManager::Instance->IsLogined());
+  EXPECT_FALSE(notice->ActiveSelf()) << "the notice goes with the answer";
+  EXPECT_TRUE(log.Contains(LogLevel::Info, "login: the server answered the login"));
+  // The weather, whose stand-ins are the same server, comes too.
+  ASSERT_TRUE(StepUntil(engine, [&] { return app.Parts().weather->Delivered(); }, 60));
+}
+
+}  // namespace
+}  // namespace mirel

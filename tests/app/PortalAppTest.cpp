@@ -4,6 +4,8 @@
 #include "app/PortalApp.h"
 
 #include <gtest/gtest.h>
+
+#include "support/StepUntil.h"
 #include <unistd.h>
 
 #include <cstdlib>
@@ -126,6 +128,22 @@ TEST_F(PortalAppTest, AHeadlessRunWithoutALoginShowsTheLoginPromptAfterTheBootSt
     const bool startRequest = line.text.find("HttpUtility: http://127.0.0.1:9/") == 0 ||
                               line.text.find("未获取到IP地址!") == 0 || line.text.find("轮播消息") == 0;
     EXPECT_TRUE(startRequest) << line.text;
+  }
+}
+
+TEST_F(PortalAppTest, TheHostsActiveGlassShowsTheGlassesWindowWhereThereIsOne_HeadlessItSaysThereIsNone) {
+  for (const bool windowed : {true, false}) {
+    SCOPED_TRACE(windowed ? "windowed" : "headless");
+    Engine engine;
+    LogCapture log;
+    int shown = 0;
+    PortalAppOptions options;
+    options.host.autoLogin = HostAutoLogin::Never;
+    if (windowed) options.showGlassesWindow = [&] { ++shown; };
+    auto app = std::make_unique<PortalApp>(engine, Folder(), options);
+    ASSERT_TRUE(StepEngineUntil(engine, [&] { return app->MainStageLoaded(); }));
+    EXPECT_EQ(shown > 0, windowed);
+    EXPECT_EQ(log.Contains("headless"), !windowed);
   }
 }
 

@@ -4,9 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
-#include <unistd.h>
+#include <thread>
 
 #include "platform/image/PictureCodec.h"
 #include "platform/log/Log.h"
@@ -137,6 +140,45 @@ TEST_F(PortalTest, AnAwaitNotMetInTimeEndsTheRunWithCodeThreeSayingWhatItWaitedF
   EXPECT_TRUE(log.Contains(LogLevel::Error, "late.txt:1: await panel NoSuchPanel: not met after 0.5 s"));
   EXPECT_FALSE(std::filesystem::exists(dir_ / "shots" / "never-glasses.png"));
   EXPECT_TRUE(std::filesystem::exists(dir_ / "shots" / "portal-glasses.png")) << "the last picture shows how far it got";
+}
+
+TEST_F(PortalTest, AServerAddressTheSettingsRefuseEndsTheRunWithCodeTwoAndItsReason) {
+  settings_.serverUrl = "http://127.0.0.1:99999";  // as if the command line's check were passed by
+  settings_.serverGiven = true;
+  settings_.frames = 3;
+  LogCapture log;
+  EXPECT_EQ(Portal::Run(settings_), 2) << "not a run against the default server";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "http://127.0.0.1:99999"));
+}
+
+TEST_F(PortalTest, SigtermAndSigintEndAHeadlessRunCleanlyWithItsReasonAndItsLastPicture) {
+  for (const int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal == SIGTERM ? "SIGTERM" : "SIGINT");
+    settings_.frames = 100000000;  // would run for weeks
+    settings_.screenshots = dir_ / ("shots-" + std::to_string(signal));
+    settings_.serverUrl = "http://127.0.0.1:9";  // nothing answers there
+    settings_.serverGiven = true;
+    LogCapture log;
+    std::thread sender([&] {
+      // Once the portal runs (its boot stage logged), the signal as a service manager sends it.
+      const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+      while (!log.Contains("start: boot stage") && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      ::kill(::getpid(), signal);
+    });
+    const int code = Portal::Run(settings_);
+    sender.join();
+    EXPECT_EQ(code, 0);
+    EXPECT_TRUE(log.Contains(LogLevel::Info, std::string("stopping: ") + (signal == SIGTERM ? "SIGTERM" : "SIGINT") +
+                                                 " received"));
+    EXPECT_TRUE(std::filesystem::exists(settings_.screenshots / "portal-glasses.png")) << "the final picture";
+    EXPECT_TRUE(std::filesystem::exists(settings_.screenshots / "portal-phone.png"));
+  }
+  // The run put its handlers back: the process still has its own.
+  struct sigaction now {};
+  sigaction(SIGTERM, nullptr, &now);
+  EXPECT_EQ(now.sa_handler, SIG_DFL);
 }
 
 TEST_F(PortalTest, ABrokenLayoutStopsThePreviewWithItsErrorLogged) {

@@ -70,7 +70,7 @@ TEST(SettingsFile, BadValuesNameTheFileTheKeyAndWhatWasExpected) {
       {"[video]\nx = 1", "[video]: unknown section"},
       {"frames = 3", "[frames]: unknown section"},
       {"[run]\nframes = -1", "[run] frames: must be 0.."},
-      {"[log]\nlevel = \"loud\"", "[log] level: expected debug, info or error"},
+      {"[log]\nlevel = \"loud\"", "[log] level: expected debug, info, warn or error"},
       {"[run\nframes = 1", "line 1"},
   };
   for (const Case& c : cases) {

@@ -99,6 +99,12 @@ class HttpUtilityTest : public testing::Test {
       second_.Pass();
       res.set_content("second answer", "text/plain");
     });
+    // A body of ?n= bytes, under any path of the content server's families.
+    auto sized = [](const httplib::Request& req, httplib::Response& res) {
+      res.set_content(std::string(std::stoul(req.get_param_value("n")), 'x'), "text/plain");
+    };
+    server_.Get(R"(/(api|auth|web-member)/.*)", sized);
+    server_.Post(R"(/(api|auth|web-member)/.*)", sized);
     server_.set_keep_alive_max_count(1);
     port_ = server_.bind_to_any_port("127.0.0.1");
     thread_ = std::thread([this] { server_.listen_after_bind(); });
@@ -210,7 +216,8 @@ TEST_F(HttpUtilityTest, The404OfAGetCallsNothingAndLogsAnErrorWithoutSecrets) {
   EXPECT_FALSE(called);
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
   EXPECT_TRUE(log.Contains(LogLevel::Error, Url("/missing")));
-  EXPECT_TRUE(log.Contains(LogLevel::Error, "no such film")) << "the body is logged";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "failed: HTTP 404; the answer: {")) << "the body is logged";
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "no such film"));
   EXPECT_FALSE(log.Contains("leaked-token")) << "secret members are masked";
   EXPECT_FALSE(log.Contains("tok-7")) << "the bearer token never reaches the log";
 }
@@ -260,6 +267,9 @@ TEST_F(HttpUtilityTest, AConnectionFailureOfAJsonPostCallsBackWithNoText) {
   ASSERT_TRUE(PumpUntil([&] { return called; }));
   EXPECT_FALSE(text.has_value());
   EXPECT_EQ(log.Count(LogLevel::Error), 1u);
+  for (const LogLine& line : log.Lines()) {
+    EXPECT_EQ(line.text.find("\\n"), std::string::npos) << "no escaped line break: " << line.text;
+  }
 }
 
 TEST_F(HttpUtilityTest, AnEmptyBodyReachesTheCallbackAsEmptyText) {
@@ -323,6 +333,52 @@ TEST_F(HttpUtilityTest, TheFormPostLogsItsAnswerWithSecretsMasked) {
   http.PostForm(owner, Url("/echo"), {}, [&](const std::string&) { called = true; });
   ASSERT_TRUE(PumpUntil([&] { return called; }));
   EXPECT_TRUE(log.Contains(R"("path":"/echo")"));
+}
+
+TEST_F(HttpUtilityTest, EachKindOfReplyIsReadUpToItsLimitAndALargerOneIsRefusedWithALogLine) {
+  http.limits = {.catalogue = 4000, .records = 2000, .member = 1000, .weather = 500};
+  enum Form { Get, Post, Public };
+  struct Case {
+    Form form;
+    const char* path;
+    size_t bytes;
+    bool read;
+    const char* kind;
+  };
+  const Case cases[] = {
+      {Get, "/api/open/portal/v1/teleplay/x", 4000, true, "catalogue"},
+      {Post, "/api/open/portal/v1/teleplay/x", 4001, false, "catalogue"},
+      {Post, "/api/portal/v1/watchRecord/getWatchRecordVoPaged", 2000, true, "records"},
+      {Post, "/api/portal/v1/watchRecord/getWatchRecordVoPaged", 2001, false, "records"},
+      {Post, "/auth/open/login", 1001, false, "member"},
+      {Post, "/web-member/sendLoginMsg", 1000, true, "member"},
+      {Public, "/api/weather/ip", 501, false, "weather"},
+      {Public, "/api/weather/ip", 500, true, "weather"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " " + std::to_string(c.bytes));
+    LogCapture log;
+    std::optional<size_t> got;
+    bool failed = false;
+    const std::string url = Url(std::string(c.path) + "?n=" + std::to_string(c.bytes));
+    switch (c.form) {
+      case Get: http.GetRequest(owner, url, [&](const std::string& t) { got = t.size(); }, [&] { failed = true; }); break;
+      case Public: http.GetPublic(owner, url, [&](const std::string& t) { got = t.size(); }, [&] { failed = true; }); break;
+      case Post:
+        http.PostJson(owner, url, std::string("{}"), [&](const std::optional<std::string>& t) {
+          if (t) got = t->size();
+          else failed = true;
+        });
+        break;
+    }
+    ASSERT_TRUE(PumpUntil([&] { return got || failed; }));
+    EXPECT_EQ(got.has_value(), c.read);
+    if (got) {
+      EXPECT_EQ(*got, c.bytes);
+    } else {
+      EXPECT_TRUE(log.Contains(LogLevel::Error, std::string("refused: the ") + c.kind + " reply is"));
+    }
+  }
 }
 
 TEST(HttpUtilityLog, CredentialsInTheAddressAreMaskedWhereItIsLogged) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "app/PortalPages.h"
+#include "core/HttpUtility.h"
 #include "core/MsgKey.h"
 #include "focus/Touch_Full.h"
 #include "platform/engine/Engine.h"
@@ -27,10 +28,39 @@ namespace {
 
 constexpr const char* kFilmList = "/api/open/portal/v1/teleplay/getTeleplayVoPaged";
 
+// The portal's side of the wire: every request the page sends is noted as it goes out, so a test
+// counts what the page asked for once its replies were handled, never racing the server's own
+// log of what it answered.
+class RecordingTransport final : public HttpTransport {
+ public:
+  struct Sent {
+    std::string path, body;
+  };
+  explicit RecordingTransport(HttpTransport& inner) : inner_(inner) {}
+  HttpRequestHandle Send(HttpRequest request, HttpCallback callback) override {
+    const size_t scheme = request.url.find("://");
+    const size_t path = scheme == std::string::npos ? 0 : request.url.find('/', scheme + 3);
+    sent.push_back({path == std::string::npos ? "/" : request.url.substr(path), request.body});
+    return inner_.Send(std::move(request), std::move(callback));
+  }
+  bool Cancel(HttpRequestHandle handle) override { return inner_.Cancel(handle); }
+  void Pump() override { inner_.Pump(); }
+  size_t Pending() const override { return inner_.Pending(); }
+  void Wait(std::chrono::milliseconds limit) override { inner_.Wait(limit); }
+  RedirectLookup BlockingGetNoRedirect(const std::string& url) override { return inner_.BlockingGetNoRedirect(url); }
+
+  std::vector<Sent> sent;
+
+ private:
+  HttpTransport& inner_;
+};
+
 class SelectPanelTest : public CatalogueServerFixture {
  protected:
   void SetUp() override {
     CatalogueServerFixture::SetUp();
+    http_.reset();  // the client again, over the recorder
+    http_ = std::make_unique<HttpUtility>(recorder_, *prefs_);
     pump_ = engine_.AddHook(HookKind::Completion, [this](float) { transport_.Pump(); });
     Node* pages = Node::Create("Pages", &engine_.GetScene().Root(Canvas::Glasses));
     loader_ = std::make_unique<PageLoader>(PortalPages(), MIREL_ASSETS_DIR "/layouts");
@@ -68,27 +98,21 @@ class SelectPanelTest : public CatalogueServerFixture {
     ASSERT_TRUE(Until([&] { return transport_.Pending() == 0 && Focus()->isInitSucceed; }));
   }
 
-  // The bodies of the film list requests the server received, in order, once there are
-  // `expected` (or 10 s have passed), and any that follow within 50 ms (the server logs a
-  // request just after answering it).
-  std::vector<std::string> ListConditions(size_t expected) {
+  // What the page sent since the last call, and forgets it. Called once Settle() saw every reply
+  // handled, so nothing the page asked for is still on its way.
+  std::vector<RecordingTransport::Sent> TakeSent() { return std::exchange(recorder_.sent, {}); }
+  // The bodies of the film list requests the page sent since the last take.
+  std::vector<std::string> ListConditions() {
     std::vector<std::string> out;
-    auto take = [&] {
-      for (const Seen& s : TakeSeen())
-        if (s.path == kFilmList) out.push_back(s.body);
-    };
-    StepUntil(take, [&] { return out.size() >= expected; }, 10);
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    take();
+    for (const auto& s : TakeSent())
+      if (s.path == kFilmList) out.push_back(s.body);
     return out;
   }
-  // Whether the server received a request with this body (waiting a while for its log).
-  bool SawBody(const std::string& body) {
-    return StepUntil([] {}, [&] {
-      for (const Seen& seen : TakeSeen())
-        if (seen.body == body) return true;
-      return false;
-    }, 10);
+  // Whether the page sent a request with this body since the last take (and forgets them).
+  bool SentBody(const std::string& body) {
+    bool found = false;
+    for (const auto& s : TakeSent()) found = found || s.body == body;
+    return found;
   }
   // How many films match an SQL condition of the catalogue.
   int64_t Films(const std::string& where) {
@@ -112,6 +136,7 @@ class SelectPanelTest : public CatalogueServerFixture {
     toggle->GetComponent<Mirel_Toggle>()->OnPointerClick({0, 0});
   }
 
+  RecordingTransport recorder_{transport_};
   Engine engine_;
   HookId pump_ = 0;
   std::unique_ptr<PageLoader> loader_;
@@ -125,7 +150,7 @@ TEST_F(SelectPanelTest, FilmsOpenWithEveryLineAndAllTheirResults) {
   EXPECT_EQ(page_->Line2_Buttons.size(), 11u) << "every second level while no first level is chosen";
   EXPECT_EQ(page_->m_Title->text, "影视");
   EXPECT_EQ(page_->Tiles().size(), 20u);
-  EXPECT_EQ(ListConditions(1), std::vector<std::string>{
+  EXPECT_EQ(ListConditions(), std::vector<std::string>{
       R"({"condition":{"categoryId":null,"towCategoryId":null,"region":null,"costTypes":null,"showEpoch":null,)"
       R"("startShowEpoch":null,"endShowEpoch":null},"pageNo":1,"pageSize":20})"});
   // The focus manager's title rows are the five visible lines.
@@ -169,7 +194,7 @@ TEST_F(SelectPanelTest, RoutingsPreselectionChoosesBothLevelsAndLoadsTheirListOn
   EXPECT_EQ(page_->Level2Key(), "8");
   EXPECT_TRUE(page_->Line1_Buttons[1]->isOn);
   EXPECT_FALSE(page_->btn_All_1->isOn);
-  const auto lists = ListConditions(1);
+  const auto lists = ListConditions();
   ASSERT_EQ(lists.size(), 1u) << "no separate page-1 load";
   EXPECT_NE(lists[0].find(R"("categoryId":"6","towCategoryId":"8")"), std::string::npos) << lists[0];
   EXPECT_EQ(static_cast<int64_t>(page_->Tiles().size()), Films("two_category_ids = '8,'"));
@@ -198,10 +223,10 @@ TEST_F(SelectPanelTest, EachFilterNarrowsTheListAndSendsItsCondition) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.line) + " " + c.toggle);
-    TakeSeen();
+    TakeSent();
     Choose(c.line, c.toggle);
     Settle();
-    const auto lists = ListConditions(1);
+    const auto lists = ListConditions();
     ASSERT_EQ(lists.size(), 1u);
     EXPECT_NE(lists[0].find(c.condition), std::string::npos) << lists[0];
     EXPECT_NE(lists[0].find(R"("pageNo":1)"), std::string::npos) << "a change starts at page 1";
@@ -211,7 +236,7 @@ TEST_F(SelectPanelTest, EachFilterNarrowsTheListAndSendsItsCondition) {
     EXPECT_FALSE(page_->NullObj->ActiveSelf());
   }
   // A first level on top of the filters; then one that leaves nothing.
-  TakeSeen();
+  TakeSent();
   page_->OnLeve1Changed(3);  // 纪录片: all free, all 大陆
   Settle();
   EXPECT_EQ(static_cast<int64_t>(page_->Tiles().size()),
@@ -226,7 +251,7 @@ TEST_F(SelectPanelTest, EachFilterNarrowsTheListAndSendsItsCondition) {
 TEST_F(SelectPanelTest, FiltersBeforeTheSecondLineExistAreIgnored) {
   ASSERT_TRUE(Open(1));
   page_->inited = false;  // as before the answer for line 2
-  TakeSeen();
+  TakeSent();
   page_->OnAreaChanged("香港");
   page_->OnYearChanged("2024");
   page_->OnCostChanged("1");
@@ -240,7 +265,7 @@ TEST_F(SelectPanelTest, SwipingDownPagesToTheEndOfTheList_OnePageAtATime) {
   Settle();
   const int64_t all = Films("1");
   ASSERT_GT(all, 60) << "the demo catalogue fills several pages";
-  TakeSeen();
+  TakeSent();
   // Down from the lines into the grid, then on down: at the last row the manager asks for more.
   int swipes = 0;
   ASSERT_TRUE(Until([&] {
@@ -256,7 +281,7 @@ TEST_F(SelectPanelTest, SwipingDownPagesToTheEndOfTheList_OnePageAtATime) {
     Settle();
   }
   const int pages = static_cast<int>((all + 19) / 20);
-  const auto lists = ListConditions(pages);
+  const auto lists = ListConditions();
   ASSERT_EQ(static_cast<int>(lists.size()), pages) << "pages 2.." << pages << " and one empty page after them";
   for (int p = 2; p <= pages + 1 && p - 2 < static_cast<int>(lists.size()); ++p)
     EXPECT_NE(lists[p - 2].find("\"pageNo\":" + std::to_string(p)), std::string::npos) << lists[p - 2];
@@ -268,11 +293,11 @@ TEST_F(SelectPanelTest, SwipingDownPagesToTheEndOfTheList_OnePageAtATime) {
   // Two requests for more before the answer of the first ask for one page.
   page_->LoadFirstPage();
   Settle();
-  TakeSeen();
+  TakeSent();
   MsgKey::Send(engine_.Bus(), MsgKey::RefreshData);
   MsgKey::Send(engine_.Bus(), MsgKey::RefreshData);
   Settle();
-  EXPECT_EQ(ListConditions(1).size(), 1u);
+  EXPECT_EQ(ListConditions().size(), 1u);
   EXPECT_EQ(page_->Tiles().size(), 40u);
 }
 
@@ -282,10 +307,10 @@ TEST_F(SelectPanelTest, AppsNeverAppend_MoreReloadsTheirOnlyPage) {
   const size_t apps = page_->Tiles().size();
   EXPECT_GT(apps, 20u);
   EXPECT_EQ(page_->m_Title->text, "应用");
-  TakeSeen();
+  TakeSent();
   MsgKey::Send(engine_.Bus(), MsgKey::RefreshData);
   Settle();
-  std::vector<Seen> seen = TakeSeen(1);
+  std::vector<RecordingTransport::Sent> seen = TakeSent();
   ASSERT_FALSE(seen.empty());
   EXPECT_EQ(seen.back().body, R"({"condition":{"categoryIds":null},"pageNo":1,"pageSize":100})");
   EXPECT_EQ(page_->Tiles().size(), apps) << "the grid was replaced, not appended to";
@@ -295,7 +320,7 @@ TEST_F(SelectPanelTest, FictionAndKaraokeSendTheirOwnBodies_KaraokeShowsItsSinge
   ASSERT_TRUE(Open(2));
   Settle();
   EXPECT_FALSE(page_->Tiles().empty());
-  EXPECT_TRUE(SawBody(R"({"condition":{"categoryIds":null,"twoCategoryIds":null,"costTypes":null},"pageNo":1,"pageSize":20})"))
+  EXPECT_TRUE(SentBody(R"({"condition":{"categoryIds":null,"twoCategoryIds":null,"costTypes":null},"pageNo":1,"pageSize":20})"))
       << "the fiction list body";
   EXPECT_FALSE(page_->GetNode().FindChild("Panel/Content/Items/Area")->ActiveSelf()) << "fiction has no area line";
   page_->GetNode().Destroy();
@@ -306,21 +331,20 @@ TEST_F(SelectPanelTest, FictionAndKaraokeSendTheirOwnBodies_KaraokeShowsItsSinge
   EXPECT_FALSE(page_->singerItems.empty());
   EXPECT_FALSE(page_->Tiles().empty());
   const size_t allSingers = page_->singerItems.size();
-  TakeSeen();
+  TakeSent();
   Choose("Alphabet", "L");
   Settle();
-  bool byInitial = StepUntil([] {}, [&] {
-    for (const Seen& seen : TakeSeen())
-      if (seen.path.find("singerProtalPage") != std::string::npos && seen.body.find(R"("L")") != std::string::npos) return true;
-    return false;
-  }, 10);
+  bool byInitial = false;
+  for (const auto& sent : TakeSent())
+    byInitial = byInitial || (sent.path.find("singerProtalPage") != std::string::npos &&
+                              sent.body.find(R"("L")") != std::string::npos);
   EXPECT_TRUE(byInitial) << "the singers of initial L were asked for";
   // A first-level choice reloads the songs of that category.
   ASSERT_FALSE(page_->Line1_Buttons.empty());
   const std::string first = page_->Line1_Buttons[0]->GetNode().Name();
   page_->OnLeve1Changed(0);
   Settle();
-  EXPECT_TRUE(SawBody(R"({"condition":{"categoryId":")" + first + R"(","twoCategoryId":null,"costTypes":null},"pageNo":1,"pageSize":100})"));
+  EXPECT_TRUE(SentBody(R"({"condition":{"categoryId":")" + first + R"(","twoCategoryId":null,"costTypes":null},"pageNo":1,"pageSize":100})"));
   EXPECT_FALSE(page_->Tiles().empty());
   EXPECT_LT(page_->singerItems.size(), allSingers);
   EXPECT_FALSE(page_->singerItems.empty());

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "LoginServerFixture.h"
+#include "platform/time/WallClock.h"
 #include "services/SignHandler.h"
 
 namespace mirel {
@@ -49,6 +50,13 @@ TEST(LoginHandlerDecodeTest, RepliesDecodeByTheTextOfTheirCode) {
        std::nullopt, ""},
       {"not JSON", "<html>", std::nullopt, ""},
       {"not an object", "[1]", std::nullopt, ""},
+      // A token that would forge or break the headers of every later request is refused.
+      {"token with CR LF", R"({"code":"0","msg":"ok","data":{"access_token":"a\r\nX-Evil: 1","user_info":{"id":1}}})",
+       false, "登录失败：服务器返回的登录凭证无效"},
+      {"token with a NUL", R"({"code":"0","msg":"ok","data":{"access_token":"a\u0000","user_info":{"id":1}}})", false,
+       "登录失败：服务器返回的登录凭证无效"},
+      {"token with a tab", R"({"code":"0","msg":"ok","data":{"access_token":"a\tb","user_info":{"id":1}}})", false,
+       "登录失败：服务器返回的登录凭证无效"},
   };
   for (const Case& c : logins) {
     const auto r = LoginHandler::DecodeLogin(c.reply);
@@ -203,6 +211,29 @@ TEST_F(LoginHandlerServerTest, WrongCredentialWrongKeyOrWrongCodeIsRefusedWithTh
     EXPECT_FALSE(login->info.empty()) << c.what;
     EXPECT_TRUE(login->user.M_Token.empty()) << c.what;
   }
+}
+
+TEST_F(LoginHandlerServerTest, ALoginRefusedAsARepeatIsSentOnceMoreSignedAfresh) {
+  // Two logins of one user signed in the same millisecond carry one signature: the server takes
+  // the second for a replay. The clock stands still, so a fresh signature needs a later stamp.
+  const ManualWallClock frozen(std::chrono::system_clock::now());
+  const WallClock::Scoped scoped(frozen);
+  const auto first = LoginAndWait(kPhone, std::nullopt);
+  ASSERT_TRUE(first && first->result) << (first ? first->info : "no answer");
+  const auto second = LoginAndWait(kPhone, std::nullopt);
+  ASSERT_TRUE(second);
+  EXPECT_TRUE(second->result) << second->info;
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "refused as a repeat; sending it once more"));
+
+  // Once only: the third login's stamp and the stamp after it are both spent, so its second
+  // try is refused as well and that refusal is the answer.
+  const auto third = LoginAndWait(kPhone, std::nullopt);
+  ASSERT_TRUE(third);
+  EXPECT_FALSE(third->result);
+  EXPECT_EQ(third->info, LoginHandler::kRepeatRefusal);
+  size_t resends = 0;
+  for (const auto& line : log_.Lines()) resends += line.text.find("sending it once more") != std::string::npos;
+  EXPECT_EQ(resends, 2u) << "one resend for each of the two refused logins";
 }
 
 TEST_F(LoginHandlerServerTest, UnknownTokenIsRefusedWithTheServersText) {

@@ -16,36 +16,25 @@ namespace mirel {
 namespace {
 namespace fs = std::filesystem;
 
-struct NameCase {
-  const char* url;
-  std::string name;
-};
-void PrintTo(const NameCase& c, std::ostream* os) { *os << '"' << c.url << '"'; }
-
-class ImageCacheFileName : public ::testing::TestWithParam<NameCase> {};
-
-TEST_P(ImageCacheFileName, DropsTheReservedCharactersAndKeepsTheRest) {
-  EXPECT_EQ(ImageCacheFolder::FileName(GetParam().url), GetParam().name);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, ImageCacheFileName,
-    ::testing::Values(
-        NameCase{"http://127.0.0.1:9991/files/posters/p1.jpg", "http127.0.0.19991filespostersp1.jpg"},
-        NameCase{"http://h/p.jpg?w=2&h=3", "httphp.jpgw=2&h=3"},
-        NameCase{R"(a\b|c,d*e"f<g>h;i)", "abcdefghi"},
-        NameCase{"http://h/海报 1.png", "httph海报 1.png"},
-        NameCase{"../../etc/passwd", "....etcpasswd"},
-        NameCase{"/..", Md5Hex("/..") + ".png"},
-        NameCase{".", Md5Hex(".") + ".png"},
-        NameCase{"", Md5Hex("") + ".png"},
-        NameCase{"://", Md5Hex("://") + ".png"}));
-
-TEST(ImageCacheFolderTest, ANameTooLongForTheFileSystemBecomesADigest) {
-  std::string url = "http://h/" + std::string(ImageCacheFolder::kMaxNameBytes, 'x');
-  EXPECT_EQ(ImageCacheFolder::FileName(url), Md5Hex(url) + ".png");
-  std::string fits = "http://h/" + std::string(ImageCacheFolder::kMaxNameBytes - 5, 'x');
-  EXPECT_EQ(ImageCacheFolder::FileName(fits), "httph" + std::string(ImageCacheFolder::kMaxNameBytes - 5, 'x'));
+TEST(ImageCacheFolderTest, EachAddressHasAFileOfItsOwnNamedByTheDigestOfTheWholeAddress) {
+  // Pairs that a name made of the address without its reserved characters ran together.
+  const std::pair<const char*, const char*> pairs[] = {
+      {"http://h/a/b.png", "http://h/ab.png"},
+      {"http://h/p.jpg?w=2", "http://h/p.jpgw=2"},
+      {"http://h:80/x", "http://h80/x"},
+      {"http://h/a,b", "http://h/ab"},
+  };
+  for (const auto& [a, b] : pairs) {
+    EXPECT_NE(ImageCacheFolder::FileName(a), ImageCacheFolder::FileName(b)) << a << " / " << b;
+    EXPECT_EQ(ImageCacheFolder::FileName(a), Sha256Hex(a) + ".png");
+  }
+  // Long, odd and Chinese addresses alike: 64 hexadecimal characters and ".png".
+  for (const std::string& url : {std::string("http://h/") + std::string(400, 'x'), std::string("http://h/海报 1.png"),
+                                std::string(""), std::string("..")}) {
+    const std::string name = ImageCacheFolder::FileName(url);
+    EXPECT_EQ(name.size(), 68u) << url;
+    EXPECT_EQ(name.find_first_not_of("0123456789abcdef"), 64u) << url;
+  }
 }
 
 TEST(ImageCacheFolderTest, EveryPathStaysDirectlyInsideTheFolder) {

@@ -1,6 +1,8 @@
 #include "status/SpriteCacheManager.h"
 
 #include <gtest/gtest.h>
+
+#include "platform/crypto/Digest.h"
 #include <httplib.h>
 
 #include <atomic>
@@ -191,7 +193,7 @@ TEST_F(SpriteCacheManagerTest, ADownloadIsDeliveredInALaterFrameAndStoredAsPngUn
   EXPECT_EQ(seen.pictures[0]->Height(), 6);
   EXPECT_TRUE(cache->InMemory(url));
 
-  fs::path file = data.Path() / "ImageCache" / ("http127.0.0.1" + url.substr(17, url.find("/p/") - 17) + "pfilm1.jpg");
+  fs::path file = data.Path() / "ImageCache" / (Sha256Hex(url) + ".png");
   EXPECT_EQ(cache->LocalPath(url), file);
   std::string bytes = Files::ReadFile(file).ValueOr("");
   EXPECT_TRUE(bytes.starts_with("\x89PNG")) << "a .jpg address is stored as PNG";
@@ -411,7 +413,7 @@ TEST_F(SpriteCacheManagerTest, SevenAddressesInOneFrameStartOnePerFrameAndTheSev
   EXPECT_EQ(FilesInCache().size(), 7u);
 }
 
-TEST_F(SpriteCacheManagerTest, AnAddressWithQueryCharactersIsFetchedWhole_AndItsFileDropsTheQuestionMark) {
+TEST_F(SpriteCacheManagerTest, AnAddressWithQueryCharactersIsFetchedWhole_AndItsFileIsNamedByTheWholeAddress) {
   std::string url = server.Url("/p/q.jpg?w=2&h=3");
   Seen seen;
   cache->GetSpriteFormUrl(url, seen.Callback());
@@ -419,7 +421,7 @@ TEST_F(SpriteCacheManagerTest, AnAddressWithQueryCharactersIsFetchedWhole_AndIts
   ASSERT_EQ(seen.pictures.size(), 1u);
   std::vector<std::string> files = FilesInCache();
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(files[0].ends_with("pq.jpgw=2&h=3")) << files[0];
+  EXPECT_EQ(files[0], Sha256Hex(url) + ".png");
   EXPECT_EQ(data.Path() / "ImageCache" / files[0], cache->LocalPath(url));
 }
 
@@ -518,7 +520,7 @@ TEST_F(SpriteCacheManagerTest, TheDiskBudgetKeepsTheFolderBounded) {
   }
   std::vector<std::string> files = FilesInCache();
   ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(files[0].ends_with("pd2.jpg"));
+  EXPECT_EQ(files[0], Sha256Hex(server.Url("/p/d2.jpg")) + ".png");
 }
 
 TEST_F(SpriteCacheManagerTest, DestroyingTheCacheWithLoadsInFlightCallsNothingAfterwards) {

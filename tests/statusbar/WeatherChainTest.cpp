@@ -2,6 +2,9 @@
 // city code -> live weather into the widget, and each of the three steps failing: the widget
 // stays hidden, the attempts are spent one IP step at a time, and the key never reaches the log.
 #include <gtest/gtest.h>
+#include <httplib.h>
+
+#include <thread>
 
 #include "core/HttpUtility.h"
 #include "platform/engine/Engine.h"
@@ -151,6 +154,78 @@ TEST_F(WeatherChainTest, EachStepFailingLeavesTheWidgetHiddenAndSpendsTheAttempt
     engine_.GetScene().FlushDestroyed();
     root_ = nullptr;
   }
+}
+
+// A provider of the test's own whose answers are hostile: a huge address, text that is no
+// address, a city code that is no code.
+class HostileWeatherTest : public WeatherChainTest {
+ protected:
+  void SetUp() override {
+    WeatherChainTest::SetUp();
+    hostile_.Get("/huge-ip", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(std::string(200 * 1024, '1'), "text/plain");
+    });
+    hostile_.Get("/not-ip", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content("10.0.0.1&key=x", "text/plain");
+    });
+    hostile_.Get("/ip", [](const httplib::Request&, httplib::Response& res) { res.set_content("10.0.0.1\n", "text/plain"); });
+    hostile_.Get("/v3/ip", [](const httplib::Request&, httplib::Response& res) {
+      res.set_content(R"({"status":"1","city":"x","adcode":"110000&city=../../x"})", "application/json");
+    });
+    port_ = hostile_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { hostile_.listen_after_bind(); });
+    StepUntil([] {}, [&] { return hostile_.is_running(); });
+  }
+  void TearDown() override {
+    hostile_.stop();
+    thread_.join();
+    WeatherChainTest::TearDown();
+  }
+  std::string Hostile(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(port_) + path; }
+
+  httplib::Server hostile_;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+TEST_F(HostileWeatherTest, AnAnswerTooLargeOrNotWhatItClaimsIsRefusedBeforeItIsUsed) {
+  struct Case {
+    const char* name;
+    WeatherSettings settings;
+    int ip, city, weather;
+    const char* logged;
+  };
+  const WeatherSettings ok = StandIns();
+  const std::vector<Case> cases = {
+      {"huge address", {kKey, Hostile("/huge-ip"), ok.cityURL, ok.weatherURL}, 9, 0, 0,
+       "refused: the weather reply is response body larger than 65536 bytes"},
+      {"no address", {kKey, Hostile("/not-ip"), ok.cityURL, ok.weatherURL}, 9, 0, 0,
+       "the IP service answered no IP address"},
+      {"no city code", {kKey, Hostile("/ip"), Hostile("/v3/ip?"), ok.weatherURL}, 9, 9, 0, "is not a city code"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LogCapture log;
+    Build(c.settings);
+    ASSERT_TRUE(Step([&] { return source_->Stopped(); }, 60));
+    EXPECT_EQ(source_->ipRequests, c.ip);
+    EXPECT_EQ(source_->cityRequests, c.city);
+    EXPECT_EQ(source_->weatherRequests, c.weather);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, c.logged));
+    EXPECT_FALSE(content_->ActiveSelf());
+    root_->Destroy();
+    engine_.GetScene().FlushDestroyed();
+    root_ = nullptr;
+  }
+}
+
+TEST(WeatherChecks, AnAddressIsAnIpAddressAndACityCodeIsDigits) {
+  for (const char* ip : {"10.0.0.1", "::1", "2001:db8::7", "255.255.255.255"}) EXPECT_TRUE(GetWeather::IsIpAddress(ip)) << ip;
+  for (const char* ip : {"", "10.0.0", "10.0.0.256", "10.0.0.1&key=x", "h.example", "10.0.0.1/x", "[::1]"})
+    EXPECT_FALSE(GetWeather::IsIpAddress(ip)) << ip;
+  for (const char* code : {"110000", "330100", "1"}) EXPECT_TRUE(GetWeather::IsCityCode(code)) << code;
+  for (const char* code : {"", "11000a", "110000&city=x", "1234567890123", " 110000"})
+    EXPECT_FALSE(GetWeather::IsCityCode(code)) << code;
 }
 
 TEST(WeatherTable, WeatherTextsSelectTheirPictureAndOthersNone) {

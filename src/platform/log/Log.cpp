@@ -35,6 +35,7 @@ spdlog::level::level_enum ToSpd(LogLevel level) {
   switch (level) {
     case LogLevel::Debug: return spdlog::level::debug;
     case LogLevel::Info: return spdlog::level::info;
+    case LogLevel::Warn: return spdlog::level::warn;
     case LogLevel::Error: return spdlog::level::err;
   }
   return spdlog::level::info;

@@ -17,7 +17,7 @@
 
 namespace mirel {
 
-enum class LogLevel { Debug, Info, Error };
+enum class LogLevel { Debug, Info, Warn, Error };
 
 struct LogLine {
   LogLevel level;
@@ -55,6 +55,10 @@ class Log {
   template <typename... Args>
   static void Info(fmt::format_string<Args...> f, Args&&... args) {
     Write(LogLevel::Info, fmt::format(f, std::forward<Args>(args)...));
+  }
+  template <typename... Args>
+  static void Warn(fmt::format_string<Args...> f, Args&&... args) {
+    Write(LogLevel::Warn, fmt::format(f, std::forward<Args>(args)...));
   }
   template <typename... Args>
   static void Error(fmt::format_string<Args...> f, Args&&... args) {
