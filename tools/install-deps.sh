@@ -5,7 +5,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build ccache pkg-config git python3
   libgtest-dev libgmock-dev libbenchmark-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-noto-cjk fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev libunibreak-dev fonts-noto-cjk fonts-dejavu-core
   libcurl4-openssl-dev libsimdjson-dev nlohmann-json3-dev libsqlite3-dev sqlite3
   libmpv-dev libspdlog-dev libfmt-dev libcli11-dev libtomlplusplus-dev libssl-dev
   libcpp-httplib-dev ffmpeg chromium-headless-shell

@@ -19,7 +19,7 @@ PORT="${MIREL_SERVER_PORT:-9991}"
 URL="http://127.0.0.1:${PORT}"
 
 if ! command -v ninja >/dev/null || ! command -v cmake >/dev/null \
-   || ! pkg-config --exists sdl2 SDL2_ttf SDL2_image SDL2_mixer libcurl simdjson cpp-httplib mpv tomlplusplus 2>/dev/null \
+   || ! pkg-config --exists sdl2 SDL2_ttf SDL2_image SDL2_mixer libunibreak libcurl simdjson cpp-httplib mpv tomlplusplus 2>/dev/null \
    || ! [ -f /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc ]; then
   bash tools/install-deps.sh
 fi

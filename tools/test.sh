@@ -3,7 +3,7 @@
 # On a fresh machine it first installs the Debian packages the build needs.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-if ! command -v ninja >/dev/null || ! pkg-config --exists sdl2 SDL2_ttf libcurl simdjson cpp-httplib mpv 2>/dev/null \
+if ! command -v ninja >/dev/null || ! pkg-config --exists sdl2 SDL2_ttf libunibreak libcurl simdjson cpp-httplib mpv 2>/dev/null \
    || ! [ -f /usr/share/fonts/opentype/noto/NotoSansCJK-Regular.ttc ]; then
   bash tools/install-deps.sh
 fi

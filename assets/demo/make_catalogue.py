@@ -308,6 +308,34 @@ SONGS = [
 LYRIC_LINES = ["轻轻唱起这首歌", "风吹过熟悉的街角", "我们把心事交给夜空", "一步一步走向远方",
                "记得那天的阳光", "你的笑容像一束光", "不管路有多长", "让歌声陪你回家"]
 SONG_SECONDS = 8
+# The first song's lyric is word-timed, as karaoke editors export it: every word carries the time
+# it is sung in angle brackets (and the line its end), so the player colours each word in turn.
+WORD_TIMED_LINES = [("轻轻", "唱起", "这首歌"), ("风吹过", "熟悉的", "街角"), ("我们", "把心事", "交给", "夜空"),
+                    ("一步", "一步", "走向", "远方"), ("记得", "那天的", "阳光"), ("你的", "笑容", "像一束光"),
+                    ("不管", "路有", "多长"), ("让歌声", "陪你", "回家")]
+
+
+def lrc_time(seconds):
+    return "%02d:%05.2f" % (int(seconds) // 60, seconds - 60 * (int(seconds) // 60))
+
+
+def word_timed_line(start, words, sung_seconds):
+    """One line from `start`: its words share `sung_seconds` by their number of characters."""
+    per_char = sung_seconds / sum(len(w) for w in words)
+    text, t = "[%s]" % lrc_time(start), start
+    for w in words:
+        text += "<%s>%s" % (lrc_time(t), w)
+        t += per_char * len(w)
+    return text + "<%s>" % lrc_time(t)
+
+
+def word_timed_lyric(name, singer):
+    lines = ["[ti:%s]" % name, "[ar:%s]" % singer, "[00:00.00]%s - %s" % (name, singer)]
+    for n, words in enumerate(WORD_TIMED_LINES):
+        lines.append(word_timed_line(1.0 + 3.5 * n, words, 3.0))
+    return lines
+
+
 for i, (name, spell) in enumerate(SONGS, start=1):
     code = "song_%03d" % i
     singer = tables["singers"][(i - 1) % len(SINGERS)]
@@ -323,6 +351,8 @@ for i, (name, spell) in enumerate(SONGS, start=1):
     lines = ["[ti:%s]" % name, "[ar:%s]" % singer["name"], "[00:00.00]%s - %s" % (name, singer["name"])]
     for n in range(1, SONG_SECONDS):
         lines.append("[00:%02d.00]%s" % (n, LYRIC_LINES[(i + n) % len(LYRIC_LINES)]))
+    if i == 1:
+        lines = word_timed_lyric(name, singer["name"])
     tables["songs"].append({
         "id": i, "name": name, "spell": spell, "singer_code": singer["code"], "singer": singer["name"],
         "poster": poster, "lyric": "lrc/%s.lrc" % code, "lyric_text": "\n".join(lines) + "\n",
@@ -446,6 +476,16 @@ for n, (text, interval) in enumerate([("欢迎来到 Mirel 眼镜影院，滑动
                                       ("暑期电影节开幕，精选影片免费看！", 6),
                                       ("新歌上线：一起来唱《夏日微风》。", 5)], start=1):
     tables["messages"].append({"id": n, "content": text, "interval_time": interval, "sort": n})
+
+# The pictures of the karaoke catalogue's extra singers and songs (ktv_catalogue.json, written by
+# make_ktv_catalogue.py): each its own poster, drawn with its name.
+KTV_EXTRA = os.path.join(HERE, "ktv_catalogue.json")
+if os.path.exists(KTV_EXTRA):
+    with open(KTV_EXTRA, encoding="utf-8") as f:
+        extra = json.load(f)
+    for row in extra.get("singers", []) + extra.get("songs", []):
+        if not any(m["file"] == row["poster"] for m in media):
+            add_media(row["poster"], "poster", row["name"])
 
 with open(os.path.join(HERE, "catalogue.json"), "w", encoding="utf-8") as f:
     json.dump(tables, f, ensure_ascii=False, indent=1)

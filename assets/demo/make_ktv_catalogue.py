@@ -3,7 +3,9 @@
 row shows six singers a page). Writes ktv_catalogue.json next to this script; the server loads it
 after catalogue.json. The songs play clips of the main catalogue (clips/song_NNN.mp4, watchable
 clips with a running clock drawn in), and their lyric lines name the second they are due at, so a screenshot shows at a
-glance whether the line matches the song's clock."""
+glance whether the line matches the song's clock. Every singer and song has a poster of its own
+(posters/singer_NNN.jpg, posters/song_NNN.jpg by its id), drawn with its name; make_catalogue.py
+puts them in the media manifest (media.json), so run it after this script."""
 import json
 import os
 
@@ -25,7 +27,7 @@ singers, songs = [], []
 for k, (name, spell, top) in enumerate(SINGERS):
     sid = FIRST_SINGER + k
     singers.append({"id": sid, "code": "SG%03d" % sid, "name": name, "spell": spell,
-                    "poster": "posters/singer_%03d.jpg" % (k % 12 + 1),
+                    "poster": "posters/singer_%03d.jpg" % sid,
                     "introduction": "%s，新晋歌手，擅长用简单的旋律讲述日常的故事。" % name,
                     "category_id": top, "hot": (sid * 37) % 100})
 for n, (title, spell) in enumerate(TITLES):
@@ -38,7 +40,7 @@ for n, (title, spell) in enumerate(TITLES):
     for sec in range(1, SONG_SECONDS):
         lines.append("[00:%02d.00]第%d秒 %s" % (sec, sec, title))
     songs.append({"id": song_id, "name": title, "spell": spell, "singer_code": singer["code"],
-                  "singer": singer["name"], "poster": "posters/song_%03d.jpg" % (n % 50 + 1),
+                  "singer": singer["name"], "poster": "posters/song_%03d.jpg" % song_id,
                   "lyric": "lrc/song_%03d.lrc" % song_id, "lyric_text": "\n".join(lines) + "\n",
                   "content_url": clip, "content_code": "MC%04d" % song_id, "channel_type": "2",
                   "cost_types": "1," if n % 3 else "2,", "category_ids": "%d," % singer["category_id"],

@@ -206,8 +206,13 @@ int Portal::Run(Settings s) {
     options.imageCache.pictureLimits = s.pictureLimits;
     options.http.totalTimeout = std::chrono::seconds(s.httpTotalTimeoutSeconds);
     options.avatar = s.avatarLimits;
+    options.lyricMaxBytes = s.lyricMaxBytes;
     options.playSound = [&sounds](std::string_view clip, float volume) { sounds.Play(clip, volume); };
     options.videoSound = s.sound && !s.headless;
+    options.videoCacheMb = s.videoCacheMb;
+    options.videoBackCacheMb = s.videoBackCacheMb;
+    options.web.user = s.webViewUser;
+    options.web.memoryMb = s.webViewMemoryMb;
     // Windowed, the glasses window is what the host's activeGlass shows (it is open already).
     if (!s.headless) options.showGlassesWindow = [] { Log::Info("desktop host: activeGlass: the glasses window is shown"); };
     app = std::make_unique<PortalApp>(engine, folder.Value(), std::move(options));

@@ -159,8 +159,16 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   transport_ = std::make_unique<CurlTransport>(options_.http);
   decoder_ = std::make_unique<PictureDecoder>();
   // Network replies and decoded pictures are delivered in the engine's completions phase.
-  media_ = std::make_unique<MediaDevices>(MediaDevicesOptions{.audio = options_.videoSound});
+  MediaDevicesOptions media{.audio = options_.videoSound,
+                            .web = options_.web,
+                            .cacheMb = options_.videoCacheMb,
+                            .backCacheMb = options_.videoBackCacheMb};
+  media.web.playerAddress = ProjectConfig::WebViewIp;
+  if (media.web.profileRoot.empty()) media.web.profileRoot = folder_.Root() / "BrowserProfiles";
+  media_ = std::make_unique<MediaDevices>(std::move(media));
   UI_KtvPanel::SharedMedia = media_.get();  // the karaoke player plays on the portal's one player
+  GeciRotate::Worker = decoder_.get();      // lyric files are read and parsed off the frame
+  GeciRotate::MaxFileBytes = options_.lyricMaxBytes;
   pumpHook_ = engine_.AddHook(HookKind::Completion,
                               [t = transport_.get(), d = decoder_.get(), m = media_.get()](float) {
                                 t->Pump();
@@ -219,6 +227,8 @@ PortalApp::~PortalApp() {
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
   if (UI_KtvPanel::SharedMedia == media_.get()) UI_KtvPanel::SharedMedia = nullptr;
+  if (GeciRotate::Worker == decoder_.get()) GeciRotate::Worker = nullptr;
+  GeciRotate::MaxFileBytes = GeciRotate::kDefaultMaxFileBytes;
   UnwireFilmDetail();
   PlayerHistory::Attach(nullptr);
   DataHandler_Record::Attach(nullptr);

@@ -90,10 +90,17 @@ struct PortalAppOptions {
   ImageCacheSettings imageCache;
   HttpSettings http;     // the transport's time-outs and limits
   AvatarLimits avatar;   // bounds of the avatar package
+  size_t lyricMaxBytes = size_t{1} << 20;  // the largest lyric file read
   // Plays a short clip by name at a volume (the controls' focus sound); empty: silent.
   std::function<void(std::string_view clip, float volume)> playSound;
   // The video player's sound through an audio device (false in headless runs and tests).
   bool videoSound = true;
+  // The player's demuxer cache ahead of and behind the playing position (MB).
+  int videoCacheMb = 64;
+  int videoBackCacheMb = 16;
+  // The web view's browser: its user when the portal runs as root, its memory cap. Its player
+  // address is the WebViewIp setting; its profiles go under the data folder's "BrowserProfiles".
+  WebViewOptions web;
   // Shows the glasses window when the host asks for the glasses display (windowed runs); empty:
   // there is no window (headless), which the host notes once.
   std::function<void()> showGlassesWindow;

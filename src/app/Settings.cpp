@@ -36,11 +36,14 @@ class Reader {
         {"login", {"app_id", "sign_key", "client_id", "client_secret", "nickname", "user_picture"}},
         {"image_cache", {"memory_mb", "disk_mb", "max_picture_width", "max_picture_height", "max_picture_megapixels"}},
         {"http", {"total_timeout_s"}},
+        {"web_view", {"user", "memory_mb"}},
+        {"player", {"cache_mb", "back_cache_mb"}},
         {"avatar", {"max_kb", "max_nodes", "max_depth", "max_pictures", "max_picture_side"}},
+        {"lyrics", {"max_kb"}},
     };
     for (auto&& [key, node] : root_) {
       auto section = kKnown.find(key.str());
-      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, weather, login, image_cache, http, avatar)");
+      if (section == kKnown.end()) Error(std::string(key.str()), "", "unknown section (expected portal, display, run, sound, log, content, host, weather, login, image_cache, http, avatar, web_view, player, lyrics)");
       const toml::table* table = node.as_table();
       if (!table) Error(std::string(key.str()), "", "expected a [section]");
       for (auto&& [k, v] : *table)
@@ -107,10 +110,19 @@ class Reader {
     if (auto v = Int("image_cache", "max_picture_height", 16, 65535)) s.pictureLimits.maxHeight = static_cast<int>(*v);
     if (auto v = Int("image_cache", "max_picture_megapixels", 1, 1024)) s.pictureLimits.maxPixels = *v * 1'000'000;
     if (auto v = Int("http", "total_timeout_s", 1, 86400)) s.httpTotalTimeoutSeconds = static_cast<int>(*v);
+    if (auto v = String("web_view", "user")) {
+      if (v->empty() || *v == "root" || v->find_first_of(" \t\r\n/:") != std::string::npos)
+        Error("web_view", "user", "expected the name of an unprivileged user of this machine");
+      s.webViewUser = *v;
+    }
+    if (auto v = Int("web_view", "memory_mb", 256, 65536)) s.webViewMemoryMb = static_cast<int>(*v);
+    if (auto v = Int("player", "cache_mb", 1, 4096)) s.videoCacheMb = static_cast<int>(*v);
+    if (auto v = Int("player", "back_cache_mb", 0, 4096)) s.videoBackCacheMb = static_cast<int>(*v);
     if (auto v = Int("avatar", "max_kb", 1, 1048576)) s.avatarLimits.maxBytes = static_cast<size_t>(*v) << 10;
     if (auto v = Int("avatar", "max_nodes", 1, 1000000)) s.avatarLimits.maxNodes = static_cast<int>(*v);
     if (auto v = Int("avatar", "max_depth", 1, 256)) s.avatarLimits.maxDepth = static_cast<int>(*v);
     if (auto v = Int("avatar", "max_pictures", 0, 10000)) s.avatarLimits.maxPictures = static_cast<int>(*v);
+    if (auto v = Int("lyrics", "max_kb", 1, 65536)) s.lyricMaxBytes = static_cast<size_t>(*v) << 10;
     if (auto v = Int("avatar", "max_picture_side", 1, 65535)) {
       s.avatarLimits.pictures = {static_cast<int>(*v), static_cast<int>(*v), *v * *v};
     }

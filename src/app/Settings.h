@@ -49,10 +49,18 @@ struct Settings {
   // [image_cache] max_picture_width / max_picture_height / max_picture_megapixels: larger
   // pictures are refused from their header.
   PictureLimits pictureLimits;
+  // [web_view]: the browser of web-page films: the user it runs as when the portal runs as root,
+  // and the cap of each of its processes' writable memory (MB).
+  std::string webViewUser = "nobody";
+  int webViewMemoryMb = 1024;
+  // [player]: the player's demuxer cache ahead of and behind the playing position (MB).
+  int videoCacheMb = 64;
+  int videoBackCacheMb = 16;
   // [http] total_timeout_s: no request lasts longer.
   int httpTotalTimeoutSeconds = 60;
   // [avatar]: bounds of the avatar package.
   AvatarLimits avatarLimits;
+  size_t lyricMaxBytes = size_t{1} << 20;  // a larger lyric file is refused unread
   // [display]
   bool headless = false;
   // Headless frames as fast as the machine steps them, not at their real time (tests).

@@ -85,6 +85,10 @@ struct FilmDetailLinks {
   std::function<void(const std::string& moduleName, const std::string& startTime, const std::string& remark,
                      UsageAction action)>
       panelEvent;
+  // Whether the web player page of a web-hosted film answers (a GET through HttpUtility when
+  // empty): `done(false)` when it cannot be reached or answers with an error.
+  std::function<ReplyHandle(const TaskOwnerPtr& owner, const std::string& url, std::function<void(bool)> done)>
+      checkWebPage;
 };
 
 class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
@@ -192,6 +196,10 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   void WatchPlayer(VideoPlayer* player);
   void OnPlayerEvent(MediaPlayerEvent event);
   void StopSharedPlayer(bool close);
+  // Shows a web-hosted film's page in the preview and, should the page not answer, the failure
+  // line instead of a blank picture.
+  void ShowWebPreview(WebView& web, const std::string& address);
+  void OnWebPageFailed(const std::string& address);
   void CloseOverlays();
   void SetGridFocus(bool on);
   void ReportPanel(UsageAction action);
@@ -200,6 +208,7 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   std::string previewUrl_;
   TimerHandle previewTimer_;
   ReplyHandle collectReply_;
+  ReplyHandle webCheck_;
   VideoPlayer* watched_ = nullptr;
   VideoPlayer::ListenerId listener_ = 0;
   bool waitingAddress_ = false;

@@ -1,10 +1,12 @@
 // The preview of the film detail page: the current episode on the portal's shared player (or a
 // web-page film in the web view) one second after Init, and the resume at the stored fraction.
 
+#include "core/HttpUtility.h"
 #include "core/ProjectConfig.h"
 #include "film/UI_FilmContentPanel.h"
 #include "platform/http/FormEncoding.h"
 #include "platform/log/Log.h"
+#include "platform/log/TimeText.h"
 #include "shell/UIManager.h"
 
 namespace mirel {
@@ -30,6 +32,9 @@ void UI_FilmContentPanel::WatchPlayer(VideoPlayer* player) {
 
 void UI_FilmContentPanel::OnPlayerEvent(MediaPlayerEvent event) {
   if (previewUrl_.empty() || !watched_) return;
+  // Hidden (under the movie screen, which plays on the same player), the page has no preview
+  // showing: what the player reports then is the movie screen's.
+  if (!GetNode().ActiveInHierarchy()) return;
   // Only the preview's own media counts (a failing media is already closed when it is reported).
   const std::string& path = watched_->MediaPath();
   if (path != previewUrl_ && !(event == MediaPlayerEvent::Error && path.empty())) return;
@@ -56,7 +61,9 @@ void UI_FilmContentPanel::InvokCheckFilm() {
   if (ui) ui->isWebView = false;
   const std::string& channel = m_Film->channelType;
   if (channel == "2") {
-    m_Film->getUrlTime = m_Film->M_Contents.front()->contentCode;
+    // The play and stop records of the film carry this as the moment its address was taken:
+    // a direct address is taken now (it is not a time itself).
+    m_Film->getUrlTime = TimeText::LocalDateTime(Now());
     GetVideoUrlResult(episode->contentCode);
   } else if (channel == "3" || channel == "4") {
     if (ui) ui->isWebView = true;
@@ -73,7 +80,7 @@ void UI_FilmContentPanel::InvokCheckFilm() {
     if (web) {
       if (!web->ErrorText().empty()) ShowNotice(web->ErrorText());
       // The content code as a query value: it cannot add parameters or a fragment to the address.
-      else web->LoadUrl(ProjectConfig::WebViewIp + FormEncoding::EscapeComponent(episode->contentCode));
+      else ShowWebPreview(*web, ProjectConfig::WebViewIp + FormEncoding::EscapeComponent(episode->contentCode));
     } else {
       Log::Error("UI_FilmContentPanel: no web view for {}", m_Film->Name);
       ShowNotice(kPreviewFailed);
@@ -108,6 +115,29 @@ void UI_FilmContentPanel::InvokCheckFilm() {
       ShowNotice(kPreviewFailed);
     }
   }
+}
+
+void UI_FilmContentPanel::ShowWebPreview(WebView& web, const std::string& address) {
+  web.LoadUrl(address);
+  Weak<UI_FilmContentPanel> self(this);
+  auto done = [self, address](bool answered) {
+    if (UI_FilmContentPanel* page = self.Get(); page && !answered) page->OnWebPageFailed(address);
+  };
+  webCheck_.Cancel();
+  if (Links.checkWebPage) {
+    webCheck_ = Links.checkWebPage(Owner(), address, done);
+  } else if (HttpUtility::Instance) {
+    webCheck_ = HttpUtility::Instance->GetPublic(
+        Owner(), address, [done](const std::string&) { done(true); }, [done] { done(false); });
+  }
+}
+
+void UI_FilmContentPanel::OnWebPageFailed(const std::string& address) {
+  Log::Error("UI_FilmContentPanel: the web player page {} does not answer; the preview of {} shows the failure line",
+             address, m_Film ? m_Film->Name : "");
+  // No blank (or browser error) page in the preview: its dark screen and the line instead.
+  if (Image* canvas = CanvasWeb.Get()) canvas->GetNode().SetActive(false);
+  ShowNotice(kPreviewFailed);
 }
 
 void UI_FilmContentPanel::GetVideoUrlResult(const std::string& url) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <memory>
 
 #include "platform/files/Files.h"
 #include "platform/log/Log.h"
@@ -18,6 +20,7 @@ void GeciRotate::Awake() {
 
 void GeciRotate::OnDisable() {
   following_ = false;
+  reading_ = false;  // a file on its way is dropped (the owner's epoch moved on)
   for (Ref<QipaoItem>* bubble : {&curText, &nexText})
     if (QipaoItem* q = bubble->Get(); q && q->Showing()) q->Hide();
   bubbleLine_[0] = bubbleLine_[1] = -1;
@@ -36,22 +39,74 @@ void GeciRotate::SetLrcUrl(const std::string& url) {
 
 void GeciRotate::StartRotate() { GetLrcFile(m_Url); }
 
-void GeciRotate::GetLrcFile(const std::string& file) {
-  if (file.empty()) return;
+GeciRotate::FileLyrics GeciRotate::ReadLrcFile(const std::string& file, size_t maxBytes) {
+  FileLyrics out;
+  std::error_code ec;
+  const uintmax_t size = std::filesystem::file_size(file, ec);
+  if (ec) {
+    out.error = "the lyric file cannot be read: " + file + ": " + ec.message();
+    return out;
+  }
+  if (size > maxBytes) {
+    out.error = "the lyric file " + file + " holds " + std::to_string(size) + " bytes, more than the " +
+                std::to_string(maxBytes) + " a lyric file may hold; it is not read";
+    return out;
+  }
   auto bytes = Files::ReadFile(file);
   if (!bytes) {
-    Log::Error("GeciRotate: the lyric file cannot be read: {}", bytes.Error());
-    return;
+    out.error = "the lyric file cannot be read: " + bytes.Error();
+    return out;
   }
-  ShowLrc(LrcParser::DecodeText(bytes.Value()));
+  if (bytes.Value().size() > maxBytes) {  // it grew since it was measured
+    out.error = "the lyric file " + file + " grew past " + std::to_string(maxBytes) + " bytes; it is not read";
+    return out;
+  }
+  out.lyrics = LrcParser::Parse(LrcParser::DecodeText(bytes.Value()));
+  return out;
+}
+
+void GeciRotate::GetLrcFile(const std::string& file) {
+  if (file.empty()) return;
+  const uint64_t generation = ++generation_;
+  following_ = false;
+  auto work = [file, limit = MaxFileBytes, generation, this]() -> std::function<void()> {
+    auto result = std::make_shared<FileLyrics>(ReadLrcFile(file, limit));
+    // Runs on the main thread, inside a frame, only while this wheel lives and stays shown.
+    return [result, generation, this] {
+      if (generation != generation_) return;
+      reading_ = false;
+      if (!result->error.empty()) {
+        Log::Error("GeciRotate: {}", result->error);
+        return;
+      }
+      if (result->lyrics.longLinesSkipped > 0)
+        Log::Error("GeciRotate: {} line(s) longer than {} bytes skipped", result->lyrics.longLinesSkipped,
+                   LrcParser::kMaxLineBytes);
+      Take(std::move(result->lyrics));
+    };
+  };
+  if (Worker) {
+    reading_ = true;
+    Worker->Run(std::move(work), Owner());
+  } else {
+    work()();
+  }
 }
 
 void GeciRotate::ShowLrc(const std::string& lrcText) {
-  lyrics_ = LrcParser::Parse(lrcText);
-  showAt_.resize(lyrics_.times.size());
+  ++generation_;
+  reading_ = false;
+  Take(LrcParser::Parse(lrcText));
+}
+
+void GeciRotate::Take(LrcLyrics lyrics) {
+  lyrics_ = std::move(lyrics);
+  start_.resize(lyrics_.times.size());
+  for (size_t i = 0; i < start_.size(); ++i) start_[i] = LrcLyrics::Seconds(lyrics_.times[i]);
+  showAt_.resize(start_.size());
   for (size_t i = 0; i < showAt_.size(); ++i) {
-    const double lead = i == 0 ? 0.0 : kLeadShare * (lyrics_.times[i] - lyrics_.times[i - 1]);
-    showAt_[i] = lyrics_.times[i] - lead;
+    const double lead = i == 0 ? 0.0 : kLeadShare * (start_[i] - start_[i - 1]);
+    showAt_[i] = start_[i] - lead;
   }
   for (Ref<QipaoItem>* bubble : {&curText, &nexText})
     if (QipaoItem* q = bubble->Get(); q && q->Showing()) q->Hide();
@@ -64,7 +119,7 @@ void GeciRotate::ShowLrc(const std::string& lrcText) {
   if (!following_) Log::Info("GeciRotate: the lyrics hold no timed line; nothing is shown");
 }
 
-std::vector<std::string> GeciRotate::GetLyricListAndTimeList(const std::string& lyricText, std::vector<float>& times,
+std::vector<std::string> GeciRotate::GetLyricListAndTimeList(const std::string& lyricText, std::vector<int64_t>& times,
                                                              std::vector<std::string>& titles) {
   LrcLyrics lyrics;
   LrcParser::GetLyricListAndTimeList(lyricText, lyrics);
@@ -74,12 +129,11 @@ std::vector<std::string> GeciRotate::GetLyricListAndTimeList(const std::string& 
 }
 
 std::vector<std::string> GeciRotate::SortLyricListAndTimeList(const std::vector<std::string>& lyricA,
-                                                              const std::vector<float>& timeA,
-                                                              std::vector<float>& timeArray) {
+                                                              const std::vector<int64_t>& timeA,
+                                                              std::vector<int64_t>& timeArray) {
   LrcLyrics lyrics;
   lyrics.texts = lyricA;
   lyrics.times = timeA;
-  lyrics.texts.resize(lyrics.times.size());
   LrcParser::SortLyricListAndTimeList(lyrics);
   timeArray = std::move(lyrics.times);
   return std::move(lyrics.texts);
@@ -88,8 +142,8 @@ std::vector<std::string> GeciRotate::SortLyricListAndTimeList(const std::vector<
 QipaoItem* GeciRotate::BubbleOf(int line) const { return (line % 2 == 0 ? curText : nexText).Get(); }
 
 float GeciRotate::LengthOf(int line) const {
-  const auto n = static_cast<int>(lyrics_.times.size());
-  return line + 1 < n ? lyrics_.times[line + 1] - lyrics_.times[line] : kLastLineSeconds;
+  const auto n = static_cast<int>(start_.size());
+  return line + 1 < n ? static_cast<float>(start_[line + 1] - start_[line]) : kLastLineSeconds;
 }
 
 void GeciRotate::Update(float /*dt*/) {
@@ -107,7 +161,7 @@ void GeciRotate::Show(int line, double position) {
     if (bubble) bubble->ShowLine(text);
     bubbleLine_[b] = line;
   }
-  leadTime = static_cast<float>(std::max(0.0, lyrics_.times[line] - position));
+  leadTime = static_cast<float>(std::max(0.0, start_[line] - position));
 }
 
 void GeciRotate::Follow(double position) {
@@ -130,12 +184,13 @@ void GeciRotate::Follow(double position) {
     const int line = bubbleLine_[b];
     if (line < 0) continue;
     QipaoItem* bubble = BubbleOf(line);
-    const double start = lyrics_.times[line], length = LengthOf(line);
+    const double start = start_[line], length = LengthOf(line);
     if (position >= start + length) {
       if (bubble) bubble->Hide();
       bubbleLine_[b] = -1;
     } else if (bubble) {
       bubble->SetRemaining(static_cast<float>(1.0 - std::clamp((position - start) / length, 0.0, 1.0)));
+      if (!lyrics_.words[line].empty()) bubble->SetSung(SungBytes(line, position));
     }
   }
   Turn(position);
@@ -145,8 +200,7 @@ void GeciRotate::Follow(double position) {
 
 void GeciRotate::Turn(double position) {
   // The line being sung sets the rate: half a turn in its length.
-  const int sung = static_cast<int>(std::upper_bound(lyrics_.times.begin(), lyrics_.times.end(), position) -
-                                    lyrics_.times.begin()) - 1;
+  const int sung = static_cast<int>(std::upper_bound(start_.begin(), start_.end(), position) - start_.begin()) - 1;
   halfTime = sung >= 0 ? LengthOf(sung) : 0.0f;
   const double step = hasLast_ ? position - lastPosition_ : 0.0;
   if (halfTime > 0 && step > 0 && step <= kJumpSeconds) {
@@ -158,6 +212,34 @@ void GeciRotate::Turn(double position) {
   const Vec3 facing = FacingViewer(yaw_);
   for (const NodeRef& sub : m_Subs)
     if (Node* node = sub.Get()) node->localRotation = facing;
+}
+
+size_t GeciRotate::SungBytes(int line, double position) const {
+  const std::vector<LrcWord>& words = lyrics_.words[line];
+  const std::string& text = lyrics_.texts[line];
+  const double ms = position * 1000.0;
+  // The word being sung: the last one whose time has come.
+  const auto next = std::upper_bound(words.begin(), words.end(), ms,
+                                     [](double t, const LrcWord& w) { return t < static_cast<double>(w.ms); });
+  if (next == words.begin()) return 0;
+  const LrcWord& word = *(next - 1);
+  const size_t from = std::min<size_t>(word.at, text.size());
+  const size_t to = next != words.end() ? std::min<size_t>(next->at, text.size()) : text.size();
+  const double endMs = next != words.end() ? static_cast<double>(next->ms) : (start_[line] + LengthOf(line)) * 1000.0;
+  if (from >= to) return from;
+  // Within the word its characters light up one after another up to the next word's time.
+  size_t characters = 0;
+  for (size_t i = from; i < to; ++i) characters += (static_cast<unsigned char>(text[i]) & 0xC0) != 0x80;
+  const double span = endMs - static_cast<double>(word.ms);
+  const double part = span > 0 ? std::clamp((ms - static_cast<double>(word.ms)) / span, 0.0, 1.0) : 1.0;
+  auto lit = static_cast<size_t>(std::ceil(part * static_cast<double>(characters)));
+  if (lit == 0) lit = 1;  // a word is coloured from its own time on
+  if (lit >= characters) return to;
+  size_t i = from;
+  for (size_t seen = 0; i < to; ++i) {
+    if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80 && seen++ == lit) break;
+  }
+  return i;
 }
 
 Vec3 GeciRotate::FacingViewer(float yaw) {

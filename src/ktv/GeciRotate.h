@@ -20,7 +20,15 @@
 // Turning: while the position advances the wheel turns about its up axis by −180° per line
 // length (halfTime = the current line's length); after the last line at the last rate; a
 // paused song holds it still. Every node of m_Subs is turned back so that it faces the viewer.
+// A line with word times also colours its words in its bubble as they are sung: each word from
+// its own time to the next word's (the last to its end mark, or to the line's end).
 // Hiding the wheel stops following; the bubbles hide themselves.
+//
+// Reading a file: a file above MaxFileBytes is refused unread (logged; no lyrics), and a line
+// above LrcParser::kMaxLineBytes is skipped. With a Worker set (the portal sets its picture
+// workers) the file is read, decoded and parsed on a worker and the lyrics are taken up inside a
+// later frame (the engine's completions phase); a newer file, or hiding the wheel, drops a result
+// still on its way. Without one the file is read at once.
 
 #include <string>
 #include <vector>
@@ -28,6 +36,7 @@
 #include "ktv/LrcParser.h"
 #include "ktv/PlayPosition.h"
 #include "ktv/QipaoItem.h"
+#include "platform/image/PictureDecoder.h"
 #include "platform/scene/Behaviour.h"
 #include "platform/math/Vector.h"
 #include "platform/scene/BehaviourRegistry.h"
@@ -49,6 +58,18 @@ class GeciRotate : public Behaviour {
   static constexpr float kTilt = -30.0f;
   // A position step larger than this (or backwards) is a jump, not playback.
   static constexpr double kJumpSeconds = 1.0;
+  static constexpr size_t kDefaultMaxFileBytes = size_t{1} << 20;
+
+  // Set by the app: the workers that read lyric files, and the largest file read.
+  static inline PictureDecoder* Worker = nullptr;
+  static inline size_t MaxFileBytes = kDefaultMaxFileBytes;
+
+  // A lyric file read, decoded and parsed; `error` says why there are no lyrics.
+  struct FileLyrics {
+    LrcLyrics lyrics;
+    std::string error;
+  };
+  static FileLyrics ReadLrcFile(const std::string& file, size_t maxBytes);
 
   static void DeclareFields(Fields<GeciRotate> f) {
     f.Field("m_Subs", &GeciRotate::m_Subs)
@@ -69,15 +90,19 @@ class GeciRotate : public Behaviour {
   void ShowLrc(const std::string& lrcText);
 
   // The parsing steps on their own: the entries in file order, and their sort.
-  static std::vector<std::string> GetLyricListAndTimeList(const std::string& lyricText, std::vector<float>& times,
+  // Times are whole milliseconds.
+  static std::vector<std::string> GetLyricListAndTimeList(const std::string& lyricText, std::vector<int64_t>& times,
                                                           std::vector<std::string>& titles);
   static std::vector<std::string> SortLyricListAndTimeList(const std::vector<std::string>& lyricA,
-                                                           const std::vector<float>& timeA, std::vector<float>& timeArray);
+                                                           const std::vector<int64_t>& timeA,
+                                                           std::vector<int64_t>& timeArray);
 
   // What is followed, for tests and the page: the line shown last (-1 before the first).
   int ShownLine() const { return shown_; }
   const LrcLyrics& Lyrics() const { return lyrics_; }
   bool Following() const { return following_; }
+  // A file is being read on the worker.
+  bool Reading() const { return reading_; }
   float Yaw() const { return yaw_; }
 
   void Awake() override;
@@ -95,10 +120,14 @@ class GeciRotate : public Behaviour {
   QipaoItem* BubbleOf(int line) const;
   float LengthOf(int line) const;
   void Show(int line, double position);
+  void Take(LrcLyrics lyrics);
+  // The bytes of `line`'s text sung at `position` (its word times), 0 without word times.
+  size_t SungBytes(int line, double position) const;
   void Turn(double position);
 
   const PlayPosition* player_ = nullptr;
   LrcLyrics lyrics_;
+  std::vector<double> start_;   // each line's time in seconds
   std::vector<double> showAt_;  // when each line goes into its bubble
   bool following_ = false;
   int shown_ = -1;
@@ -106,6 +135,8 @@ class GeciRotate : public Behaviour {
   double lastPosition_ = 0;
   bool hasLast_ = false;
   float yaw_ = 0;
+  uint64_t generation_ = 0;  // bumped by every new file or text: older results are dropped
+  bool reading_ = false;
 };
 
 }  // namespace mirel

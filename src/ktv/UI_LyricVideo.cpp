@@ -48,6 +48,17 @@ void UI_LyricVideo::Start() {
     }
   });
   const std::string address = ResolveMedia(media, ContentServer());
+  if (address.find("://") == std::string::npos && std::filesystem::path(address).is_absolute()) {
+    // A clip of this machine named by the preview's own layout: a regular file, read in place.
+    const std::filesystem::path path(address);
+    const auto file = LocalMediaFile::Resolve(path.parent_path(), path.filename().string());
+    if (!file) {
+      Log::Error("UI_LyricVideo: media \"{}\" refused: {}", address, file.Error());
+    } else {
+      player_->OpenLocalFile(file.Value(), /*autoPlay=*/true);
+    }
+    return;
+  }
   if (!player_->OpenMedia(address, /*autoPlay=*/true)) Log::Error("UI_LyricVideo: media \"{}\" refused", address);
 }
 

@@ -196,11 +196,16 @@ void UI_VideoCtrlKtv::NextVideoKTV() {
   const MusicClickPtr done = listData->front();
   listData->erase(listData->begin());
   if (Text* t = textSongCount.Get()) t->text = std::to_string(listData->size());
-  if (done) K::SetToSung(Owner(), [](bool ok) { Log::Error("设置已唱>{}", ok); }, done->id);
+  // Marking the entry sung is routine; only a refusal is worth an error line.
+  if (done)
+    K::SetToSung(Owner(), [](bool ok) {
+      if (ok) Log::Info("设置已唱>{}", ok);
+      else Log::Error("设置已唱>{}", ok);
+    }, done->id);
   if (listData->empty()) return;
   const MusicClickPtr next = listData->front();
   if (!next) return;
-  Log::Error("{}==>>{}", next->musicName, next->contentUrl);
+  Log::Info("{}==>>{}", next->musicName, next->contentUrl);
   // The next song's own record, so its lyrics (not those of the song the screen opened with)
   // turn on the wheel; its media as the entry names it.
   Weak<UI_VideoCtrlKtv> self(this);

@@ -83,8 +83,14 @@ void UI_MovieEpisodeList::SetPage(int index) {
   ShowPage(index / std::max(1, pageSize));
 }
 
-void UI_MovieEpisodeList::OnEnter() { GetNode().SetActive(true); }
-void UI_MovieEpisodeList::OnExit() { GetNode().SetActive(false); }
+void UI_MovieEpisodeList::OnEnter() {
+  if (Node* shade = dim.Get()) shade->SetActive(true);
+  GetNode().SetActive(true);
+}
+void UI_MovieEpisodeList::OnExit() {
+  GetNode().SetActive(false);
+  if (Node* shade = dim.Get()) shade->SetActive(false);
+}
 bool UI_MovieEpisodeList::Shown() const { return GetNode().ActiveInHierarchy(); }
 
 bool UI_MovieEpisodeList::ClickEpisode(int index) {

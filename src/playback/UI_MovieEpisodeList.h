@@ -24,6 +24,9 @@ class UI_MovieEpisodeList : public Behaviour {
   NodeRef nextPage;
   int pageSize = 10;
   bool byName = false;    // buttons show the episode names (else "第N集")
+  // A full-screen shade under the list, shown with it: the video and its controls (the playing
+  // episode's title too) sink behind the dialog.
+  NodeRef dim;
 
   static void DeclareFields(Fields<UI_MovieEpisodeList> f) {
     f.Field("itemsRoot", &UI_MovieEpisodeList::itemsRoot)
@@ -31,7 +34,8 @@ class UI_MovieEpisodeList : public Behaviour {
         .Field("prevPage", &UI_MovieEpisodeList::prevPage)
         .Field("nextPage", &UI_MovieEpisodeList::nextPage)
         .Field("pageSize", &UI_MovieEpisodeList::pageSize)
-        .Field("byName", &UI_MovieEpisodeList::byName);
+        .Field("byName", &UI_MovieEpisodeList::byName)
+        .Field("dim", &UI_MovieEpisodeList::dim);
   }
 
   using ItemClick = std::function<void(const std::shared_ptr<Data_FilmContent>&)>;

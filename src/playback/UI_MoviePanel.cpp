@@ -5,6 +5,7 @@
 #include "core/SDKManager.h"
 #include "input/MirelRaycaster.h"
 #include "platform/log/Log.h"
+#include "platform/log/TimeText.h"
 #include "platform/media/MediaDevices.h"
 #include "platform/media/VideoSurface.h"
 #include "platform/scene/Node.h"
@@ -165,7 +166,7 @@ void UI_MoviePanel::RequestUrl(int index, bool last) {
                      if (!address || address->empty()) {
                        Log::Error("movie screen: the host found no playable address for {}",
                                   panel->m_Film ? panel->m_Film->Id : std::string("?"));
-                       panel->ShowMessage("获取播放地址失败,请稍后再试");
+                       panel->ShowMessage("获取播放地址失败，请稍后再试");
                        return;
                      }
                      try {
@@ -269,6 +270,7 @@ void UI_MoviePanel::OnNextClick() {
   currentIndex += 1;
   if (RecordEvent) RecordEvent(m_Film, currentIndex, player->ProcessString());
   SetTitle();
+  StampDirectAddress();
   SetStartTime(m_Film->Id, currentIndex);
   const bool last = EpisodeCount() == currentIndex + 1;
   const Data_FilmContent& episode = *m_Film->M_Contents[static_cast<size_t>(currentIndex)];
@@ -296,6 +298,7 @@ void UI_MoviePanel::OnFilmItemClick(const std::shared_ptr<Data_FilmContent>& con
   if (!m_Film || !HasEpisode(content->M_Index)) return;
   currentIndex = content->M_Index;
   if (RecordEvent) RecordEvent(m_Film, content->M_Index, player->ProcessString());
+  StampDirectAddress();
   SetStartTime(m_Film->Id, currentIndex);
   SetTitle();
   const bool last = EpisodeCount() == currentIndex + 1;
@@ -307,6 +310,12 @@ void UI_MoviePanel::OnFilmItemClick(const std::shared_ptr<Data_FilmContent>& con
 }
 
 // ---- records -------------------------------------------------------------------------------
+
+void UI_MoviePanel::StampDirectAddress() {
+  // A direct address is taken the moment the episode starts: its play record carries that time
+  // (a looked-up address keeps the time the detail page asked the host).
+  if (m_Film && m_Film->channelType == "2") m_Film->getUrlTime = TimeText::LocalDateTime(Now());
+}
 
 void UI_MoviePanel::SaveUserRecord(float cTime) {
   if (!m_Film || !HasEpisode(currentIndex)) return;
@@ -403,7 +412,8 @@ void UI_MoviePanel::OnDelCollectResult(bool result, const std::string& info) {
 // ---- web page films ------------------------------------------------------------------------
 
 WebView* UI_MoviePanel::Web() {
-  if (!web && MediaDevices::Instance) web = &MediaDevices::Instance->Web();
+  // Through the devices each time: a browser that died is started afresh there.
+  if (MediaDevices::Instance) web = &MediaDevices::Instance->Web();
   return web;
 }
 
@@ -426,15 +436,28 @@ void UI_MoviePanel::WebViewOpen(const std::string& url) {
     ShowMessage(view && !view->ErrorText().empty() ? view->ErrorText() : "网页播放器不可用");
     return;
   }
-  if (Node* w = CanvasWeb.Get())
-    if (auto* surface = w->GetComponent<VideoSurface>()) surface->SetSource(view);
+  // The surface may not exist yet: a page opened before this screen was first shown comes
+  // before its Awake.
+  if (Node* w = CanvasWeb.Get()) {
+    auto* surface = w->GetComponent<VideoSurface>();
+    if (!surface) surface = w->AddComponent<VideoSurface>();
+    surface->SetSource(view);
+  }
+  // A browser that dies under the page says so on the screen; return still leaves it, and the
+  // next web film starts a fresh browser.
+  Weak<UI_MoviePanel> self(this);
+  view->OnFailure([self](const std::string& text) {
+    UI_MoviePanel* p = self.Get();
+    if (!p || !p->webMode_) return;
+    Log::Error("movie screen: the web page \"{}\" is gone: {}", p->webViewURL, text);
+    p->ShowMessage(text);
+  });
   view->SetUserAgent(kWebUserAgent);
   if (view->IsInitialised()) {
     LoadWeb();
   } else {
     // Loads asked for before the browser is up are kept and sent in order once it is.
     LoadWeb();
-    Weak<UI_MoviePanel> self(this);
     view->OnInitialised([self] {
       if (UI_MoviePanel* p = self.Get()) p->OnIniWebView();
     });
@@ -462,6 +485,11 @@ void UI_MoviePanel::OnEnter() {
   GetNode().localRotation = {0, 0, 0};
   BindControls();
   if (webMode_ || (UIManager::Instance && UIManager::Instance->isWebView)) {
+    // The page beneath may have blanked the shared web view as it was hidden (the film detail
+    // page does, after this screen asked for its page): the page is asked for again.
+    if (WebView* view = web; webMode_ && view && view->ErrorText().empty() && !webViewURL.empty() &&
+                             view->RequestedUrl() != webViewURL)
+      LoadWeb();
     if (MirelRaycaster* ray = MirelRaycaster::Instance) {
       ray->IsLockScreen = false;
       ray->ShowORHideNewCursor(true);

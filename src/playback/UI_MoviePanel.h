@@ -85,6 +85,8 @@ class UI_MoviePanel : public UI_BasePanel, public MovieScreenTarget {
   void OnNextClick();
   void OnFilmItemClick(const std::shared_ptr<Data_FilmContent>& content);
   void SaveUserRecord(float cTime);
+  // Sets the film's address time to now for a direct-address film (channel "2").
+  void StampDirectAddress();
   void SetStartTime(const std::string& dataId, int index);
   void SetEndTime(const std::string& dataId, int index, const std::string& schedule);
   void OnShowMoreClick();

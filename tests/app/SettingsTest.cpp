@@ -92,6 +92,17 @@ TEST(SettingsFile, ExpandsTheHomeFolder) {
   EXPECT_EQ(SettingsFile::ExpandPath("rel", ""), std::filesystem::path("rel"));
 }
 
+TEST(SettingsFile, TheLargestLyricFileIsASettingOfOneMegabyteByDefault) {
+  Settings s;
+  EXPECT_EQ(s.lyricMaxBytes, size_t{1} << 20);
+  EXPECT_FALSE(SettingsFile::Apply("[lyrics]\nmax_kb = 64\n", "t", "/tmp", s));
+  EXPECT_EQ(s.lyricMaxBytes, size_t{64} << 10);
+  Settings refused;
+  auto err = SettingsFile::Apply("[lyrics]\nmax_kb = 0\n", "t", "/tmp", refused);
+  ASSERT_TRUE(err);
+  EXPECT_NE(err->find("max_kb"), std::string::npos) << *err;
+}
+
 TEST(SettingsFile, TheCommentedExampleIsValid) {
   Settings s;
   auto err = SettingsFile::Load(MIREL_ASSETS_DIR "/mirel.example.toml", s);
@@ -161,6 +172,30 @@ TEST(SettingsFile, TheWeatherProviderAndTheHostsLoginTimeAreSettings) {
   EXPECT_EQ(s.weather.ipUrl, "https://ip.example/");
   EXPECT_EQ(s.weather.cityUrl, "https://geo.example/v3/ip?");
   EXPECT_EQ(s.weather.weatherUrl, "https://geo.example/v3/weather/weatherInfo?");
+}
+
+TEST(SettingsFile, TheBrowserAndPlayerBoundsAreReadAndChecked) {
+  Settings s;
+  auto err = SettingsFile::Apply("[web_view]\nuser = \"mirel-web\"\nmemory_mb = 768\n[player]\ncache_mb = 32\nback_cache_mb = 8\n",
+                                 "t.toml", "/tmp", s);
+  ASSERT_FALSE(err) << *err;
+  EXPECT_EQ(s.webViewUser, "mirel-web");
+  EXPECT_EQ(s.webViewMemoryMb, 768);
+  EXPECT_EQ(s.videoCacheMb, 32);
+  EXPECT_EQ(s.videoBackCacheMb, 8);
+  const std::pair<const char*, const char*> bad[] = {
+      {"[web_view]\nuser = \"root\"", "[web_view] user"},
+      {"[web_view]\nuser = \"\"", "[web_view] user"},
+      {"[web_view]\nmemory_mb = 16", "[web_view] memory_mb"},
+      {"[player]\ncache_mb = 0", "[player] cache_mb"},
+      {"[player]\nback_cache_mb = -1", "[player] back_cache_mb"},
+  };
+  for (const auto& [toml, where] : bad) {
+    Settings t;
+    auto e = SettingsFile::Apply(toml, "t.toml", "/tmp", t);
+    ASSERT_TRUE(e) << toml;
+    EXPECT_NE(e->find(where), std::string::npos) << *e;
+  }
 }
 
 }  // namespace

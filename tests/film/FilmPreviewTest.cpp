@@ -9,6 +9,7 @@
 
 #include "FilmDetailFixture.h"
 #include "MediaServer.h"
+#include "platform/log/Log.h"
 #include "platform/media/VideoSurface.h"
 #include "support/StepUntil.h"
 
@@ -91,6 +92,23 @@ TEST_F(FilmPreviewTest, AClipThatCannotPlayIsSaidOnThePage) {
   ASSERT_TRUE(Until([&] { return !page->Notice().empty(); }));
   EXPECT_EQ(page->Notice(), UI_FilmContentPanel::kPreviewFailed);
   EXPECT_FALSE(page->Loading());
+}
+
+// Under the movie screen (which plays on the same player) the page is hidden: a clip the movie
+// screen cannot play is the movie screen's to report, not a failure of the preview.
+TEST_F(FilmPreviewTest, AClipTheMovieScreenCannotPlayIsNotThePreviewsFailure) {
+  Data_FilmPtr film = MakeFilm(2, false, "2");
+  for (auto& e : film->M_Contents) e->contentCode = server_->Url("watch/test.mp4");
+  ASSERT_NE(Open(film), nullptr);
+  s.Run(1.1f);
+  ASSERT_TRUE(Until([&] { return player_.HasMediaInfo(); })) << "the preview plays";
+  LogCapture log;
+  page->GetNode().SetActive(false);  // the movie screen on top hides the page
+  ASSERT_TRUE(player_.OpenMedia(server_->Url("no/such/clip.mp4"), true));
+  ASSERT_TRUE(Until([&] { return !player_.ErrorText().empty(); })) << "the player fails the missing clip";
+  s.Frames(3);
+  EXPECT_FALSE(log.Contains("preview")) << "no failure of the hidden preview is logged";
+  EXPECT_EQ(page->Notice(), "");
 }
 
 }  // namespace

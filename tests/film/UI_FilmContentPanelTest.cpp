@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <regex>
+
 #include "FilmDetailFixture.h"
 #include "platform/scene/Image.h"
 
@@ -338,6 +340,24 @@ TEST_F(FilmDetailTest, AFilmOfOneEpisodeHasNoButtonButItsPreviewStarts) {
   EXPECT_EQ(page->m_Film->M_Contents[0]->ShortUrl, "http://127.0.0.1:1/one.mp4") << "kept for the movie screen";
 }
 
+// The play and stop records of a film carry the moment its address was taken: the host's answer
+// time for a looked-up address, the time the preview started for a direct one, never the
+// address itself.
+TEST_F(FilmDetailTest, TheAddressTimeOfEveryKindOfFilmIsALocalTime) {
+  const std::regex dateTime(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+  for (const char* channel : {"1", "2"}) {
+    Data_FilmPtr film = MakeFilm(2, false, channel);
+    ASSERT_NE(Open(film), nullptr) << channel;
+    s.Run(1.1f);
+    EXPECT_TRUE(std::regex_match(film->getUrlTime, dateTime)) << "channel " << channel << ": " << film->getUrlTime;
+    if (std::string(channel) == "1") {
+      EXPECT_EQ(film->getUrlTime, "2026-01-01 00:00:00") << "the host's answer time";
+    }
+    s.manager->OnReturnClick();
+    s.Frames(2);
+  }
+}
+
 TEST_F(FilmDetailTest, AMissingAddressIsSaidOnThePage) {
   ASSERT_NE(Open(MakeFilm(3)), nullptr);
   s.Run(1.1f);
@@ -391,6 +411,30 @@ TEST_F(FilmDetailTest, WebFilmsShowTheirPageAndChannel4GoesFullScreen) {
   ASSERT_NE(Open(MakeFilm(2, false, "4")), nullptr);
   s.Run(1.1f);
   EXPECT_EQ(fullScreens, (std::vector<int>{0}));
+}
+
+// A web-hosted film's preview is its web player page; a page that does not answer leaves no
+// blank picture but the failure line.
+TEST_F(FilmDetailTest, AWebPlayerPageThatDoesNotAnswerShowsTheFailureLine) {
+  WebView web;  // not started: the address waits for the browser
+  UI_FilmContentPanel::Links.web = [&] { return &web; };
+  for (bool answers : {true, false}) {
+    std::vector<std::string> asked;
+    UI_FilmContentPanel::Links.checkWebPage = [&](const TaskOwnerPtr&, const std::string& url,
+                                                  std::function<void(bool)> done) {
+      asked.push_back(url);
+      done(answers);
+      return ReplyHandle();
+    };
+    ASSERT_NE(Open(MakeFilm(2, false, "3")), nullptr);
+    s.Run(1.1f);
+    ASSERT_EQ(asked.size(), 1u) << answers;
+    EXPECT_EQ(asked[0], web.RequestedUrl()) << "the page the web view shows is the one checked";
+    EXPECT_EQ(page->CanvasWeb->GetNode().ActiveSelf(), answers) << answers;
+    EXPECT_EQ(page->Notice(), answers ? "" : UI_FilmContentPanel::kPreviewFailed) << answers;
+    s.manager->OnReturnClick();
+    s.Frames(2);
+  }
 }
 
 TEST_F(FilmDetailTest, ALongEpisodeNameScrollsWhileFocused) {

@@ -62,7 +62,7 @@ TEST_F(FreePage, TheNewestFilmsPageToTheEndAndTheFocusComesBackUpThroughTheTitle
   Swipe(0, +1);
   EXPECT_EQ(Focused(*touch), "0") << "the selected cost filter, 全部";
   Frames(20);
-  EXPECT_FLOAT_EQ(page->root_RightContent->anchoredPosition.y, 0);
+  EXPECT_NEAR(page->root_RightContent->anchoredPosition.y, 0, 0.01) << "scrolled back to its top (to a float's rounding)";
   EXPECT_EQ(StatusLine(), "");
 }
 

@@ -9,6 +9,9 @@
 #include <cmath>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include <unistd.h>
 
 #include "LyricWheelParts.h"
 #include "ktv/GeciCtrl.h"
@@ -16,6 +19,8 @@
 #include "ktv/UI_SingTex.h"
 #include "platform/engine/Engine.h"
 #include "platform/files/Files.h"
+#include "platform/image/PictureDecoder.h"
+#include "platform/scene/RichText.h"
 #include "platform/scene/Image.h"
 #include "platform/scene/Node.h"
 #include "platform/scene/Text.h"
@@ -183,6 +188,170 @@ TEST_F(Wheel, TheBubbleOnItsOwnTimersGrowsWipesAfterItsLeadAndShrinks) {
   EXPECT_FALSE(cur->Showing());
   for (int i = 0; i < 22; ++i) engine.Step(0.05f);
   EXPECT_NEAR(cur->GetNode().localScale.x, 0.0f, 1e-3);
+}
+
+// Every test that writes files has a folder of its own.
+std::filesystem::path TestFolder() {
+  const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+  auto dir = std::filesystem::temp_directory_path() /
+             ("geci-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  return dir;
+}
+
+TEST_F(Wheel, TheSungPartOfAWordTimedLineShowsInTheHighlightColourAndTheComingWordsDoNot) {
+  wheel->SetLrcUrl("");
+  wheel->ShowLrc("[00:01.00]<00:01.00>Hel<00:01.50>lo <00:02.00>world<00:03.00>\n[00:04.00]plain <b>\n");
+  const std::string colour = "<color=#FF9E00FF>";  // the shared highlight colour of titles
+  struct Row {
+    double position;
+    std::string sung;  // the part of "Hello world" in the highlight colour
+  } rows[] = {
+      {1.0, "H"},            // a word is coloured from its own time ...
+      {1.25, "He"},          // ... and its characters light up until the next word's time
+      {1.5, "Hell"},
+      {1.75, "Hello"},
+      {1.9, "Hello "},
+      {2.5, "Hello wor"},
+      {3.2, "Hello world"},  // after the end mark the whole line is sung
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.position);
+    At(row.position);
+    ASSERT_EQ(cur->Line(), "Hello world");
+    const std::string rest = std::string("Hello world").substr(row.sung.size());
+    EXPECT_EQ(cur->m_tex->text, colour + row.sung + "</color>" + rest);
+    // The remaining-time mask runs as for any line: 3 s from 00:01 to the next line.
+    EXPECT_NEAR(Fill(cur), 1.0 - (row.position - 1.0) / 3.0, 0.02);
+  }
+  At(4.1);
+  EXPECT_EQ(nex->Line(), "plain <b>");
+  EXPECT_EQ(nex->m_tex->text, "plain <b>");  // a line without word times shows as it is
+  At(1.0);  // a jump back colours from the start again
+  EXPECT_EQ(cur->m_tex->text, colour + "H</color>ello world");
+}
+
+TEST_F(Wheel, ABubbleDrawsItsTextOnlyWhileItsLettersAreLargeEnoughToRead) {
+  cur->m_tex->fontSize = 60;
+  cur->ShowLine("line");
+  bool seen = false;
+  auto check = [&] {
+    const float px = cur->GetNode().localScale.x * cur->m_tex->fontSize;
+    if (cur->m_tex->Enabled()) {
+      EXPECT_GE(px, QipaoItem::kMinTextPx) << "drawn at " << px << " px";
+    }
+    seen = seen || cur->m_tex->Enabled();
+  };
+  engine.Step(0.05f);
+  EXPECT_FALSE(cur->m_tex->Enabled());  // the bubble has just begun to grow
+  for (int i = 0; i < 20; ++i) {
+    engine.Step(0.05f);
+    check();
+  }
+  EXPECT_TRUE(seen);
+  EXPECT_TRUE(cur->m_tex->Enabled());  // full size
+  cur->Hide();
+  for (int i = 0; i < 30; ++i) {
+    engine.Step(0.05f);
+    check();
+  }
+  EXPECT_FALSE(cur->m_tex->Enabled());
+}
+
+TEST_F(Wheel, ALineWhoseTextLooksLikeAStyleTagShowsItLiterally) {
+  wheel->SetLrcUrl("");
+  wheel->ShowLrc("[00:00.00]<color=#FF0000FF>red</color> <size=90>big\n");
+  At(0.1);
+  const std::vector<TextRun> runs = ParseRichText(cur->m_tex->text, 48, Color::White());
+  ASSERT_EQ(runs.size(), 1u);
+  EXPECT_EQ(runs[0].color, Color::White());
+  EXPECT_EQ(runs[0].fontSize, 48);
+  EXPECT_NE(runs[0].text.find("color=#FF0000FF>red"), std::string::npos);
+}
+
+class WheelOnAWorker : public Wheel {
+ protected:
+  void SetUp() override {
+    Wheel::SetUp();
+    GeciRotate::Worker = &worker;
+    pump = engine.AddHook(HookKind::Completion, [this](float) { worker.Pump(); });
+    dir = TestFolder();
+  }
+  void TearDown() override {
+    GeciRotate::Worker = nullptr;
+    GeciRotate::MaxFileBytes = GeciRotate::kDefaultMaxFileBytes;
+    engine.RemoveHook(pump);
+    std::filesystem::remove_all(dir);
+  }
+  std::string File(const std::string& name, const std::string& bytes) {
+    EXPECT_TRUE(Files::WriteFileAtomic(dir / name, bytes));
+    return (dir / name).string();
+  }
+  // Waits for the worker, then steps frames until the wheel has taken up its file.
+  void AwaitRead() {
+    worker.WaitIdle();
+    for (int i = 0; i < 100 && wheel->Reading(); ++i) engine.Step(0.0f);
+  }
+
+  PictureDecoder worker{1};
+  HookId pump = 0;
+  std::filesystem::path dir;
+};
+
+TEST_F(WheelOnAWorker, AFileIsParsedOffTheFrameAndItsLinesTakenUpInsideOne) {
+  wheel->SetLrcUrl(File("song.lrc", "[00:00.00]first\n[00:02.00]second\n"));
+  wheel->StartRotate();
+  EXPECT_TRUE(wheel->Reading());
+  EXPECT_FALSE(wheel->Following());
+  worker.WaitIdle();
+  EXPECT_FALSE(wheel->Following());  // parsed, but taken up only by a frame
+  AwaitRead();
+  EXPECT_TRUE(wheel->Following());
+  At(0.1);
+  EXPECT_EQ(cur->Line(), "first");
+}
+
+TEST_F(WheelOnAWorker, ANewerFileOrHidingTheWheelDropsAResultOnItsWay) {
+  wheel->SetLrcUrl(File("old.lrc", "[00:00.00]old\n"));
+  wheel->StartRotate();
+  wheel->SetLrcUrl(File("new.lrc", "[00:00.00]new\n"));
+  wheel->StartRotate();
+  AwaitRead();
+  At(0.1);
+  EXPECT_EQ(cur->Line(), "new");
+
+  wheel->SetLrcUrl(File("late.lrc", "[00:00.00]late\n"));
+  wheel->StartRotate();
+  wheel->GetNode().SetActive(false);
+  worker.WaitIdle();
+  engine.Step(0.05f);
+  wheel->GetNode().SetActive(true);
+  engine.Step(0.05f);
+  EXPECT_FALSE(wheel->Following());
+  EXPECT_EQ(Lines(), "|");
+}
+
+TEST_F(WheelOnAWorker, AFileAboveTheSizeLimitIsRefusedUnreadAndOneAtTheLimitIsRead) {
+  GeciRotate::MaxFileBytes = 64;
+  const std::string line = "[00:00.00]at the limit\n";
+  const std::string atLimit = line + std::string(64 - line.size(), '\n');
+  struct Row {
+    const char* what;
+    std::string bytes;
+    bool shown;
+  } rows[] = {
+      {"one byte too many", atLimit + "\n", false},
+      {"at the limit", atLimit, true},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    wheel->SetLrcUrl(File("song.lrc", row.bytes));
+    wheel->StartRotate();
+    AwaitRead();
+    EXPECT_EQ(wheel->Following(), row.shown);
+  }
+  EXPECT_NE(GeciRotate::ReadLrcFile((dir / "song.lrc").string(), 10).error.find("more than the 10"), std::string::npos);
 }
 
 // The scene's rotation order: R = Ry(y) · Rx(x) · Rz(z), angles in degrees.

@@ -75,7 +75,7 @@ TEST_F(LyricVideo, TheLineFollowsThePlayerHoldsWhilePausedAndJumpsWithASeek) {
   auto pump = [&] { player.Pump(); };
 
   EXPECT_EQ(position.PositionSeconds(), 0.0) << "nothing open";
-  ASSERT_TRUE(player.OpenMedia(clip_, /*autoPlay=*/true));
+  ASSERT_TRUE(player.OpenLocalFile(LocalMediaFile::Resolve(dir_.Path(), "clip.mp4").Value(), /*autoPlay=*/true));
   wheel_->SetLrcUrl("");
   wheel_->ShowLrc(kLyrics);
 

@@ -64,6 +64,12 @@ TEST_F(Player, WhenASongEndsTheNextWaitingSongIsMarkedSungAndStartsWithItsOwnLyr
   EXPECT_EQ(ServerSongs(1), std::vector<int>{51}) << "the first waiting entry is sung";
   EXPECT_EQ(ServerSongs(0), std::vector<int>{52});
   EXPECT_EQ(Ctrl().textSongCount->text, "1");
+  // The chain's progress lines (the entry marked sung, the song that comes next) are news, not
+  // errors.
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "设置已唱>true"));
+  EXPECT_TRUE(log_.Contains(LogLevel::Info, "风筝线==>>"));
+  EXPECT_FALSE(log_.Contains(LogLevel::Error, "设置已唱"));
+  EXPECT_FALSE(log_.Contains(LogLevel::Error, "==>>"));
   // The wheel follows the song now playing, not the one the screen opened with.
   ASSERT_TRUE(Until([&] { return Screen()->m_Geci->Following(); }));
   EXPECT_EQ(Screen()->m_Ktv->Name, "风筝线");

@@ -1,9 +1,11 @@
 #pragma once
 // A control panel built in code on an engine with a manual clock: the overlay, the play / pause /
 // next / episode-list buttons and a lock screen that only counts; the shared player of a
-// MediaDevices with no audio device. Clips are made with ffmpeg in the test's own folder.
+// MediaDevices with no audio device. Clips are made with ffmpeg in the test's own folder and
+// played over http from a small server of the test's own (the player opens nothing else).
 
 #include <gtest/gtest.h>
+#include <httplib.h>
 
 #include <chrono>
 #include <cstdlib>
@@ -36,6 +38,10 @@ class ControlPanelFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(dir_.Path().empty());
+    files_.set_mount_point("/", dir_.Path().string());
+    port_ = files_.bind_to_any_port("127.0.0.1");
+    ASSERT_GT(port_, 0);
+    serving_ = std::thread([this] { files_.listen_after_bind(); });
     engine_.AddHook(HookKind::Completion, [this](float) { media_.Pump(); });
     Scene& scene = engine_.GetScene();
     root_ = scene.CreateNode("Player", &scene.Root(Canvas::Glasses));
@@ -78,13 +84,21 @@ class ControlPanelFixture : public ::testing::Test {
                      [] { std::this_thread::sleep_for(std::chrono::milliseconds(5)); });
   }
   bool Shown(const NodeRef& n) const { return n.Get() && n.Get()->ActiveSelf(); }
+  // The clip's http address.
   std::string Clip(const std::string& name, int seconds) {
     const std::string path = (dir_.Path() / name).string();
     EXPECT_TRUE(MakeClip(path, seconds)) << "ffmpeg could not make " << name;
-    return path;
+    return "http://127.0.0.1:" + std::to_string(port_) + "/" + name;
+  }
+  void TearDown() override {
+    files_.stop();
+    if (serving_.joinable()) serving_.join();
   }
 
   TempFolder dir_;
+  httplib::Server files_;
+  int port_ = 0;
+  std::thread serving_;
   MediaDevices media_{MediaDevicesOptions{.audio = false}};  // outlives the scene's behaviours
   Engine engine_;
   Node* root_ = nullptr;

@@ -5,10 +5,12 @@
 #include "playback/UI_MoviePanel.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <httplib.h>
 
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <regex>
 
 #include "platform/engine/Engine.h"
 #include "platform/media/BrowserProcess.h"
@@ -24,12 +26,14 @@
 #include "controls/Mirel_Button.h"
 #include "support/Highlights.h"
 #include "support/StepUntil.h"
+#include "support/TempFolder.h"
 
 namespace mirel {
 namespace {
 
 struct Events {
   std::vector<std::string> plays, stops;  // serials
+  std::vector<std::string> playTimes;     // the start times the play events carry
   std::vector<int> records;               // RecordEvent episode indexes
   int requests = 0;
   bool lastSingle = false;
@@ -53,8 +57,9 @@ class MovieScreen : public MediaServerSuite {
       events_.lastSingle = single;
       done(hostAnswer_ ? hostAnswer_(index) : std::nullopt);
     };
-    panel_->host.onFilmPlayEvent = [this](const std::string&, const std::string&, const std::string& s) {
+    panel_->host.onFilmPlayEvent = [this](const std::string&, const std::string& startTime, const std::string& s) {
       events_.plays.push_back(s);
+      events_.playTimes.push_back(startTime);
     };
     panel_->host.onFilmStopEvent = [this](const std::string&, const std::string&, const std::string& s,
                                           const std::string&) { events_.stops.push_back(s); };
@@ -97,7 +102,10 @@ class MovieScreen : public MediaServerSuite {
   static bool Shown(const NodeRef& n) { return n.Get() && n.Get()->ActiveSelf(); }
 
   MemoryMovieRecords records_;
-  MediaDevices media_{MediaDevicesOptions{.audio = false}};
+  TempFolder profiles_;
+  // The reference server is the web player's host, as the portal's WebViewIp names it.
+  MediaDevices media_{MediaDevicesOptions{
+      .audio = false, .web = {.playerAddress = server_->Base() + "/index?video=", .profileRoot = profiles_.Path()}}};
   Engine engine_;
   UI_MoviePanel* panel_ = nullptr;
   Events events_;
@@ -134,6 +142,9 @@ TEST_F(MovieScreen, NextOnTheLastButOneRecordsAndHidesNext) {
   EXPECT_EQ(events_.records, std::vector<int>{2});
   EXPECT_EQ(events_.stops, std::vector<std::string>{"2"});
   EXPECT_EQ(events_.plays, std::vector<std::string>{"3"});
+  ASSERT_EQ(events_.playTimes.size(), 1u);
+  EXPECT_TRUE(std::regex_match(events_.playTimes[0], std::regex(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})")))
+      << "the play record of a direct address starts at a time: " << events_.playTimes[0];
   ASSERT_TRUE(records_.GetRecordById("rec_t"));
   EXPECT_EQ(*records_.GetRecordById("rec_t"), 1) << "the episode left is stored";
   panel_->OnNextClick();  // nothing after the last
@@ -167,8 +178,17 @@ TEST_F(MovieScreen, ChoosingThePlayingEpisodeResumesWithNoNewAddress) {
   EXPECT_TRUE(list->Shown());
   EXPECT_TRUE(panel_->LockReturn);
   EXPECT_EQ(list->ItemCount(), 3);
+  // The dialog's shade covers the whole screen over the video and its controls (the title bar
+  // with the playing episode's name too), under the dialog.
+  Node* dim = list->dim.Get();
+  ASSERT_NE(dim, nullptr);
+  EXPECT_TRUE(dim->ActiveInHierarchy());
+  EXPECT_GT(dim->GetSiblingIndex(), Player().GetNode().GetSiblingIndex());
+  EXPECT_LT(dim->GetSiblingIndex(), list->GetNode().GetSiblingIndex());
+  EXPECT_EQ(dim->WorldRect(), panel_->GetNode().WorldRect()) << "the whole screen";
   ASSERT_TRUE(list->ClickEpisode(0));
   EXPECT_FALSE(list->Shown());
+  EXPECT_FALSE(dim->ActiveSelf()) << "the shade goes with the dialog";
   EXPECT_FALSE(panel_->LockReturn);
   EXPECT_FALSE(Player().LockRay) << "playing again";
   EXPECT_EQ(events_.requests, 1) << "no new address";
@@ -241,16 +261,18 @@ TEST_F(MovieScreen, AddressesThatCannotBePlayedShowAMessageAndKeepTheScreenOpen)
   struct Case {
     const char* what;
     std::function<void()> play;
+    const char* message;
   };
   const Case cases[] = {
-      {"a refused address", [&] { panel_->PlayUrl("ftp://127.0.0.1/film.mp4"); }},
-      {"no media at all", [&] { panel_->PlayUrl(server_->Url("notes.txt")); }},
-      {"a missing file", [&] { panel_->PlayUrl(server_->Url("watch/none.mp4")); }},
+      {"a refused address", [&] { panel_->PlayUrl("ftp://127.0.0.1/film.mp4"); }, "该视频暂时无法播放"},
+      {"no media at all", [&] { panel_->PlayUrl(server_->Url("notes.txt")); }, "该视频暂时无法播放"},
+      {"a missing file", [&] { panel_->PlayUrl(server_->Url("watch/none.mp4")); }, "该视频暂时无法播放"},
       {"a failed address lookup",
        [&] {
          hostAnswer_ = nullptr;
          panel_->PlayFilm(Film("1", {"a", "b"}), 0, Recorder());
-       }},
+       },
+       "获取播放地址失败，请稍后再试"},
   };
   Enter();
   for (const Case& c : cases) {
@@ -259,6 +281,7 @@ TEST_F(MovieScreen, AddressesThatCannotBePlayedShowAMessageAndKeepTheScreenOpen)
     c.play();
     EXPECT_TRUE(Until([&] { return !panel_->MessageShown().empty(); }, 20)) << c.what;
     EXPECT_TRUE(Shown(panel_->messageBox)) << c.what;
+    EXPECT_EQ(panel_->MessageShown(), c.message) << c.what;
     EXPECT_TRUE(panel_->GetNode().ActiveSelf()) << c.what;
     EXPECT_TRUE(Shown(NodeRef(&Player().GetNode()))) << c.what;
   }
@@ -372,6 +395,60 @@ TEST_F(MovieScreen, AWebPageFilmShowsThePageWithOurAgentAndLeavesItBlank) {
   EXPECT_FALSE(find("leave", opened).is_null()) << "the page was not blanked";
   EXPECT_FALSE(panel_->WebShown());
   EXPECT_TRUE(Shown(panel_->CanvasVideo)) << "the next film starts on the video surface";
+}
+
+TEST_F(MovieScreen, ABrowserThatDiesShowsItsMessageAndTheNextWebFilmStartsAFreshOne) {
+  if (BrowserProcess::FindBrowser().empty()) GTEST_SKIP() << "chromium-headless-shell is not installed";
+  auto opens = [] {
+    httplib::Client client("127.0.0.1", server_->Application().Port());
+    auto res = client.Get("/index/reports");
+    size_t count = 0;
+    if (!res || res->status != 200) return count;
+    for (const auto& r : nlohmann::json::parse(res->body, nullptr, false))
+      if (r.is_object() && r.value("kind", std::string()) == "open") ++count;
+    return count;
+  };
+  const std::string page = server_->Base() + "/index?video=film_web_01";
+  size_t before = opens();
+  panel_->WebViewOpen(page);
+  Enter();
+  ASSERT_TRUE(Until([&] { return opens() > before; }, 20)) << "the page never loaded";
+  const pid_t first = media_.Web().Browser()->Pid();
+
+  kill(first, SIGKILL);  // the browser dies under the page
+  ASSERT_TRUE(Until([&] { return panel_->MessageShown() == "网页播放器已退出"; }, 20)) << panel_->MessageShown();
+  EXPECT_TRUE(Shown(panel_->messageBox));
+  EXPECT_TRUE(panel_->WebShown()) << "the screen stays until the wearer leaves it";
+
+  panel_->OnExit();  // return leaves it as ever
+  EXPECT_FALSE(panel_->WebShown());
+  before = opens();
+  panel_->WebViewOpen(page);
+  Enter();
+  ASSERT_TRUE(Until([&] { return opens() > before; }, 20)) << "the next web film did not load";
+  EXPECT_NE(media_.Web().Browser()->Pid(), first);
+  EXPECT_TRUE(media_.Web().ErrorText().empty()) << media_.Web().ErrorText();
+  panel_->OnExit();
+}
+
+// The film detail page's way to the movie screen: its page is opened before the screen has first
+// been shown, and the detail page blanks the shared web view as it hides.
+TEST_F(MovieScreen, AWebPageBlankedByThePageBeneathAsItHidIsAskedForAgainAndShownOnEntering) {
+  if (BrowserProcess::FindBrowser().empty()) GTEST_SKIP() << "chromium-headless-shell is not installed";
+  const std::string page = server_->Base() + "/index?video=film_web_01";
+  panel_->WebViewOpen(page);
+  // The film detail page, hidden as the movie screen comes up, blanks the shared web view.
+  media_.Web().LoadUrl("about:blank");
+  Enter();
+  EXPECT_EQ(media_.Web().RequestedUrl(), page);
+  EXPECT_TRUE(Until([&] { return media_.Web().PageUrl() == page; }, 20)) << media_.Web().PageUrl();
+  // The screen shows the page's frames.
+  Image* screen = panel_->CanvasWeb.Get() ? panel_->CanvasWeb.Get()->GetComponent<Image>() : nullptr;
+  ASSERT_NE(screen, nullptr);
+  const uint64_t loaded = media_.Web().FrameSerial();
+  EXPECT_TRUE(Until([&] { return media_.Web().FrameSerial() > loaded + 2 && screen->sprite == media_.Web().Frame(); }, 20))
+      << "the screen shows no page (" << media_.Web().FrameSerial() - loaded << " frames came)";
+  panel_->OnExit();
 }
 
 }  // namespace

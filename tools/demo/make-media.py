@@ -283,15 +283,18 @@ def AvatarPackage(title, face_png, badge_png):
 
 
 def MakeAvatar(entry, work, font):
-    """Draw the two pictures of the avatar and write the package; answer its file name."""
-    face = dict(entry, kind="icon")
-    badge = dict(entry, kind="icon", title=entry["title"] + " · AR")
-    for name, source in (("face.txt", face), ("badge.txt", badge)):
-        with open(os.path.join(work, name), "w", encoding="utf-8") as handle:
-            handle.write(WrapTitle(source["title"], KINDS["icon"][3]))
-    command = BASE + ["-filter_complex",
-                      ImageGraph(face, "face.txt", font, "f") + ";" +
-                      ImageGraph(badge, "badge.txt", font, "b0") + ";[b0]scale=192:48[b]",
+    """Draw the two pictures of the avatar and write the package; answer its file name.
+    The portal shows the avatar small, in a corner of the glasses, so its pictures carry no
+    small print: the face is the name's first character drawn large, the badge a plain band
+    of the name's colours."""
+    c0, c1 = Palette(entry["title"])
+    with open(os.path.join(work, "face.txt"), "w", encoding="utf-8") as handle:
+        handle.write(entry["title"].strip()[:1] or " ")
+    face = ("gradients=s=256x256:c0=%s:c1=%s:x0=0:y0=256:x1=256:y1=0:nb_colors=2:d=1,format=rgb24,%s[f]"
+            % (c0, c1, TextFilter(font, "face.txt", 150, "x=(w-text_w)/2:y=(h-text_h)/2")))
+    badge = ("gradients=s=192x48:c0=%s:c1=%s:x0=0:y0=0:x1=192:y1=0:nb_colors=2:d=1,format=rgb24[b]"
+             % (c1, c0))
+    command = BASE + ["-filter_complex", face + ";" + badge,
                       "-map", "[f]", "-frames:v", "1", "face.png",
                       "-map", "[b]", "-frames:v", "1", "badge.png"]
     result = subprocess.run(command, cwd=work, stdout=subprocess.DEVNULL,

@@ -18,6 +18,8 @@ namespace mirel {
 struct MediaDevicesOptions {
   bool audio = true;  // false: the player uses no audio device (headless runs, tests)
   WebViewOptions web;
+  int cacheMb = 64;      // the player's demuxer cache ahead of the playing position (MB)
+  int backCacheMb = 16;  // … and behind it
 };
 
 class MediaDevices {
@@ -27,6 +29,9 @@ class MediaDevices {
 
   explicit MediaDevices(MediaDevicesOptions options = {}) : options_(std::move(options)) {
     if (!Instance) Instance = this;
+    // Profiles left by a run that was killed go now, not when a web page is first shown.
+    BrowserProcess::SweepStaleProfiles(options_.web.profileRoot.empty() ? BrowserProcess::DefaultProfileRoot()
+                                                                        : options_.web.profileRoot);
   }
   ~MediaDevices() {
     if (Instance == this) Instance = nullptr;
@@ -35,13 +40,18 @@ class MediaDevices {
   MediaDevices& operator=(const MediaDevices&) = delete;
 
   VideoPlayer& Player() {
-    if (!player_) player_ = std::make_unique<VideoPlayer>(VideoPlayerOptions{.audio = options_.audio});
+    if (!player_)
+      player_ = std::make_unique<VideoPlayer>(
+          VideoPlayerOptions{.audio = options_.audio, .cacheMb = options_.cacheMb, .backCacheMb = options_.backCacheMb});
     return *player_;
   }
-  // The web view, its browser started (check ErrorText() for a missing or failing browser).
+  // The web view, its browser started (check ErrorText() for a missing or failing browser); a
+  // browser that has died is started afresh.
   WebView& Web() {
     if (!web_) {
       web_ = std::make_unique<WebView>(options_.web);
+      web_->Start();
+    } else if (web_->Broken()) {
       web_->Start();
     }
     return *web_;

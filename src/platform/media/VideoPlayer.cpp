@@ -28,13 +28,17 @@ enum Watched : uint64_t {
   kOutputDrops,
 };
 
-bool PlayableScheme(const std::string& url) {
+// Addresses from outside (the content server, the host) are played over http(s) only: a file
+// path, file://, or one of libmpv's own schemes (lavfi://, av://, memory://, edl://...) could make
+// the player open a FIFO, a device or a file of this machine on a reply's word.
+bool PlayableAddress(const std::string& url) {
+  if (url.find_first_of(std::string("\0\r\n", 3)) != std::string::npos) return false;
   const size_t colon = url.find("://");
-  if (colon == std::string::npos) return url.find('\0') == std::string::npos;  // a file path
+  if (colon == std::string::npos || colon + 3 >= url.size()) return false;
   std::string scheme = url.substr(0, colon);
   std::transform(scheme.begin(), scheme.end(), scheme.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return scheme == "http" || scheme == "https" || scheme == "file";
+  return scheme == "http" || scheme == "https";
 }
 
 double NodeDouble(const mpv_node& node) {
@@ -78,6 +82,14 @@ VideoPlayer::VideoPlayer(VideoPlayerOptions options) : options_(options) {
   option("audio-display", "no");
   option("ao", options_.audio ? "pulse,alsa,null" : "null");
   option("network-timeout", "10");
+  // A bounded cache: by default libmpv keeps 150 MB ahead and 50 MB behind and lends the unused
+  // room ahead to what lies behind, so an endless live stream (little to read ahead) fills
+  // 200 MB of memory with what it has played.
+  const std::string ahead = std::to_string(std::max(1, options_.cacheMb)) + "MiB";
+  const std::string behind = std::to_string(std::max(0, options_.backCacheMb)) + "MiB";
+  option("demuxer-max-bytes", ahead.c_str());
+  option("demuxer-max-back-bytes", behind.c_str());
+  option("demuxer-donate-buffer", "no");
   // Starts playback without waiting out a frame or two of display timing: the first picture of
   // a local file comes about 150 ms sooner.
   option("video-latency-hacks", "yes");
@@ -152,23 +164,35 @@ void VideoPlayer::ResetMediaState() {
   finished_ = false;
   seekable_ = false;
   cacheRanges_.clear();
+  cacheBytes_ = {};
   videoWidth_ = 0;
   videoHeight_ = 0;
 }
 
 bool VideoPlayer::OpenMedia(const std::string& url, bool autoPlay) {
   if (Refuse("open a media")) return false;
-  if (url.empty() || !PlayableScheme(url)) {
-    Log::Error("video player: refused to open {:?}: not a file or an http(s) address", url);
+  if (!PlayableAddress(url)) {
+    Log::Error("video player: refused to open {:?}: only http(s) addresses are played", url);
     return false;
   }
-  path_ = url;
+  Load(url, autoPlay);
+  return true;
+}
+
+bool VideoPlayer::OpenLocalFile(const LocalMediaFile& file, bool autoPlay) {
+  if (Refuse("open a media")) return false;
+  // An absolute path: libmpv takes it as a file, never as one of its schemes.
+  Load(file.Path().string(), autoPlay);
+  return true;
+}
+
+void VideoPlayer::Load(const std::string& target, bool autoPlay) {
+  path_ = target;
   error_.clear();
   ResetMediaState();
   paused_ = !autoPlay;
   SetFlag("pause", !autoPlay);
-  Command({"loadfile", url.c_str(), "replace"});
-  return true;
+  Command({"loadfile", target.c_str(), "replace"});
 }
 
 void VideoPlayer::Play() {
@@ -343,8 +367,12 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
           break;
         case kCacheState: {
           cacheRanges_.clear();
+          cacheBytes_ = {};
           if (!has) break;
           const auto& node = *static_cast<mpv_node*>(property->data);
+          if (const mpv_node* ahead = MapMember(node, "fw-bytes")) cacheBytes_.ahead = static_cast<int64_t>(NodeDouble(*ahead));
+          if (const mpv_node* total = MapMember(node, "total-bytes"))
+            cacheBytes_.total = static_cast<int64_t>(NodeDouble(*total));
           const mpv_node* ranges = MapMember(node, "seekable-ranges");
           if (!ranges || ranges->format != MPV_FORMAT_NODE_ARRAY || !ranges->u.list) break;
           for (int i = 0; i < ranges->u.list->num; ++i) {

@@ -1,6 +1,6 @@
 #pragma once
-// The video player: libmpv playing a file or an http(s) address (plain media files and HLS
-// playlists), its pictures drawn by libmpv's software renderer into a Picture the scene shows
+// The video player: libmpv playing an http(s) address or a local file of the portal's own (plain
+// media files and HLS playlists), its pictures drawn by libmpv's software renderer into a Picture the scene shows
 // (through a VideoSurface on an Image), its sound through libmpv's own audio output.
 //
 // Threading. Every call is made on the main thread and none blocks it: commands go to libmpv
@@ -28,6 +28,7 @@
 #include <vector>
 
 #include "platform/media/FrameSource.h"
+#include "platform/media/LocalMediaFile.h"
 
 struct mpv_handle;
 struct mpv_render_context;
@@ -49,6 +50,17 @@ struct VideoPlayerOptions {
   // The largest picture drawn; bigger videos are drawn scaled down into this box.
   int maxWidth = 1920;
   int maxHeight = 1080;
+  // Bounds of libmpv's demuxer cache in MB: what is read ahead of the playing position, and what
+  // is kept behind it for seeking back (a live stream that never ends stays within the two; the
+  // room one does not use is not lent to the other).
+  int cacheMb = 64;
+  int backCacheMb = 16;
+};
+
+// What libmpv's demuxer holds now, in bytes: ahead of the playing position, and in all.
+struct MediaCacheBytes {
+  int64_t ahead = 0;
+  int64_t total = 0;
 };
 
 class VideoPlayer : public FrameSource {
@@ -65,10 +77,13 @@ class VideoPlayer : public FrameSource {
   // and ErrorText() says why.
   bool Ready() const { return mpv_ != nullptr && render_ != nullptr; }
 
-  // Opens a file path or an http(s) address, replacing what was open; with `autoPlay` it plays
-  // as soon as it has loaded, else it waits paused on its first frame. An empty address, or one
-  // of another scheme than file, http or https, is refused (false) and changes nothing.
+  // Opens an http(s) address, replacing what was open; with `autoPlay` it plays as soon as it has
+  // loaded, else it waits paused on its first frame. Anything else (an empty address, a file
+  // path, file://, another scheme) is refused (false) and changes nothing: addresses come from
+  // the content server, and a reply must not make the player open a file of this machine.
   bool OpenMedia(const std::string& url, bool autoPlay = true);
+  // Opens a local file the portal resolved itself inside a folder of its own (LocalMediaFile).
+  bool OpenLocalFile(const LocalMediaFile& file, bool autoPlay = true);
   void Play();
   void Pause();
   // Pauses and keeps the media open where it is.
@@ -92,6 +107,8 @@ class VideoPlayer : public FrameSource {
   bool IsPlaying() const { return !path_.empty() && loaded_ && !paused_ && !finished_; }
   bool IsPaused() const { return path_.empty() || paused_ || finished_; }
   bool IsFinished() const { return finished_; }
+  // The demuxer cache's fill (zeros when nothing is open).
+  MediaCacheBytes CacheBytes() const { return path_.empty() ? MediaCacheBytes{} : cacheBytes_; }
   float PlaybackRate() const { return rate_; }
   const std::string& ErrorText() const { return error_; }
 
@@ -116,6 +133,7 @@ class VideoPlayer : public FrameSource {
   static void OpaqueRgb0(uint8_t* pixels, size_t count);
 
  private:
+  void Load(const std::string& target, bool autoPlay);
   void HandleEvent(const mpv_event& event);
   void Emit(MediaPlayerEvent event, int code = 0);
   void DrawFrame();
@@ -143,6 +161,7 @@ class VideoPlayer : public FrameSource {
   int videoWidth_ = 0;
   int videoHeight_ = 0;
   std::vector<MediaTimeRange> cacheRanges_;
+  MediaCacheBytes cacheBytes_;
   int64_t dropped_ = 0;
   int64_t decoderDropped_ = 0;
   int64_t outputDropped_ = 0;

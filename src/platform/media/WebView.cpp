@@ -24,9 +24,73 @@ void WebView::Fail(const std::string& userText, const std::string& logText) {
   Log::Error("web view: {}", logText);
 }
 
+void WebView::Reset() {
+  browser_.reset();
+  initialised_ = false;
+  error_.clear();
+  sessionId_.clear();
+  pageTarget_.clear();
+  createId_ = 0;
+  attachId_ = 0;
+  queued_.clear();
+  fetchReplies_.clear();
+  inFlight_ = 0;
+  loading_ = false;
+  loadFired_ = false;
+  heldInput_.clear();
+  pageUrl_.clear();
+  newestJpeg_.clear();
+  frame_.reset();
+  ++frameSerial_;
+}
+
+void WebView::Died(const std::string& userText, const std::string& logText) {
+  if (!error_.empty()) return;  // told once
+  Fail(userText, logText);
+  initialised_ = false;
+  frame_.reset();  // the screen shows the message, not a page that no longer answers
+  ++frameSerial_;
+  if (onFailure_) {
+    auto callback = onFailure_;
+    callback(userText);
+  }
+}
+
+std::string WebView::HostOf(const std::string& url) {
+  const size_t colon = url.find("://");
+  if (colon == std::string::npos) return "";
+  std::string scheme = url.substr(0, colon);
+  std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  if (scheme != "http" && scheme != "https") return "";
+  // The authority ends where the browser ends it (a backslash counts as a slash in web addresses).
+  const size_t begin = colon + 3;
+  const size_t end = url.find_first_of("/?#\\", begin);
+  std::string authority = url.substr(begin, end == std::string::npos ? std::string::npos : end - begin);
+  if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+  std::transform(authority.begin(), authority.end(), authority.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::string host = authority;
+  std::string port;
+  const size_t close = authority.rfind(']');
+  const size_t lastColon = authority.rfind(':');
+  if (lastColon != std::string::npos && (close == std::string::npos || lastColon > close)) {
+    host = authority.substr(0, lastColon);
+    port = authority.substr(lastColon + 1);
+  }
+  while (!host.empty() && host.back() == '.') host.pop_back();
+  if (host.empty() || port.find_first_not_of("0123456789") != std::string::npos) return "";
+  while (port.size() > 1 && port.front() == '0') port.erase(0, 1);
+  if (port.empty()) port = scheme == "https" ? "443" : "80";
+  return host + ":" + port;
+}
+
 bool WebView::Start() {
-  if (started_) return error_.empty();
+  if (browser_ && error_.empty()) return true;  // running
+  if (browser_) Reset();                        // died: a fresh one
   started_ = true;
+  error_.clear();
+  playerHost_ = HostOf(options_.playerAddress);
   const std::string program = BrowserProcess::FindBrowser(options_.browser);
   if (program.empty()) {
     Fail("网页播放器未安装，无法打开网页",
@@ -34,12 +98,28 @@ bool WebView::Start() {
                      options_.browser.empty() ? "chromium-headless-shell" : options_.browser, kInstallHint));
     return false;
   }
+  BrowserLaunch launch;
+  launch.program = program;
+  launch.width = options_.width;
+  launch.height = options_.height;
+  launch.profileRoot = options_.profileRoot;
+  launch.user = options_.user;
+  launch.memoryMb = options_.memoryMb;
+  launch.userNamespaces = options_.userNamespaces;
+  launch.userNamespaces = BrowserProcess::SandboxAvailable(launch);
+  if (!launch.userNamespaces && !playerHost_.empty()) {
+    // Without its sandbox the browser resolves no name but the web player's, whatever asks.
+    const std::string name = playerHost_.substr(0, playerHost_.rfind(':'));
+    launch.extraArgs.push_back("--host-resolver-rules=MAP * ~NOTFOUND, EXCLUDE " + name);
+  }
   browser_ = std::make_unique<BrowserProcess>();
-  if (!browser_->Start(program, options_.width, options_.height)) {
+  if (!browser_->Start(launch)) {
     Fail("网页播放器无法启动", browser_->ErrorText() + " (" + kInstallHint + " installs it)");
     browser_.reset();
     return false;
   }
+  // Every page target is seen as it appears, so pop-ups that get through are closed.
+  Send("Target.setDiscoverTargets", R"({"discover":true})", /*browserLevel=*/true);
   createId_ = Send("Target.createTarget", R"({"url":"about:blank"})", /*browserLevel=*/true);
   return true;
 }
@@ -92,6 +172,14 @@ bool WebView::LoadUrl(const std::string& url) {
     Log::Error("web view: refused to load {:?}: only http(s) addresses and about:blank", url);
     return false;
   }
+  const std::string host = HostOf(url);
+  if (url != "about:blank" && browser_ && !browser_->Sandboxed() && (host.empty() || host != playerHost_)) {
+    Log::Error("web view: refused to load {:?}: the browser runs without its sandbox and loads only the web "
+               "player's host {}",
+               url, playerHost_.empty() ? std::string("(none set)") : playerHost_);
+    return false;
+  }
+  namedHost_ = host;
   requestedUrl_ = url;
   Log::Info("web view: load {:?}", url);
   Queue("Page.navigate", Json{{"url", url}}.dump());
@@ -138,7 +226,7 @@ void WebView::PointerUp(float x, float y) { Mouse("mouseReleased", x, y); }
 void WebView::Pump() {
   if (!browser_) return;
   for (const std::string& message : browser_->Poll()) Handle(message);
-  if (browser_->Ended() && error_.empty()) Fail("网页播放器已退出", "the browser ended unexpectedly");
+  if (browser_ && browser_->Ended() && error_.empty()) Died("网页播放器已退出", "the browser ended unexpectedly");
   decoder_.Pump();
 }
 
@@ -173,6 +261,8 @@ void WebView::Handle(const std::string& message) {
       inFlight_ = 0;
       SendQueued();
     }
+    // A verdict on a request: its error only says the page gave the request up meanwhile.
+    if (fetchReplies_.erase(id) > 0) return;
     if (m.contains("error")) {
       const std::string text = m["error"].value("message", std::string("unknown error"));
       Log::Error("web view: the browser refused request {}: {}", id, text);
@@ -181,10 +271,13 @@ void WebView::Handle(const std::string& message) {
     }
     const Json& result = m.contains("result") ? m["result"] : Json::object();
     if (id == createId_ && result.contains("targetId")) {
+      pageTarget_ = result["targetId"].is_string() ? result["targetId"].get<std::string>() : std::string();
       attachId_ = Send("Target.attachToTarget",
                        Json{{"targetId", result["targetId"]}, {"flatten", true}}.dump(), /*browserLevel=*/true);
     } else if (id == attachId_ && result.contains("sessionId")) {
       sessionId_ = result["sessionId"].get<std::string>();
+      // Every request of the page waits for our word (OnRequestPaused) before it leaves.
+      Send("Fetch.enable", R"({"patterns":[{"urlPattern":"*","requestStage":"Request"}]})");
       Send("Page.enable", "{}");
       Send("Emulation.setDeviceMetricsOverride",
            Json{{"width", options_.width}, {"height", options_.height}, {"deviceScaleFactor", 1}, {"mobile", false}}
@@ -235,10 +328,53 @@ void WebView::Handle(const std::string& message) {
     if (!frame.contains("parentId") && frame.contains("url") && frame["url"].is_string()) {
       pageUrl_ = frame["url"].get<std::string>();
     }
-  } else if (method == "Target.detachedFromTarget" || method == "Inspector.targetCrashed") {
-    initialised_ = false;
-    Fail("网页播放器已退出", "the page is gone (" + method + ")");
+  } else if (method == "Fetch.requestPaused") {
+    OnRequestPaused(params);
+  } else if (method == "Target.targetCreated") {
+    OnTargetCreated(params);
+  } else if (method == "Inspector.targetCrashed" ||
+             (method == "Target.detachedFromTarget" && params.value("sessionId", std::string()) == sessionId_) ||
+             (method == "Target.targetCrashed" && params.value("targetId", std::string()) == pageTarget_)) {
+    Died("网页播放器已退出", "the page is gone (" + method + ")");
   }
+}
+
+bool WebView::RequestAllowed(const std::string& url, const std::string& resourceType) const {
+  const std::string host = HostOf(url);
+  if (host.empty()) return false;  // only http(s) leaves the browser
+  if (!browser_ || !browser_->Sandboxed()) return host == playerHost_;
+  if (resourceType == "Document") return host == playerHost_ || host == namedHost_;
+  return true;
+}
+
+void WebView::OnRequestPaused(const Json& params) {
+  const std::string requestId = params.value("requestId", std::string());
+  if (requestId.empty()) return;
+  const Json& request = params.contains("request") ? params["request"] : Json::object();
+  const std::string url = request.value("url", std::string());
+  const std::string type = params.value("resourceType", std::string());
+  // Answered at once, past the queue: the page's load waits for it.
+  if (RequestAllowed(url, type)) {
+    fetchReplies_.insert(Send("Fetch.continueRequest", Json{{"requestId", requestId}}.dump()));
+    return;
+  }
+  ++requestsBlocked_;
+  Log::Info("web view: blocked {} {:?}", type.empty() ? "request" : type, url.substr(0, 200));
+  fetchReplies_.insert(
+      Send("Fetch.failRequest", Json{{"requestId", requestId}, {"errorReason", "BlockedByClient"}}.dump()));
+}
+
+void WebView::OnTargetCreated(const Json& params) {
+  const Json& info = params.contains("targetInfo") ? params["targetInfo"] : Json::object();
+  if (info.value("type", std::string()) != "page") return;
+  const std::string id = info.value("targetId", std::string());
+  if (id.empty() || id == pageTarget_) return;
+  // Before our page is known only a page with an opener is a pop-up (the browser's first blank
+  // page and ours have none); after it, every new page is.
+  if (info.value("openerId", std::string()).empty() && pageTarget_.empty()) return;
+  ++popupsClosed_;
+  Log::Info("web view: closed a new window {:?}", info.value("url", std::string()).substr(0, 200));
+  Send("Target.closeTarget", Json{{"targetId", id}}.dump(), /*browserLevel=*/true);
 }
 
 }  // namespace mirel

@@ -11,6 +11,18 @@
 // order when it is. When the browser is missing or cannot start, Start() fails, ErrorText()
 // holds a short message for the user and the log says how to install it.
 //
+// Confinement (see BrowserProcess for the sandbox, the user and the memory cap). Every request
+// the page makes is checked before it leaves (the DevTools Fetch domain): documents (the page
+// and its frames) load only from the web player's host and the host of the address last asked
+// for (LoadUrl: what the content server named); other requests go over http(s) only. Where the
+// browser runs without its sandbox, nothing at all is loaded but from the web player's host,
+// and LoadUrl refuses other hosts. Pop-ups and new windows are refused, and any page target
+// that still appears beside ours is closed (target discovery).
+//
+// Failure. When the browser or its page dies (a crash, a page over the memory cap), ErrorText()
+// says so, the frame is dropped and the failure callback runs; the next Start() starts a fresh
+// browser.
+//
 // Everything runs on the main thread: Pump() once per frame handles what the browser sent and
 // delivers decoded frames; it never waits.
 //
@@ -22,10 +34,14 @@
 
 #include <cstdint>
 #include <deque>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
+#include <unordered_set>
 #include <vector>
+
+#include <nlohmann/json_fwd.hpp>
 
 #include "platform/image/PictureDecoder.h"
 #include "platform/media/BrowserProcess.h"
@@ -37,6 +53,14 @@ struct WebViewOptions {
   std::string browser;  // the program; empty: chromium-headless-shell found on the system
   int width = 1920;     // the page's size in CSS pixels (and its frames' size)
   int height = 1080;
+  // The web player page's address (the WebViewIp setting): its host is always allowed, and it
+  // is the only host an unsandboxed browser may load.
+  std::string playerAddress;
+  // The browser's profile folders (BrowserLaunch); empty: in the system's temporary folder.
+  std::filesystem::path profileRoot;
+  std::string user = "nobody";  // the browser's user when the portal runs as root
+  int memoryMb = 1024;          // the cap of each browser process's writable memory; 0: none
+  bool userNamespaces = true;   // false: as on a machine without them (tests)
 };
 
 class WebView : public FrameSource {
@@ -46,8 +70,21 @@ class WebView : public FrameSource {
   WebView(const WebView&) = delete;
   WebView& operator=(const WebView&) = delete;
 
-  // Starts the browser (once); false when it is missing or cannot start (see ErrorText()).
+  // Starts the browser; false when it is missing or cannot start (see ErrorText()). Once it
+  // runs, a second call does nothing; after it has died, a call starts a fresh one.
   bool Start();
+  // True when the browser was started and has since died (or lost its page).
+  bool Broken() const { return browser_ != nullptr && !error_.empty(); }
+  // Called with the message for the user when a running browser or its page dies.
+  void OnFailure(std::function<void(const std::string& userText)> callback) { onFailure_ = std::move(callback); }
+  // The running browser (null before Start or when it could not start).
+  const BrowserProcess* Browser() const { return browser_.get(); }
+  // Requests refused by the confinement, and page targets closed as pop-ups.
+  int RequestsBlocked() const { return requestsBlocked_; }
+  int PopupsClosed() const { return popupsClosed_; }
+  // "host:port" of an http(s) address, the host lowercased, the port its scheme's when absent;
+  // empty when the address is not http(s).
+  static std::string HostOf(const std::string& url);
   bool IsInitialised() const { return initialised_; }
   // Called once when the web view is initialised (at once when it already is).
   void OnInitialised(std::function<void()> callback);
@@ -96,8 +133,13 @@ class WebView : public FrameSource {
   void Queue(const std::string& method, const std::string& paramsJson);
   void SendQueued();
   void Fail(const std::string& userText, const std::string& logText);
+  void Died(const std::string& userText, const std::string& logText);
   void Mouse(const char* type, float x, float y);
   void DecodeFrame(std::string jpeg);
+  void Reset();
+  void OnRequestPaused(const nlohmann::json& params);
+  void OnTargetCreated(const nlohmann::json& params);
+  bool RequestAllowed(const std::string& url, const std::string& resourceType) const;
 
   WebViewOptions options_;
   std::unique_ptr<BrowserProcess> browser_;
@@ -107,6 +149,13 @@ class WebView : public FrameSource {
   std::string error_;
   std::string sessionId_;
   int nextId_ = 1;
+  std::function<void(const std::string&)> onFailure_;
+  std::string playerHost_;
+  std::string namedHost_;  // of the address last asked for
+  std::string pageTarget_;
+  std::unordered_set<int> fetchReplies_;  // ids of request verdicts not answered yet
+  int requestsBlocked_ = 0;
+  int popupsClosed_ = 0;
   int createId_ = 0;
   int attachId_ = 0;
   // (method, params) of the page's commands, sent one at a time in order.

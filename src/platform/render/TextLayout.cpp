@@ -1,6 +1,7 @@
 #include "platform/render/TextLayout.h"
 
 #include <SDL_ttf.h>
+#include <linebreak.h>
 
 #include <algorithm>
 
@@ -8,23 +9,18 @@ namespace mirel {
 
 namespace {
 
-// Characters after which a line may break without a space: CJK ideographs, kana, hangul and
-// full-width forms.
-bool IsWide(char32_t cp) {
-  return (cp >= 0x2E80 && cp <= 0x9FFF) || (cp >= 0xAC00 && cp <= 0xD7AF) ||
-         (cp >= 0xF900 && cp <= 0xFAFF) || (cp >= 0xFF00 && cp <= 0xFFEF) ||
-         (cp >= 0x20000 && cp <= 0x3FFFF);
-}
-
 enum class TokenKind { Word, Space, Newline };
 
-// A unit of line breaking: a word (or one wide character), a space, or a line break.
+// A unit of line breaking: a word (or one wide character), a space, or a line break. `glued`: no
+// line may start with this token; it goes to the next line with the token before it (a
+// full-width comma after a Chinese character, a closing bracket, a word written in two fonts).
 struct Token {
   TokenKind kind;
   std::string text;
   size_t run;
   int face;
   float width = 0;
+  bool glued = false;
 };
 
 float Width(FontLibrary& fonts, const std::string& text, int face, FontStyle style, int px) {
@@ -35,8 +31,27 @@ float Width(FontLibrary& fonts, const std::string& text, int face, FontStyle sty
   return static_cast<float>(w);
 }
 
+// The line break opportunities of the whole text (all runs one after another) by the Unicode
+// line breaking algorithm: for each byte, whether a line may break after it.
+std::vector<char> BreakOpportunities(const std::vector<TextRun>& runs) {
+  static const bool initialised = [] {
+    init_linebreak();
+    return true;
+  }();
+  (void)initialised;
+  std::string all;
+  for (const TextRun& run : runs) all += run.text;
+  std::vector<char> breaks(all.size(), LINEBREAK_NOBREAK);
+  if (!all.empty())
+    set_linebreaks_utf8(reinterpret_cast<const utf8_t*>(all.data()), all.size(), "zh", breaks.data());
+  return breaks;
+}
+
 std::vector<Token> Tokenise(FontLibrary& fonts, const std::vector<TextRun>& runs, FontStyle style) {
+  const std::vector<char> breaks = BreakOpportunities(runs);
   std::vector<Token> tokens;
+  size_t offset = 0;                // of the run in the whole text
+  bool breakBefore = true;          // a line may break before the next character
   for (size_t r = 0; r < runs.size(); ++r) {
     const std::string& s = runs[r].text;
     size_t i = 0;
@@ -44,31 +59,26 @@ std::vector<Token> Tokenise(FontLibrary& fonts, const std::vector<TextRun>& runs
       size_t start = i;
       char32_t cp = TextLayout::NextCodePoint(s, i);
       std::string ch = s.substr(start, i - start);
+      const bool mayBreakBefore = breakBefore;
+      const char after = breaks[offset + i - 1];
+      breakBefore = after == LINEBREAK_ALLOWBREAK || after == LINEBREAK_MUSTBREAK;
       if (cp == '\n') {
         tokens.push_back({TokenKind::Newline, "", r, 0});
         continue;
       }
       if (cp == '\r') continue;
       if (cp == ' ' || cp == '\t') {
-        tokens.push_back({TokenKind::Space, " ", r, 0});
+        tokens.push_back({TokenKind::Space, " ", r, 0, 0, !mayBreakBefore});
         continue;
       }
       int face = fonts.FaceFor(cp, style);
       Token* last = tokens.empty() ? nullptr : &tokens.back();
-      bool joins = last && last->kind == TokenKind::Word && last->run == r && last->face == face &&
-                   !IsWide(cp);
-      if (joins) {
-        // A wide character ends a word too: the next one starts a new token.
-        char32_t prev = 0;
-        size_t j = 0;
-        while (j < last->text.size()) prev = TextLayout::NextCodePoint(last->text, j);
-        joins = !IsWide(prev);
-      }
-      if (joins)
+      if (!mayBreakBefore && last && last->kind == TokenKind::Word && last->run == r && last->face == face)
         last->text += ch;
       else
-        tokens.push_back({TokenKind::Word, ch, r, face});
+        tokens.push_back({TokenKind::Word, ch, r, face, 0, !mayBreakBefore && last && last->kind != TokenKind::Newline});
     }
+    offset += s.size();
   }
   for (auto& t : tokens)
     if (t.kind != TokenKind::Newline)
@@ -133,9 +143,11 @@ TextBlock TextLayout::Lay(FontLibrary& fonts, const std::vector<TextRun>& runs, 
   if (!fonts.Ready()) return block;
   std::vector<Token> tokens = Tokenise(fonts, runs, style);
 
-  // Greedy filling of lines with tokens.
+  // Greedy filling of lines with tokens. A token glued to the one before it moves to the next
+  // line together with it, so no line starts with it.
   std::vector<std::vector<Token>> lines(1);
   float x = 0;
+  bool groupTooWide = false;  // the group being placed is wider than a line: it breaks anywhere
   for (size_t k = 0; k < tokens.size(); ++k) {
     Token& t = tokens[k];
     if (t.kind == TokenKind::Newline) {
@@ -144,12 +156,19 @@ TextBlock TextLayout::Lay(FontLibrary& fonts, const std::vector<TextRun>& runs, 
       continue;
     }
     if (t.kind == TokenKind::Space && x == 0 && !lines.back().empty()) continue;  // after a wrap
-    bool wrap = wrapWidth > 0 && x > 0 && x + t.width > wrapWidth && t.kind == TokenKind::Word;
-    if (wrap) {
-      while (!lines.back().empty() && lines.back().back().kind == TokenKind::Space)
-        lines.back().pop_back();
-      lines.emplace_back();
-      x = 0;
+    if (t.kind == TokenKind::Word && (!t.glued || groupTooWide)) {
+      // The width of the word with every token glued after it.
+      float group = t.width;
+      for (size_t g = k + 1; g < tokens.size() && tokens[g].glued && tokens[g].kind != TokenKind::Newline; ++g)
+        group += tokens[g].width;
+      if (!t.glued) groupTooWide = wrapWidth > 0 && group > wrapWidth;
+      if (groupTooWide) group = t.width;
+      if (wrapWidth > 0 && x > 0 && x + group > wrapWidth) {
+        while (!lines.back().empty() && lines.back().back().kind == TokenKind::Space)
+          lines.back().pop_back();
+        lines.emplace_back();
+        x = 0;
+      }
     }
     if (wrapWidth > 0 && t.kind == TokenKind::Word && t.width > wrapWidth) {
       auto parts = SplitWord(fonts, t, runs[t.run], style, wrapWidth);

@@ -1,6 +1,8 @@
 #pragma once
 // Lays styled runs of text out in lines with the real fonts: breaks at '\n', wraps at a width
-// (between words for Latin text, between any two characters for Chinese), picks for each character
+// where the Unicode line breaking algorithm (libunibreak) allows it (between words for Latin
+// text, between two characters for Chinese, but never before a closing mark such as "、", "，",
+// "。" or "」", nor after an opening one), picks for each character
 // the first font face that has it, and places the pieces of a line on a common baseline.
 // Used both to measure texts for layout and to draw them, so both agree.
 

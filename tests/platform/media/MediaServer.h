@@ -43,6 +43,10 @@ class MediaServer {
     const auto media = app_->Context().MediaDir();
     made_ = MediaGenerator::Run({manifest}, media);
     std::ofstream(media / "notes.txt") << "not a video at all\n";
+    // A playlist on the server whose one segment is a device of the machine that plays it.
+    std::filesystem::create_directories(media / "evil");
+    std::ofstream(media / "evil" / "local.m3u8")
+        << "#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\nfile:///dev/zero\n#EXT-X-ENDLIST\n";
   }
   ~MediaServer() {
     if (app_) app_->Stop();

@@ -8,11 +8,19 @@
 #include <httplib.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <regex>
+#include <sstream>
 #include <thread>
 #include <vector>
 
+#include <sys/stat.h>
+
+#include <fstream>
+
 #include "MediaServer.h"
 #include "platform/log/Log.h"
+#include "support/TempFolder.h"
 
 namespace mirel {
 namespace {
@@ -133,6 +141,8 @@ TEST_F(VideoPlayerTest, ReportsTheEndOnceAndRewindsToPlayAgain) {
 
 TEST_F(VideoPlayerTest, PlaysAnHlsPlaylistWhoseSegmentsLieInAnotherFolder) {
   ASSERT_TRUE(OpenAndShow(server_->Url("clips/episode.m3u8")));
+  // A playlist's length can be reported a moment after its first picture on a loaded machine.
+  ASSERT_TRUE(Until([&] { return player_.DurationSeconds() > 0; }));
   EXPECT_NEAR(player_.DurationSeconds(), 6.0, 0.3);
   EXPECT_EQ(player_.Frame()->Width(), 1280);
   ASSERT_TRUE(Until([&] { return player_.CurrentTimeSeconds() > 0.5; }));
@@ -151,8 +161,8 @@ TEST_F(VideoPlayerTest, AnAddressThatCannotBePlayedGivesAnError) {
       {server_->Url("watch/missing.mp4"), true},
       {server_->Url("notes.txt"), true},
       {"http://127.0.0.1:1/nothing.mp4", true},
-      {"", false},
-      {"ftp://127.0.0.1/a.mp4", false},
+      // Served over http, but its segment names a file of this machine: not read.
+      {server_->Url("evil/local.m3u8"), true},
   };
   for (const Case& c : cases) {
     events_.clear();
@@ -173,6 +183,163 @@ TEST_F(VideoPlayerTest, AnAddressThatCannotBePlayedGivesAnError) {
   // The player still plays what comes next.
   ASSERT_TRUE(OpenAndShow(server_->Url("watch/test.mp4")));
   EXPECT_TRUE(player_.ErrorText().empty());
+}
+
+TEST(VideoPlayerAddressTest, OnlyHttpAddressesAreOpenedAndARefusalChangesNothing) {
+  VideoPlayer player(VideoPlayerOptions{.audio = false});
+  ASSERT_TRUE(player.Ready()) << player.ErrorText();
+  const std::string playing = "http://127.0.0.1:1/playing.mp4";
+  ASSERT_TRUE(player.OpenMedia(playing, /*autoPlay=*/false));
+  struct Case {
+    const char* url;
+    bool accepted;
+  };
+  const Case cases[] = {
+      {"http://127.0.0.1:1/a.mp4", true},
+      {"HTTPS://127.0.0.1:1/a.m3u8", true},
+      {"file:///dev/zero", false},
+      {"FILE:///etc/passwd", false},
+      {"/dev/zero", false},
+      {"/tmp/a.fifo", false},
+      {"clips/a.mp4", false},
+      {"lavfi://sine", false},
+      {"av://lavfi:sine", false},
+      {"memory://abc", false},
+      {"edl://%10%/dev/zero", false},
+      {"ftp://127.0.0.1/a.mp4", false},
+      {"http://", false},
+      {"http://127.0.0.1:1/a\n.mp4", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    LogCapture log;
+    const std::string before = player.MediaPath();
+    EXPECT_EQ(player.OpenMedia(c.url), c.accepted) << c.url;
+    if (c.accepted) {
+      EXPECT_EQ(player.MediaPath(), c.url) << c.url;
+    } else {
+      EXPECT_EQ(player.MediaPath(), before) << c.url;
+      EXPECT_TRUE(log.Contains(LogLevel::Error, "refused")) << c.url;
+    }
+  }
+}
+
+TEST_F(VideoPlayerTest, ALocalFileIsOpenedOnlyWhenResolvedInsideTheFolderAndRegular) {
+  TempFolder outside;
+  TempFolder folder;
+  ASSERT_FALSE(folder.Path().empty());
+  const auto root = folder.Path();
+  std::filesystem::create_directories(root / "File" / "deeper");
+  std::filesystem::copy_file(server_->Application().Context().MediaDir() / "watch" / "test.mp4",
+                             root / "File" / "clip.mp4");
+  ASSERT_EQ(mkfifo((root / "File" / "pipe.mp4").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/zero", root / "File" / "zero.mp4");
+  std::ofstream(outside.Path() / "secret.mp4") << "outside";
+  std::filesystem::create_symlink(outside.Path() / "secret.mp4", root / "File" / "away.mp4");
+  std::filesystem::create_symlink(root / "File" / "clip.mp4", root / "File" / "inner.mp4");
+
+  struct Case {
+    const char* name;
+    bool resolved;
+  };
+  const Case cases[] = {
+      {"File/clip.mp4", true},
+      {"File/inner.mp4", true},   // a link that stays inside
+      {"File/pipe.mp4", false},   // a FIFO would hold the player open
+      {"File/zero.mp4", false},   // a device behind a link
+      {"File/away.mp4", false},   // a link out of the folder
+      {"File/deeper", false},     // a folder
+      {"File/missing.mp4", false},
+      {"../clip.mp4", false},
+      {"/dev/zero", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    const auto file = LocalMediaFile::Resolve(root, c.name);
+    EXPECT_EQ(file.Ok(), c.resolved) << c.name << ": " << file.Error();
+    if (file) {
+      EXPECT_EQ(file.Value().Path(), std::filesystem::canonical(root / "File" / "clip.mp4")) << c.name;
+    }
+  }
+
+  const auto clip = LocalMediaFile::Resolve(root, "File/clip.mp4");
+  ASSERT_TRUE(clip) << clip.Error();
+  ASSERT_TRUE(player_.OpenLocalFile(clip.Value()));
+  ASSERT_TRUE(Until([&] { return player_.HasMediaInfo() && player_.Frame() != nullptr; })) << player_.ErrorText();
+  EXPECT_NEAR(player_.DurationSeconds(), 6.0, 0.2);
+}
+
+// A live HLS stream that never ends: 2 MB of pictures a second in one-second segments, a new one
+// published each real second, the playlist showing the last three and no end.
+class LiveStream {
+ public:
+  explicit LiveStream(const std::filesystem::path& dir) : dir_(dir) {
+    const std::string command =
+        "ffmpeg -hide_banner -loglevel error -y -f lavfi -i 'testsrc2=s=640x360:r=25:d=16,noise=alls=60:allf=t+u' "
+        "-c:v mpeg2video -b:v 16M -minrate 16M -maxrate 16M -bufsize 4M -g 25 -f hls -hls_time 1 "
+        "-hls_list_size 0 -hls_segment_filename '" + (dir / "seg%02d.ts").string() + "' '" +
+        (dir / "full.m3u8").string() + "'";
+    if (std::system(command.c_str()) != 0) return;
+    std::ifstream full(dir / "full.m3u8");
+    const std::regex inf(R"(#EXTINF:([0-9.]+),)");
+    std::smatch m;
+    for (std::string line; std::getline(full, line);)
+      if (std::regex_search(line, m, inf)) durations_.push_back(m[1].str());
+    server_.Get("/live.m3u8", [this](const httplib::Request&, httplib::Response& res) {
+      const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+      const size_t published = std::min(durations_.size(), static_cast<size_t>(3 + elapsed));
+      const size_t first = published > 3 ? published - 3 : 0;
+      std::ostringstream list;
+      list << "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:" << first << "\n";
+      for (size_t i = first; i < published; ++i)
+        list << "#EXTINF:" << durations_[i] << ",\nseg" << (i < 10 ? "0" : "") << i << ".ts\n";
+      res.set_content(list.str(), "application/vnd.apple.mpegurl");
+    });
+    server_.set_mount_point("/", dir_.string());
+    port_ = server_.bind_to_any_port("127.0.0.1");
+    thread_ = std::thread([this] { server_.listen_after_bind(); });
+  }
+  ~LiveStream() {
+    server_.stop();
+    if (thread_.joinable()) thread_.join();
+  }
+  bool Ready() const { return port_ > 0 && durations_.size() >= 12; }
+  std::string Url() const { return "http://127.0.0.1:" + std::to_string(port_) + "/live.m3u8"; }
+
+ private:
+  std::filesystem::path dir_;
+  std::vector<std::string> durations_;
+  httplib::Server server_;
+  int port_ = 0;
+  std::thread thread_;
+  std::chrono::steady_clock::time_point start_ = std::chrono::steady_clock::now();
+};
+
+TEST(VideoPlayerLiveTest, AnEndlessLiveStreamKeepsItsCacheWithinTheBounds) {
+  TempFolder dir;
+  LiveStream live(dir.Path());
+  ASSERT_TRUE(live.Ready()) << "ffmpeg could not make the live segments";
+  constexpr int64_t kMiB = 1024 * 1024;
+  // Small bounds, so a few seconds of a 2 MB/s stream would overflow them were they not kept.
+  VideoPlayer player(VideoPlayerOptions{.audio = false, .maxWidth = 320, .maxHeight = 180, .cacheMb = 2, .backCacheMb = 1});
+  ASSERT_TRUE(player.Ready()) << player.ErrorText();
+  ASSERT_TRUE(player.OpenMedia(live.Url()));
+  int64_t mostBehind = 0;
+  int64_t mostInAll = 0;
+  const bool played = PumpUntil(
+      [&] {
+        player.Pump();
+        const MediaCacheBytes cache = player.CacheBytes();
+        mostBehind = std::max(mostBehind, cache.total - cache.ahead);
+        mostInAll = std::max(mostInAll, cache.total);
+      },
+      [&] { return player.CurrentTimeSeconds() > 7.0; }, 60);
+  ASSERT_TRUE(played) << "the live stream did not play: " << player.ErrorText() << " at "
+                      << player.CurrentTimeSeconds() << " s";
+  EXPECT_GT(mostInAll, 0) << "the cache's fill was never reported";
+  // Some 14 MB went through; what is kept stays near the bounds (a packet or two over).
+  EXPECT_LE(mostBehind, 2 * kMiB);
+  EXPECT_LE(mostInAll, 4 * kMiB);
 }
 
 TEST(VideoPlayerSizeTest, PicturesFitTheBoxWithTheirAspectAndEvenSizes) {
