@@ -65,14 +65,17 @@ class PortalServerFixture : public ServerFixture {
 
  private:
   void WriteMedia() {
-    std::ifstream in(MIREL_ASSETS_DIR "/demo/catalogue.json");
-    std::string catalogue{std::istreambuf_iterator<char>(in), {}};
     const std::string png = PictureCodec::EncodePng(*Picture::Filled(30, 42, 0x3080C0FF, "poster")).bytes;
     const std::regex file(R"re("((posters|icons|shots)/[a-z_0-9]+\.(jpg|png))")re");
-    for (auto it = std::sregex_iterator(catalogue.begin(), catalogue.end(), file); it != std::sregex_iterator(); ++it) {
-      auto path = Context().MediaDir() / (*it)[1].str();
-      std::filesystem::create_directories(path.parent_path());
-      std::ofstream(path, std::ios::binary) << png;
+    // The karaoke catalogue names pictures of its own (singers, songs).
+    for (const char* source : {MIREL_ASSETS_DIR "/demo/catalogue.json", MIREL_ASSETS_DIR "/demo/ktv_catalogue.json"}) {
+      std::ifstream in(source);
+      std::string catalogue{std::istreambuf_iterator<char>(in), {}};
+      for (auto it = std::sregex_iterator(catalogue.begin(), catalogue.end(), file); it != std::sregex_iterator(); ++it) {
+        auto path = Context().MediaDir() / (*it)[1].str();
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << png;
+      }
     }
     std::filesystem::create_directories(Context().MediaDir() / "avatars");
     std::ofstream(Context().MediaDir() / "avatars" / "Avatar.lk") << R"({"format":"mirel-avatar","version":1,
