@@ -80,8 +80,13 @@ class PortalTapReturn : public PortalServerFixture {
     if (Stack()->StackCount() > 1) Stack()->OnHomeClick();
     Settle();
     MoveFocusTo(tile);
+    Frames(2);
+    ASSERT_EQ(ShownHighlights(engine_.GetScene()), std::vector<std::string>{HomeNode(tile)->Path()});
   }
-  // The home page's focus put on `tile` at once, with no waiting.
+  Node* HomeNode(const Tile& tile) {
+    return engine_.GetScene().Root(Canvas::Glasses).FindChild(kHome + "/Panel/Content/" + tile.path);
+  }
+  // The home page's focus put on `tile` at once, within the frame.
   void MoveFocusTo(const Tile& tile) {
     Node* target = engine_.GetScene().Root(Canvas::Glasses).FindChild(kHome + "/Panel/Content/" + tile.path);
     ASSERT_NE(target, nullptr) << tile.path;
@@ -92,8 +97,6 @@ class PortalTapReturn : public PortalServerFixture {
           focus->OnPointerExit();
           focus->pos = {r, c};
           focus->OnPointerEnter();
-          Frames(2);
-          ASSERT_EQ(ShownHighlights(engine_.GetScene()), std::vector<std::string>{target->Path()});
           return;
         }
     FAIL() << tile.path << " is not in the home page's focus rows";
@@ -259,7 +262,7 @@ TEST_F(PortalTapReturn, ASecondSelectionWhileTheFirstIsOnTheWayOpensTheSecondAlo
       Frames(apart);
       if (Stack()->StackCount() > 1) continue;  // the first page came before the second tap
       ASSERT_NO_FATAL_FAILURE(MoveFocusTo(c.second));
-      Tap();
+      Tap();  // in the same frame: the home page is still on top
       ASSERT_NO_FATAL_FAILURE(Settle());
       EXPECT_EQ(Stack()->StackCount(), 2) << trace << ": one page over home";
       EXPECT_EQ(Stack()->Top()->PanelName(), c.page) << trace;
