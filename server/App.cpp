@@ -1,6 +1,11 @@
 #include "server/App.h"
 
+#include <netdb.h>
 #include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <chrono>
@@ -25,6 +30,40 @@ FrontLimits FrontLimitsOf(const ServerSettings& s, int workers) {
   limits.maxRequestsPerConnection = static_cast<size_t>(std::max(1, s.keepAliveMaxCount));
   limits.maxConnections = s.maxConnections;
   return limits;
+}
+
+// Why the address cannot be bound, in words an operator acts on ("port 9991 in use").
+std::string ListenFailure(const std::string& host, uint16_t port) {
+  const std::string where = host + ":" + std::to_string(port);
+  addrinfo hints{};
+  hints.ai_socktype = SOCK_STREAM;
+  hints.ai_flags = AI_PASSIVE | AI_NUMERICSERV;
+  addrinfo* found = nullptr;
+  const std::string service = std::to_string(port);
+  if (int rc = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found); rc != 0)
+    return "cannot listen on " + where + ": unknown address " + host + " (" + ::gai_strerror(rc) + ")";
+  int error = 0;
+  for (addrinfo* a = found; a && error == 0; a = a->ai_next) {
+    int sock = ::socket(a->ai_family, a->ai_socktype, a->ai_protocol);
+    if (sock < 0) continue;
+    int yes = 1;
+    ::setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof(yes));
+    if (::bind(sock, a->ai_addr, a->ai_addrlen) != 0) error = errno;
+    ::close(sock);
+  }
+  ::freeaddrinfo(found);
+  switch (error) {
+    case EADDRINUSE:
+      return "cannot listen on " + where + ": port " + std::to_string(port) + " in use (another server runs there?)";
+    case EACCES:
+      return "cannot listen on " + where + ": permission denied (ports below 1024 need privileges)";
+    case EADDRNOTAVAIL:
+      return "cannot listen on " + where + ": " + host + " is not an address of this machine";
+    case 0:
+      return "cannot listen on " + where;
+    default:
+      return "cannot listen on " + where + ": " + std::strerror(error);
+  }
 }
 
 }  // namespace
@@ -132,8 +171,7 @@ uint16_t App::Bind() {
   } else if (http_->bind_to_port(s.listenAddress, s.port)) {
     port = s.port;
   }
-  if (port <= 0)
-    throw std::runtime_error("cannot listen on " + s.listenAddress + ":" + std::to_string(s.port));
+  if (port <= 0) throw std::runtime_error(ListenFailure(s.listenAddress, s.port));
   bound_ = true;
   if (listenSocket_ >= 0 && ::listen(listenSocket_, kListenBacklog) != 0)
     Log::Error("server: cannot widen the listen backlog; bursts of connections may wait");
@@ -169,15 +207,38 @@ void App::StartWebPlayer() {
   Log::Info("web player listening on http://{}:{}/index?video=", host, webPort_);
 }
 
+void App::StartSweeper() {
+  if (sweeper_.joinable()) return;
+  sweeper_ = std::thread([this] {
+    const auto pause = std::chrono::seconds(std::clamp<int64_t>(context_->Settings().sweepIntervalSeconds / 4, 1, 60));
+    std::unique_lock lock(sweeperMutex_);
+    while (!sweeperStop_) {
+      lock.unlock();
+      try {
+        const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::system_clock::now().time_since_epoch())
+                                .count();
+        context_->SweepIfDue(now);
+      } catch (const std::exception& e) {
+        Log::Error("sweep failed: {}", e.what());
+      }
+      lock.lock();
+      sweeperWake_.wait_for(lock, pause, [this] { return sweeperStop_; });
+    }
+  });
+}
+
 void App::Run() {
   Bind();
   StartWebPlayer();
+  StartSweeper();
   http_->listen_after_bind();
 }
 
 void App::Start() {
   Bind();
   StartWebPlayer();
+  StartSweeper();
   thread_ = std::thread([this] { http_->listen_after_bind(); });
   // The socket already listens; wait (bounded) until the accept loop runs so Stop() can end it.
   for (int i = 0; i < 2000 && !http_->is_running(); ++i)
@@ -185,6 +246,12 @@ void App::Start() {
 }
 
 void App::Stop() {
+  {
+    std::lock_guard lock(sweeperMutex_);
+    sweeperStop_ = true;
+  }
+  sweeperWake_.notify_all();
+  if (sweeper_.joinable()) sweeper_.join();
   if (http_) http_->stop();
   if (thread_.joinable()) thread_.join();
   if (http_) http_->StopFront();

@@ -9,7 +9,9 @@
 
 #include <httplib.h>
 
+#include <condition_variable>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "server/ConnectionFront.h"
@@ -45,6 +47,8 @@ class App {
   void RegisterRoutes();
   // Serves the web player page on its own port as well, when the settings ask for it.
   void StartWebPlayer();
+  // Sweeps expired tokens, codes and guard entries now and then (one process per interval).
+  void StartSweeper();
 
   std::unique_ptr<ServerContext> context_;
   std::unique_ptr<FrontServer> http_;
@@ -53,6 +57,10 @@ class App {
   std::unique_ptr<FrontServer> web_;
   std::thread webThread_;
   uint16_t webPort_ = 0;
+  std::thread sweeper_;
+  std::mutex sweeperMutex_;
+  std::condition_variable sweeperWake_;
+  bool sweeperStop_ = false;
   bool bound_ = false;
   int listenSocket_ = -1;
   static constexpr int kListenBacklog = 512;

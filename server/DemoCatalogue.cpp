@@ -22,10 +22,8 @@ constexpr const char* kTables[] = {
     "special_contents", "messages"};
 
 std::set<std::string> ColumnsOf(Store& store, const std::string& table) {
-  std::set<std::string> columns;
-  for (const StoreRow& row : store.Query("SELECT name FROM pragma_table_info(?)", {table}))
-    columns.insert(row.Text(0));
-  return columns;
+  std::vector<std::string> names = store.Columns(table);
+  return {names.begin(), names.end()};
 }
 
 StoreValue ToValue(const nlohmann::json& v) {
@@ -36,15 +34,6 @@ StoreValue ToValue(const nlohmann::json& v) {
   if (v.is_number_unsigned()) return static_cast<int64_t>(v.get<uint64_t>());
   if (v.is_number_float()) return v.get<double>();
   return v.dump();
-}
-
-// A relative path below the media folder: no absolute paths, no "..", no empty parts.
-bool IsSafeRelative(const std::string& relative) {
-  if (relative.empty() || relative.front() == '/' || relative.find('\\') != std::string::npos) return false;
-  for (const auto& part : std::filesystem::path(relative)) {
-    if (part == ".." || part == "." || part.empty()) return false;
-  }
-  return true;
 }
 
 }  // namespace
@@ -84,48 +73,24 @@ void DemoCatalogue::Load(Store& store, const std::filesystem::path& file) {
         store.Exec("INSERT INTO " + std::string(table) + "(" + names + ") VALUES(" + marks + ")", values);
         ++index;
       }
+      // Rows carry their ids; PostgreSQL's id sequence must move past them for later rows.
+      if (store.Dialect() == StoreDialect::Postgres && columns.count("id"))
+        store.Query(std::string("SELECT setval(pg_get_serial_sequence('") + table + "', 'id'), COALESCE((SELECT MAX(id) FROM " +
+                    table + "), 0) + 1, false)");
     }
   });
 }
 
-int DemoCatalogue::WriteTexts(Store& store, const std::filesystem::path& mediaDir) {
-  int written = 0;
-  auto rows = store.Query("SELECT file, text FROM chapters UNION ALL SELECT lyric, lyric_text FROM songs");
-  for (const StoreRow& row : rows) {
-    std::string relative = row.Text(0);
-    if (!IsSafeRelative(relative)) {
-      Log::Error("demo catalogue: text file path {} is not a plain relative path; skipped", relative);
-      continue;
-    }
-    std::filesystem::path target = mediaDir / relative;
-    std::error_code ec;
-    if (std::filesystem::exists(target, ec)) continue;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::filesystem::path temp = target;
-    temp += ".part";
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      std::string text = row.Text(1);
-      out.write(text.data(), static_cast<std::streamsize>(text.size()));
-      if (!out) {
-        Log::Error("demo catalogue: cannot write {}", target.string());
-        continue;
-      }
-    }
-    std::filesystem::rename(temp, target, ec);
-    if (ec) {
-      Log::Error("demo catalogue: cannot write {}: {}", target.string(), ec.message());
-      continue;
-    }
-    ++written;
-  }
-  return written;
-}
-
 void DemoCatalogue::LoadIfEmpty(ServerContext& ctx) {
   Store& store = ctx.Data();
-  auto count = store.Scalar("SELECT COUNT(*) FROM categories");
-  if (std::get<int64_t>(count) == 0) {
+  // The mark's key decides which process loads: of several starting at once on one store, one
+  // inserts it and loads in the same transaction; the others wait for that transaction and find
+  // the mark (or, should it fail, take over).
+  store.Transaction([&] {
+    if (store.Exec("INSERT INTO server_state(name, value) VALUES('catalogue', 'loaded') ON CONFLICT(name) DO NOTHING") == 0)
+      return;
+    // A store from before the mark existed already has its catalogue.
+    if (std::get<int64_t>(store.Scalar("SELECT COUNT(*) FROM categories")) > 0) return;
     std::filesystem::path file = ctx.Settings().demoDir / "catalogue.json";
     try {
       Load(store, file);
@@ -143,9 +108,7 @@ void DemoCatalogue::LoadIfEmpty(ServerContext& ctx) {
         Log::Error("demo karaoke catalogue not loaded: {}", e.what());
       }
     }
-  }
-  int written = WriteTexts(store, ctx.MediaDir());
-  if (written > 0) Log::Info("demo catalogue: wrote {} chapter and lyric files", written);
+  });
 }
 
 }  // namespace mirel

@@ -36,7 +36,7 @@ Json SingerJson(const ServerContext& ctx, const StoreRow& r) {
 void Count(Store& store, const std::string& name, const std::string& subject, int64_t amount) {
   store.Exec(
       "INSERT INTO statistics(name, subject, count, total) VALUES(?, ?, 1, ?) "
-      "ON CONFLICT(name, subject) DO UPDATE SET count = count + 1, total = total + excluded.total",
+      "ON CONFLICT(name, subject) DO UPDATE SET count = statistics.count + 1, total = statistics.total + excluded.total",
       {name, subject, amount});
 }
 

@@ -40,16 +40,22 @@ std::optional<std::vector<int64_t>> SongIds(ServerContext& ctx, const httplib::R
   return ids;
 }
 
-// Adds songs to the requested list; a song already waiting there is not added twice.
+// Adds songs to the requested list; a song already waiting there is not added twice (the
+// store's constraint holds that, for requests arriving at once on several server processes too).
 void Request(Store& store, UserId user, const std::vector<int64_t>& ids) {
   store.Transaction([&] {
-    for (int64_t id : ids) {
-      if (!store.Query("SELECT 1 FROM song_requests WHERE member_id = ? AND song_id = ? AND status = 0", {user, id}).empty())
-        continue;
-      store.Exec("INSERT INTO song_requests(member_id, song_id, status, top, created_at) VALUES(?, ?, 0, 0, ?)",
+    for (int64_t id : ids)
+      store.Exec("INSERT INTO song_requests(member_id, song_id, status, top, created_at) VALUES(?, ?, 0, 0, ?) "
+                 "ON CONFLICT DO NOTHING",
                  {user, id, Now()});
-    }
   });
+}
+
+// Keeps the member's newest `kept` sung-over requests and drops the older ones.
+void TrimSung(Store& store, UserId user, int kept) {
+  store.Exec("DELETE FROM song_requests WHERE member_id = ?1 AND status = 1 AND id NOT IN ("
+             "SELECT id FROM song_requests WHERE member_id = ?1 AND status = 1 ORDER BY id DESC LIMIT ?2)",
+             {user, int64_t{kept < 0 ? 0 : kept}});
 }
 
 void Ok(httplib::Response& res) { SendJson(res, envelope::PortalOk(nullptr)); }
@@ -110,6 +116,8 @@ void RegisterKtvUserRoutes(ServerContext& ctx, httplib::Server& http) {
     UserGetById(ctx, http, base + op.path, IdForm::Digits,
                 [&ctx, sql](UserId user, const std::string& id, const httplib::Request&, httplib::Response& res) {
                   if (ctx.Data().Exec(sql, {IdNumber(id), user}) == 0) return RefuseNotFound(res, "no request entry " + id);
+                  if (sql.rfind("UPDATE song_requests SET status = 1", 0) == 0)
+                    TrimSung(ctx.Data(), user, ctx.Settings().keptSungRequests);
                   Ok(res);
                 });
   }
@@ -191,7 +199,7 @@ void RegisterKtvUserRoutes(ServerContext& ctx, httplib::Server& http) {
     if (!ids) return;
     ctx.Data().Transaction([&] {
       for (int64_t id : *ids)
-        ctx.Data().Exec("INSERT OR IGNORE INTO song_likes(member_id, song_id, created_at) VALUES(?, ?, ?)", {user, id, Now()});
+        ctx.Data().Exec("INSERT INTO song_likes(member_id, song_id, created_at) VALUES(?, ?, ?) ON CONFLICT DO NOTHING", {user, id, Now()});
     });
     Ok(res);
   });

@@ -1,5 +1,7 @@
 #include "server/MediaGenerator.h"
 
+#include "server/InstallPaths.h"
+
 #include <spawn.h>
 #include <sys/wait.h>
 
@@ -16,11 +18,11 @@ extern char** environ;
 namespace mirel {
 
 std::filesystem::path MediaGenerator::ScriptPath() {
-  return std::filesystem::path(MIREL_SOURCE_DIR) / "tools" / "demo" / "make-media.py";
+  return ShareDir() / "tools" / "demo" / "make-media.py";
 }
 
 std::filesystem::path MediaGenerator::MemberManifest() {
-  return std::filesystem::path(MIREL_SOURCE_DIR) / "tools" / "demo" / "member-media.json";
+  return ShareDir() / "tools" / "demo" / "member-media.json";
 }
 
 std::vector<std::filesystem::path> MediaGenerator::Manifests(const ServerSettings& settings) {

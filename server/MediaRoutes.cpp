@@ -22,11 +22,63 @@ void Refuse(httplib::Response& res, int status, RefusalCode code, std::string_vi
   SendJson(res, envelope::PortalRefusal(code, text), status);
 }
 
-void ServeFile(const MediaFiles& files, const httplib::Request& req, httplib::Response& res) {
+// A range of the whole `size`, answered in the headers; false when the reply is complete already
+// (416). `start` and `length` are the bytes to send.
+bool AnswerRange(const httplib::Request& req, httplib::Response& res, uint64_t size, uint64_t& start,
+                 uint64_t& length) {
+  res.set_header("Accept-Ranges", "bytes");
+  // This version of cpp-httplib neither clamps a range to the content nor answers 416, so the
+  // ranges are answered here and the library is told there are none (the request object is the
+  // server's own, not const; only the view handed to us is).
+  const auto range = MediaFiles::ParseRange(req.get_header_value("Range"), size);
+  const_cast<httplib::Request&>(req).ranges.clear();
+  if (range.kind == MediaFiles::ByteRange::Kind::Unsatisfiable) {
+    res.set_header("Content-Range", "bytes */" + std::to_string(size));
+    Refuse(res, 416, RefusalCode::BadRequest, "range not satisfiable");
+    return false;
+  }
+  start = 0;
+  length = size;
+  if (range.kind == MediaFiles::ByteRange::Kind::Partial) {
+    res.status = 206;
+    res.set_header("Content-Range", "bytes " + std::to_string(range.offset) + "-" +
+                                        std::to_string(range.offset + range.length - 1) + "/" +
+                                        std::to_string(size));
+    start = range.offset;
+    length = range.length;
+  }
+  return true;
+}
+
+// The text of a chapter or lyric file of the catalogue, kept in the store: every server process
+// answers it alike, with no file written anywhere.
+std::optional<std::string> StoredText(ServerContext& ctx, const std::string& relative) {
+  if (!MediaFiles::IsPlainRelativePath(relative)) return std::nullopt;
+  try {
+    auto rows = ctx.Data().Query("SELECT text FROM chapters WHERE file = ? UNION ALL "
+                                 "SELECT lyric_text FROM songs WHERE lyric = ? LIMIT 1",
+                                 {relative, relative});
+    if (!rows.empty()) return rows.front().Text(0);
+  } catch (const StoreError& error) {
+    Log::Error("files: text lookup failed: {}", error.what());
+  }
+  return std::nullopt;
+}
+
+void ServeFile(ServerContext& ctx, const MediaFiles& files, const httplib::Request& req, httplib::Response& res) {
   const std::string relative = req.matches.size() > 1 ? std::string(req.matches[1]) : std::string();
   MediaFiles::Refusal refusal = MediaFiles::Refusal::None;
   std::string why;
   auto resolved = files.Resolve(relative, refusal, why);
+  if (!resolved && refusal == MediaFiles::Refusal::NotFound) {
+    if (auto text = StoredText(ctx, relative)) {
+      res.set_header("Cache-Control", "public, max-age=3600");
+      uint64_t start = 0, length = 0;
+      if (!AnswerRange(req, res, text->size(), start, length)) return;
+      return res.set_content(text->substr(static_cast<size_t>(start), static_cast<size_t>(length)),
+                             "text/plain; charset=utf-8");
+    }
+  }
   if (!resolved) {
     // The path is the client's text: log it in escaped form so it cannot forge log lines.
     Log::Info("files: refused {:?}: {}", relative, why);
@@ -46,26 +98,10 @@ void ServeFile(const MediaFiles& files, const httplib::Request& req, httplib::Re
     Log::Error("files: cannot read {}", resolved->file.string());
     return Refuse(res, 500, RefusalCode::ServerError, "file cannot be read");
   }
-  res.set_header("Accept-Ranges", "bytes");
   res.set_header("Cache-Control", "public, max-age=3600");
-  // This version of cpp-httplib neither clamps a range to the content nor answers 416, so the
-  // ranges are answered here and the library is told there are none (the request object is the
-  // server's own, not const; only the view handed to us is).
-  const auto range = MediaFiles::ParseRange(req.get_header_value("Range"), size);
-  const_cast<httplib::Request&>(req).ranges.clear();
-  if (range.kind == MediaFiles::ByteRange::Kind::Unsatisfiable) {
-    res.set_header("Content-Range", "bytes */" + std::to_string(size));
-    return Refuse(res, 416, RefusalCode::BadRequest, "range not satisfiable");
-  }
-  if (range.kind == MediaFiles::ByteRange::Kind::Partial) {
-    res.status = 206;
-    res.set_header("Content-Range", "bytes " + std::to_string(range.offset) + "-" +
-                                        std::to_string(range.offset + range.length - 1) + "/" +
-                                        std::to_string(size));
-  }
+  uint64_t start = 0, length = 0;
+  if (!AnswerRange(req, res, size, start, length)) return;
   if (size == 0) return res.set_content("", resolved->contentType);
-  const uint64_t start = range.kind == MediaFiles::ByteRange::Kind::Partial ? range.offset : 0;
-  const uint64_t length = range.kind == MediaFiles::ByteRange::Kind::Partial ? range.length : size;
   res.set_content_provider(
       static_cast<size_t>(length), resolved->contentType,
       [stream, start](size_t offset, size_t count, httplib::DataSink& sink) {
@@ -141,8 +177,11 @@ std::optional<std::string> ResolvePlayTarget(ServerContext& ctx, std::string_vie
   // A full address of this server's files, or its path part, names the file itself.
   std::string_view relative = fileName;
   const std::string base = ctx.PublicBase() + "/files/";
+  const std::string mediaBase = ctx.FileUrl("");  // the media base, when replies name another host
   if (relative.substr(0, base.size()) == base) {
     relative.remove_prefix(base.size());
+  } else if (relative.substr(0, mediaBase.size()) == mediaBase) {
+    relative.remove_prefix(mediaBase.size());
   } else if (relative.substr(0, 7) == "/files/") {
     relative.remove_prefix(7);
   }
@@ -168,8 +207,8 @@ std::optional<std::string> ResolvePlayTarget(ServerContext& ctx, std::string_vie
 void RegisterMediaRoutes(ServerContext& ctx, httplib::Server& http) {
   MediaGenerator::EnsureDemoMedia(ctx.Settings(), ctx.MediaDir());
   auto files = std::make_shared<MediaFiles>(ctx.MediaDir());
-  http.Get("/files/(.*)", [files](const httplib::Request& req, httplib::Response& res) {
-    ServeFile(*files, req, res);
+  http.Get("/files/(.*)", [&ctx, files](const httplib::Request& req, httplib::Response& res) {
+    ServeFile(ctx, *files, req, res);
   });
   http.Get(kPlayPath, [&ctx](const httplib::Request& req, httplib::Response& res) { ServePlay(ctx, req, res); });
 }

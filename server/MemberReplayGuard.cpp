@@ -1,36 +1,42 @@
 #include "server/MemberReplayGuard.h"
 
+#include <string>
+
+#include "server/Store.h"
+
 namespace mirel {
+namespace {
 
-MemberReplayGuard::MemberReplayGuard(int64_t windowMs, size_t capacity, size_t perClient)
-    : windowMs_(windowMs), capacity_(capacity), perClient_(perClient) {}
-
-void MemberReplayGuard::Forget(int64_t nowMs) {
-  while (!byExpiry_.empty() && nowMs > byExpiry_.begin()->first) {
-    auto expired = byExpiry_.begin();
-    auto it = seen_.find(expired->second);
-    if (it != seen_.end() && it->second.forgetAfterMs == expired->first) {
-      if (auto c = perClientCount_.find(it->second.client); c != perClientCount_.end() && --c->second == 0)
-        perClientCount_.erase(c);
-      seen_.erase(it);
-    }
-    byExpiry_.erase(expired);
-  }
+int64_t CountSince(Store& store, const char* kind, std::string_view subject, int64_t sinceMs) {
+  return std::get<int64_t>(store.Scalar("SELECT COUNT(*) FROM guard_events WHERE kind = ? AND subject = ? AND at_ms > ?",
+                                        {std::string(kind), std::string(subject), sinceMs}));
 }
 
+}  // namespace
+
+MemberReplayGuard::MemberReplayGuard(Store& store, ReplayLimits limits) : store_(store), limits_(limits) {}
+
 ReplayVerdict MemberReplayGuard::Admit(std::string_view signature, int64_t timestampMs, int64_t nowMs,
-                                       std::string_view client) {
-  std::lock_guard lock(mutex_);
-  Forget(nowMs);
-  if (seen_.find(signature) != seen_.end()) return ReplayVerdict::Replayed;
-  auto count = perClientCount_.find(client);
-  if (count != perClientCount_.end() && count->second >= perClient_) return ReplayVerdict::TooManyFromClient;
-  if (seen_.size() >= capacity_) return ReplayVerdict::Full;
-  const int64_t forgetAfter = timestampMs + windowMs_;
-  seen_.emplace(std::string(signature), Seen{forgetAfter, std::string(client)});
-  byExpiry_.emplace(forgetAfter, std::string(signature));
-  if (count == perClientCount_.end()) count = perClientCount_.emplace(std::string(client), 0).first;
-  ++count->second;
+                                       std::string_view client, std::string_view identity) {
+  const std::string sig(signature);
+  const int64_t since = nowMs - limits_.windowMs;
+  // A signature whose window has passed is forgotten (its timestamp is refused before this).
+  store_.Exec("DELETE FROM login_signatures WHERE signature = ? AND forget_after_ms < ?", {sig, nowMs});
+  if (!store_.Query("SELECT 1 FROM login_signatures WHERE signature = ?", {sig}).empty()) return ReplayVerdict::Replayed;
+  if (!client.empty() && CountSince(store_, "login-client", client, since) >= limits_.perClient)
+    return ReplayVerdict::TooManyFromClient;
+  if (!identity.empty() && CountSince(store_, "login-phone", identity, since) >= limits_.perIdentity)
+    return ReplayVerdict::TooManyForIdentity;
+  // The signature's key decides: of two processes admitting it at once, one inserts the row.
+  const int inserted = store_.Exec(
+      "INSERT INTO login_signatures(signature, forget_after_ms) VALUES(?, ?) ON CONFLICT(signature) DO NOTHING",
+      {sig, timestampMs + limits_.windowMs});
+  if (inserted == 0) return ReplayVerdict::Replayed;
+  if (!client.empty())
+    store_.Exec("INSERT INTO guard_events(kind, subject, at_ms) VALUES('login-client', ?, ?)", {std::string(client), nowMs});
+  if (!identity.empty())
+    store_.Exec("INSERT INTO guard_events(kind, subject, at_ms) VALUES('login-phone', ?, ?)",
+                {std::string(identity), nowMs});
   return ReplayVerdict::Fresh;
 }
 

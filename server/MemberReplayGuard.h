@@ -1,44 +1,39 @@
 #pragma once
-// Refuses a signed request that has been seen before. A signed login carries its timestamp, and
-// the server accepts timestamps only within a window around its own time; so a signature needs
-// remembering only until its timestamp leaves the window, after which the timestamp check alone
-// refuses it; expired signatures are forgotten as time passes. Memory is bounded: when the guard
-// is full it refuses new requests rather than forgetting live ones, and one client address may
-// hold only a share of it, so that a flood from one client cannot refuse everyone's logins.
+// Refuses a signed login that has been seen before, on whichever server process sharing the store
+// it arrives. A signed login carries its timestamp, and the server accepts timestamps only within
+// a window around its own time; so a signature needs remembering only until its timestamp leaves
+// the window, after which the timestamp check alone refuses it. Entries expire by time, never by
+// room: the guard has no capacity to fill, so many addresses cannot make it refuse an honest new
+// login. Floods are bounded per client address and per identity (logins within the window), so
+// one address or one identity cannot log in without end either.
 
 #include <cstdint>
-#include <map>
-#include <mutex>
-#include <string>
 #include <string_view>
 
 namespace mirel {
 
-enum class ReplayVerdict { Fresh, Replayed, TooManyFromClient, Full };
+class Store;
+
+enum class ReplayVerdict { Fresh, Replayed, TooManyFromClient, TooManyForIdentity };
+
+struct ReplayLimits {
+  int64_t windowMs = 5 * 60 * 1000;
+  int perClient = 1000;
+  int perIdentity = 60;
+};
 
 class MemberReplayGuard {
  public:
-  MemberReplayGuard(int64_t windowMs, size_t capacity = 100000, size_t perClient = 1000);
+  MemberReplayGuard(Store& store, ReplayLimits limits = {});
 
-  // Records `signature` (of a request stamped `timestampMs`, sent from address `client`) and
-  // answers Fresh, or Replayed when it was recorded before and has not expired.
-  ReplayVerdict Admit(std::string_view signature, int64_t timestampMs, int64_t nowMs,
-                      std::string_view client = {});
+  // Records `signature` (of a request stamped `timestampMs`, sent from address `client` for the
+  // identity `identity`) and answers Fresh, or why it is refused.
+  ReplayVerdict Admit(std::string_view signature, int64_t timestampMs, int64_t nowMs, std::string_view client = {},
+                      std::string_view identity = {});
 
  private:
-  struct Seen {
-    int64_t forgetAfterMs;
-    std::string client;
-  };
-  void Forget(int64_t nowMs);
-
-  int64_t windowMs_;
-  size_t capacity_;
-  size_t perClient_;
-  std::mutex mutex_;
-  std::map<std::string, Seen, std::less<>> seen_;          // signature -> when to forget, sender
-  std::multimap<int64_t, std::string> byExpiry_;          // forget after (ms) -> signature
-  std::map<std::string, size_t, std::less<>> perClientCount_;  // address -> signatures held
+  Store& store_;
+  ReplayLimits limits_;
 };
 
 }  // namespace mirel

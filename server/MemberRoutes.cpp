@@ -23,11 +23,12 @@ int64_t NowMs() {
       .count();
 }
 
-// State shared by the member routes for the life of the server.
+// The member routes' books; what they hold lives in the store, shared by every server process.
 struct MemberState {
-  explicit MemberState(SmsLimits limits) : codes(std::move(limits)) {}
+  MemberState(Store& store, SmsLimits limits, ReplayLimits replayLimits)
+      : codes(store, std::move(limits)), replays(store, replayLimits) {}
   SmsCodeBook codes;
-  MemberReplayGuard replays{kLoginTimestampWindowMs};
+  MemberReplayGuard replays;
 };
 
 bool IsDigits(std::string_view text) {
@@ -110,9 +111,6 @@ void HandleSendLoginMsg(ServerContext&, MemberState& state, const httplib::Reque
       Log::Info("sendLoginMsg refused for {}: too many codes from {} this hour", MaskPhone(*phone),
                 LogText(req.remote_addr, 64));
       return SendJson(res, envelope::MemberRefusal("验证码请求过于频繁，请稍后再试"));
-    case SmsIssue::BookFull:
-      Log::Error("sendLoginMsg refused: too many pending codes");
-      return SendJson(res, envelope::MemberRefusal("服务繁忙，请稍后再试"));
   }
 }
 
@@ -147,19 +145,6 @@ void HandleLogin(ServerContext& ctx, MemberState& state, const httplib::Request&
   if (!Signature::ConstantTimeEquals(*sign, expected)) {
     return RefuseLogin(res, "signature does not match", "签名校验失败");
   }
-  switch (state.replays.Admit(*sign, stamp, now, req.remote_addr)) {
-    case ReplayVerdict::Fresh:
-      break;
-    case ReplayVerdict::Replayed:
-      return RefuseLogin(res, "signature already used (replay)", "重复的请求");
-    case ReplayVerdict::TooManyFromClient:
-      Log::Info("login refused: too many signed logins from {}", LogText(req.remote_addr, 64));
-      return SendJson(res, envelope::LoginRefusal("请求过于频繁，请稍后再试"));
-    case ReplayVerdict::Full:
-      Log::Error("login refused: replay guard full");
-      return SendJson(res, envelope::LoginRefusal("服务繁忙，请稍后再试"));
-  }
-
   std::string error;
   auto inner = ParseJsonObjectText(*param, error);
   if (!inner) return RefuseLogin(res, "paramJsonStr: " + error, "请求格式错误");
@@ -167,6 +152,20 @@ void HandleLogin(ServerContext& ctx, MemberState& state, const httplib::Request&
   if (!phone || !IsIdentity(*phone)) {
     return RefuseLogin(res, "paramJsonStr.phone missing or not a valid identity",
                        "请输入正确的手机号!");
+  }
+  // The signature is remembered (and the address's and identity's logins counted) only once the
+  // request has shown it is well formed.
+  switch (state.replays.Admit(*sign, stamp, now, req.remote_addr, *phone)) {
+    case ReplayVerdict::Fresh:
+      break;
+    case ReplayVerdict::Replayed:
+      return RefuseLogin(res, "signature already used (replay)", "重复的请求");
+    case ReplayVerdict::TooManyFromClient:
+      Log::Info("login refused: too many signed logins from {}", LogText(req.remote_addr, 64));
+      return SendJson(res, envelope::LoginRefusal("请求过于频繁，请稍后再试"));
+    case ReplayVerdict::TooManyForIdentity:
+      Log::Info("login refused: too many signed logins for {}", MaskPhone(*phone));
+      return SendJson(res, envelope::LoginRefusal("请求过于频繁，请稍后再试"));
   }
   std::string nickName = StringMember(*inner, "name").value_or("");
   if (!IsIdentity(nickName)) nickName = *phone;
@@ -197,7 +196,7 @@ void HandleLogin(ServerContext& ctx, MemberState& state, const httplib::Request&
   Json data;
   data["access_token"] = ctx.IssueToken(member);
   data["token_type"] = "bearer";
-  data["expires_in"] = ServerContext::kTokenLifetimeSeconds;
+  data["expires_in"] = ctx.TokenLifetimeSeconds();
   data["user_info"] = MemberRecord(ctx.Data(), member);
   Log::Info("login of member {} ({})", member, MaskPhone(*phone));
   SendJson(res, envelope::LoginOk(std::move(data)));
@@ -235,7 +234,11 @@ void RegisterMemberRoutes(ServerContext& ctx, httplib::Server& http) {
   limits.lifetimeMs = ctx.Settings().smsCodeLifetimeMs;
   limits.fixedCode = ctx.Settings().demoSmsCode;
   if (!limits.fixedCode.empty()) Log::Info("member service: the SMS demo rule is on: every code is the configured demo code");
-  auto state = std::make_shared<MemberState>(std::move(limits));
+  ReplayLimits replayLimits;
+  replayLimits.windowMs = kLoginTimestampWindowMs;
+  replayLimits.perClient = ctx.Settings().loginsPerClient;
+  replayLimits.perIdentity = ctx.Settings().loginsPerPhone;
+  auto state = std::make_shared<MemberState>(ctx.Data(), std::move(limits), replayLimits);
   http.Post("/web-member/sendLoginMsg", [&ctx, state](const httplib::Request& req, httplib::Response& res) {
     HandleSendLoginMsg(ctx, *state, req, res);
   });

@@ -1,11 +1,17 @@
 #include "server/Schema.h"
 
+#include <chrono>
+#include <regex>
+#include <thread>
+
+#include "platform/log/Log.h"
 #include "server/Store.h"
 
 namespace mirel {
+namespace {
 
-void CreateSchema(Store& store) {
-  store.ExecScript(R"sql(
+// Written in SQLite's types; SchemaText turns them into PostgreSQL's.
+constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS members (
   id INTEGER PRIMARY KEY,
   phone TEXT NOT NULL UNIQUE,
@@ -13,6 +19,26 @@ CREATE TABLE IF NOT EXISTS members (
   nick_name TEXT NOT NULL,
   created_at INTEGER NOT NULL
 );
+-- The login codes of the member service: one pending code per number (its hash, never the code),
+-- its expiry and the wrong tries left. An empty code_hash means used up or void.
+CREATE TABLE IF NOT EXISTS sms_codes (
+  phone TEXT PRIMARY KEY, code_hash TEXT NOT NULL, expires_ms INTEGER NOT NULL, tries_left INTEGER NOT NULL
+);
+-- Counted events of the login guards, forgotten once older than their window: "sms-phone",
+-- "sms-client" (codes asked for), "login-phone", "login-client" (signed logins).
+CREATE TABLE IF NOT EXISTS guard_events (
+  id INTEGER PRIMARY KEY, kind TEXT NOT NULL, subject TEXT NOT NULL, at_ms INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS guard_events_by_subject ON guard_events(kind, subject, at_ms);
+CREATE INDEX IF NOT EXISTS guard_events_by_time ON guard_events(at_ms);
+-- Signatures of signed logins seen, until their timestamp leaves the accepted window.
+CREATE TABLE IF NOT EXISTS login_signatures (
+  signature TEXT PRIMARY KEY, forget_after_ms INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS login_signatures_by_time ON login_signatures(forget_after_ms);
+-- Once-only work shared by every server process on the store: "catalogue" (the demo catalogue
+-- is loaded) and "sweep:<name>" (when that sweep may run next).
+CREATE TABLE IF NOT EXISTS server_state (name TEXT PRIMARY KEY, value TEXT NOT NULL, until_ms INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS tokens (
   token_hash TEXT PRIMARY KEY,
   member_id INTEGER NOT NULL REFERENCES members(id),
@@ -115,6 +141,12 @@ CREATE TABLE IF NOT EXISTS song_requests (
   id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id), song_id INTEGER NOT NULL,
   status INTEGER NOT NULL DEFAULT 0, top INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL
 );
+-- One waiting request per song and member, whichever server process takes it. A store made
+-- before this rule may hold doubles: the oldest of each is kept.
+DELETE FROM song_requests WHERE status = 0 AND id NOT IN (
+  SELECT MIN(id) FROM song_requests WHERE status = 0 GROUP BY member_id, song_id);
+CREATE UNIQUE INDEX IF NOT EXISTS song_requests_one_waiting ON song_requests(member_id, song_id) WHERE status = 0;
+CREATE INDEX IF NOT EXISTS song_requests_by_member ON song_requests(member_id, status);
 CREATE TABLE IF NOT EXISTS song_likes (
   id INTEGER PRIMARY KEY, member_id INTEGER NOT NULL REFERENCES members(id), song_id INTEGER NOT NULL,
   created_at INTEGER NOT NULL, UNIQUE(member_id, song_id)
@@ -124,7 +156,34 @@ CREATE TABLE IF NOT EXISTS statistics (
   name TEXT NOT NULL, subject TEXT NOT NULL, count INTEGER NOT NULL DEFAULT 0, total INTEGER NOT NULL DEFAULT 0,
   PRIMARY KEY(name, subject)
 );
-)sql");
+)sql";
+
+}  // namespace
+
+std::string SchemaText(StoreDialect dialect) {
+  std::string text = kSchema;
+  if (dialect == StoreDialect::Sqlite) return text;
+  text = std::regex_replace(text, std::regex(R"(\bINTEGER PRIMARY KEY\b)"), "BIGSERIAL PRIMARY KEY");
+  text = std::regex_replace(text, std::regex(R"(\bINTEGER\b)"), "BIGINT");
+  text = std::regex_replace(text, std::regex(R"(\bREAL\b)"), "DOUBLE PRECISION");
+  return text;
+}
+
+void CreateSchema(Store& store) {
+  const std::string text = SchemaText(store.Dialect());
+  // Two processes creating the same tables at once: PostgreSQL refuses the later one's creation
+  // (a duplicate type or relation) instead of waiting, so the later one runs it again.
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  for (int attempt = 1;; ++attempt) {
+    try {
+      store.Transaction([&] { store.ExecScript(text); });
+      return;
+    } catch (const StoreError& e) {
+      if (e.IsUnavailable() || std::chrono::steady_clock::now() > deadline) throw;
+      Log::Debug("store: schema creation met another process's (attempt {}): {}", attempt, e.what());
+      std::this_thread::sleep_for(std::chrono::milliseconds(50 * std::min(attempt, 10)));
+    }
+  }
 }
 
 }  // namespace mirel

@@ -28,7 +28,8 @@ using UserId = int64_t;
 
 class ServerContext {
  public:
-  // Creates the data folder and opens (or creates) the store `<data>/mirel.db` with its schema.
+  // Creates the data folder (mode 0700) when the store or the media live there, opens the store
+  // the settings name (by default `<data>/mirel.db`, mode 0600) and creates its schema.
   explicit ServerContext(ServerSettings settings);
 
   const ServerSettings& Settings() const { return settings_; }
@@ -36,10 +37,11 @@ class ServerContext {
 
   // The server's own base address, without a trailing slash ("http://127.0.0.1:9991").
   std::string PublicBase() const;
-  // The absolute address of a served file: PublicBase() + "/files/" + relative.
+  // The absolute address of a served file: the media base (by default PublicBase() + "/files/")
+  // followed by `relative`.
   std::string FileUrl(std::string_view relative) const;
-  // Folder of files served under /files/ (generated media, lyric and chapter texts).
-  std::filesystem::path MediaDir() const { return settings_.dataDir / "media"; }
+  // Folder of files served under /files/ (the settings' media place, or <data>/media).
+  std::filesystem::path MediaDir() const;
 
   // The member of the request's "Authorization: Bearer <token>" header, when the token is known
   // and not expired.
@@ -47,14 +49,20 @@ class ServerContext {
   std::optional<UserId> UserOfToken(std::string_view token);
   // Issues a new access token for the member; only its hash is stored.
   std::string IssueToken(UserId user);
-  // The member with this phone number, created on first use.
+  // The member with this phone number, created on first use (once, whichever process asks).
   UserId EnsureMember(std::string_view phone, std::string_view nickName);
+  // Seconds an access token stays valid (the login's "expires_in").
+  int64_t TokenLifetimeSeconds() const { return settings_.tokenLifetimeSeconds; }
+
+  // Drops what has expired: tokens, SMS codes, guard entries. Only one of the processes sharing
+  // the store runs it per interval; answers whether this call ran it.
+  bool SweepIfDue(int64_t nowMs);
+  // The sweep itself (tests).
+  void Sweep(int64_t nowMs);
 
   // Set by App once the listening port is known (port 0 binds an ephemeral one).
   void SetBoundPort(uint16_t port) { boundPort_ = port; }
   uint16_t BoundPort() const { return boundPort_; }
-
-  static constexpr int64_t kTokenLifetimeSeconds = 30LL * 24 * 3600;
 
  private:
   ServerSettings settings_;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "server/InstallPaths.h"
+
 namespace mirel {
 
 enum class TestFaults { Off, On };
@@ -19,10 +21,20 @@ struct ServerSettings {
   std::string listenAddress = "127.0.0.1";
   // 0 picks an ephemeral port (tests).
   uint16_t port = 9991;
-  // Where the store, generated texts and media live.
+  // Where the store (when it is SQLite) and, unless --media names another place, the media live.
+  // mirel-server defaults to the XDG data folder ($XDG_DATA_HOME/mirel-server).
   std::filesystem::path dataDir = "mirel-data";
-  // The demo catalogue's sources (JSON text).
-  std::filesystem::path demoDir = std::filesystem::path(MIREL_ASSETS_DIR) / "demo";
+  // The store: empty for SQLite in <dataDir>/mirel.db, a file path for SQLite elsewhere, or a
+  // "postgresql://…" address shared by several server processes.
+  std::string database;
+  // Folder of the files served under /files/; empty means <dataDir>/media. Several processes may
+  // share it; it may be read-only once the demo media exists.
+  std::filesystem::path mediaDir;
+  // The base of file addresses in replies (an object store or a cache in front of the files);
+  // empty means "<publicBase>/files/".
+  std::string mediaBase;
+  // The demo catalogue's sources (JSON text), found beside the program (see InstallPaths).
+  std::filesystem::path demoDir = DefaultDemoDir();
   // The base of absolute addresses in replies; empty means "http://<listen>:<port>".
   std::string publicBase;
   // A second port that serves only the web player page (/index?video=…), where the portal's web
@@ -54,6 +66,15 @@ struct ServerSettings {
   std::string demoSmsCode;
   // How long an SMS code stays valid (milliseconds).
   int64_t smsCodeLifetimeMs = 5 * 60 * 1000;
+  // How long an access token stays valid after its login (seconds).
+  int64_t tokenLifetimeSeconds = 30LL * 24 * 3600;
+  // Signed logins accepted per client address and per identity within the timestamp window.
+  int loginsPerClient = 1000;
+  int loginsPerPhone = 60;
+  // Sung-over song requests kept per member (the newest); older ones are dropped.
+  int keptSungRequests = 100;
+  // How often one of the server processes sweeps expired tokens, codes and guard entries.
+  int64_t sweepIntervalSeconds = 600;
 
   // Demo media: mirel-server generates missing files at start (tests leave it off, or point the
   // manifest at a small one). An empty manifest means <demoDir>/media.json.

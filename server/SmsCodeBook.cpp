@@ -1,90 +1,88 @@
 #include "server/SmsCodeBook.h"
 
-#include <algorithm>
-
 #include "server/Signature.h"
+#include "server/Store.h"
+#include "server/TokenHash.h"
 
 namespace mirel {
 namespace {
 
 constexpr int64_t kHourMs = 3600LL * 1000;
 
-void DropOlderThan(std::vector<int64_t>& times, int64_t limit) {
-  times.erase(std::remove_if(times.begin(), times.end(), [&](int64_t t) { return t <= limit; }),
-              times.end());
+int64_t CountSince(Store& store, const char* kind, std::string_view subject, int64_t sinceMs) {
+  return std::get<int64_t>(store.Scalar("SELECT COUNT(*) FROM guard_events WHERE kind = ? AND subject = ? AND at_ms > ?",
+                                        {std::string(kind), std::string(subject), sinceMs}));
+}
+
+void Record(Store& store, const char* kind, std::string_view subject, int64_t nowMs) {
+  store.Exec("INSERT INTO guard_events(kind, subject, at_ms) VALUES(?, ?, ?)",
+             {std::string(kind), std::string(subject), nowMs});
 }
 
 }  // namespace
 
-SmsCodeBook::SmsCodeBook(SmsLimits limits) : limits_(limits) {}
+SmsCodeBook::SmsCodeBook(Store& store, SmsLimits limits) : store_(store), limits_(std::move(limits)) {}
+
+std::string SmsCodeBook::Hash(std::string_view phone, std::string_view code) const {
+  // The number is part of the hash, so equal codes of two numbers differ in the store.
+  return Sha256Hex(std::string(phone) + ":" + std::string(code));
+}
 
 SmsCodeBook::Issued SmsCodeBook::Issue(std::string_view phone, std::string_view client, int64_t nowMs) {
-  std::lock_guard lock(mutex_);
-  std::vector<int64_t>* clientTimes = nullptr;
-  if (!client.empty()) {
-    auto c = clients_.find(client);
-    if (c == clients_.end()) {
-      if (clients_.size() >= limits_.maxClients) Sweep(nowMs);
-      if (clients_.size() >= limits_.maxClients) return {SmsIssue::BookFull, {}};
-      c = clients_.emplace(std::string(client), std::vector<int64_t>{}).first;
+  Issued result{SmsIssue::Issued, {}};
+  const std::string number(phone);
+  store_.Transaction([&] {
+    // Takes the number's row (creating it): two processes issuing for one number at once count
+    // one after the other.
+    store_.Exec("INSERT INTO sms_codes(phone, code_hash, expires_ms, tries_left) VALUES(?, '', 0, 0) "
+                "ON CONFLICT(phone) DO UPDATE SET phone = excluded.phone",
+                {number});
+    if (!client.empty() &&
+        CountSince(store_, "sms-client", client, nowMs - kHourMs) >= limits_.maxIssuesPerClientPerHour) {
+      result.status = SmsIssue::TooManyFromClient;
+      return;
     }
-    clientTimes = &c->second;
-    DropOlderThan(*clientTimes, nowMs - kHourMs);
-    if (static_cast<int>(clientTimes->size()) >= limits_.maxIssuesPerClientPerHour)
-      return {SmsIssue::TooManyFromClient, {}};
-  }
-  auto it = entries_.find(phone);
-  if (it == entries_.end()) {
-    if (entries_.size() >= limits_.maxPhones) Sweep(nowMs);
-    if (entries_.size() >= limits_.maxPhones) return {SmsIssue::BookFull, {}};
-    it = entries_.emplace(std::string(phone), Entry{}).first;
-  }
-  Entry& entry = it->second;
-  DropOlderThan(entry.issuedMs, nowMs - kHourMs);
-  if (static_cast<int>(entry.issuedMs.size()) >= limits_.maxIssuesPerHour) {
-    return {SmsIssue::TooManyRequests, {}};
-  }
-  std::string code = limits_.fixedCode.empty() ? Signature::RandomDigits(6) : limits_.fixedCode;
-  entry.code = code;
-  entry.expiresMs = nowMs + limits_.lifetimeMs;
-  entry.triesLeft = limits_.maxTries;
-  entry.issuedMs.push_back(nowMs);
-  if (clientTimes) clientTimes->push_back(nowMs);
-  return {SmsIssue::Issued, std::move(code)};
+    if (CountSince(store_, "sms-phone", number, nowMs - kHourMs) >= limits_.maxIssuesPerHour) {
+      result.status = SmsIssue::TooManyRequests;
+      return;
+    }
+    std::string code = limits_.fixedCode.empty() ? Signature::RandomDigits(6) : limits_.fixedCode;
+    store_.Exec("UPDATE sms_codes SET code_hash = ?, expires_ms = ?, tries_left = ? WHERE phone = ?",
+                {Hash(number, code), nowMs + limits_.lifetimeMs, int64_t{limits_.maxTries}, number});
+    Record(store_, "sms-phone", number, nowMs);
+    if (!client.empty()) Record(store_, "sms-client", client, nowMs);
+    result.code = std::move(code);
+  });
+  return result;
 }
 
 SmsCheck SmsCodeBook::Check(std::string_view phone, std::string_view code, int64_t nowMs) {
-  std::lock_guard lock(mutex_);
-  auto it = entries_.find(phone);
-  if (it == entries_.end() || (it->second.code.empty() && it->second.triesLeft > 0)) {
-    return SmsCheck::NoCode;
-  }
-  Entry& entry = it->second;
-  if (entry.triesLeft <= 0) return SmsCheck::TooManyTries;
-  if (nowMs >= entry.expiresMs) {
-    entry.code.clear();
+  const std::string number(phone);
+  auto rows = store_.Query("SELECT code_hash, expires_ms, tries_left FROM sms_codes WHERE phone = ?", {number});
+  if (rows.empty()) return SmsCheck::NoCode;
+  const std::string stored = rows.front().Text(0);
+  const int64_t expires = rows.front().Int(1);
+  const int64_t triesLeft = rows.front().Int(2);
+  if (stored.empty() && triesLeft > 0) return SmsCheck::NoCode;
+  if (triesLeft <= 0) return SmsCheck::TooManyTries;
+  if (nowMs >= expires) {
+    store_.Exec("UPDATE sms_codes SET code_hash = '' WHERE phone = ? AND code_hash = ?", {number, stored});
     return SmsCheck::Expired;
   }
-  if (!Signature::ConstantTimeEquals(entry.code, code)) {
-    if (--entry.triesLeft <= 0) entry.code.clear();
-    return entry.triesLeft <= 0 ? SmsCheck::TooManyTries : SmsCheck::Wrong;
+  if (!Signature::ConstantTimeEquals(stored, Hash(number, code))) {
+    // One statement counts the try, so tries on two processes at once are both counted.
+    auto left = store_.Query(
+        "UPDATE sms_codes SET tries_left = tries_left - 1, "
+        "code_hash = CASE WHEN tries_left <= 1 THEN '' ELSE code_hash END "
+        "WHERE phone = ? AND code_hash = ? AND tries_left > 0 RETURNING tries_left",
+        {number, stored});
+    if (!left.empty() && left.front().Int(0) <= 0) return SmsCheck::TooManyTries;
+    return SmsCheck::Wrong;
   }
-  entry.code.clear();
-  entry.triesLeft = limits_.maxTries;  // used, not voided: a further check answers NoCode
-  return SmsCheck::Accepted;
-}
-
-void SmsCodeBook::Sweep(int64_t nowMs) {
-  for (auto it = entries_.begin(); it != entries_.end();) {
-    Entry& entry = it->second;
-    DropOlderThan(entry.issuedMs, nowMs - kHourMs);
-    const bool live = !entry.code.empty() && nowMs < entry.expiresMs;
-    it = (!live && entry.issuedMs.empty()) ? entries_.erase(it) : std::next(it);
-  }
-  for (auto it = clients_.begin(); it != clients_.end();) {
-    DropOlderThan(it->second, nowMs - kHourMs);
-    it = it->second.empty() ? clients_.erase(it) : std::next(it);
-  }
+  // Used, not voided: a further check answers NoCode. Only one of two checks at once uses it.
+  const int used = store_.Exec("UPDATE sms_codes SET code_hash = '', tries_left = ? WHERE phone = ? AND code_hash = ?",
+                               {int64_t{limits_.maxTries}, number, stored});
+  return used == 1 ? SmsCheck::Accepted : SmsCheck::NoCode;
 }
 
 }  // namespace mirel

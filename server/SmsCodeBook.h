@@ -1,36 +1,33 @@
 #pragma once
-// The SMS login codes of the member service. There is no SMS gateway here, so the route that
-// issues a code writes it to the server's log; this book only remembers which code belongs to
-// which phone number, for how long, and how many wrong tries are left.
+// The SMS login codes of the member service, kept in the store so that every server process
+// sharing it agrees: a code asked for on one is accepted by another, and wrong tries and hourly
+// limits count across all of them. There is no SMS gateway here, so the route that issues a code
+// writes it to the server's log; the store keeps only a hash of each code.
 //
 // Rules: a code has six digits and lives five minutes; a new code for the same number replaces
-// the old one; a correct code is used up by the login it opens; after five wrong tries the code
-// is void and a new one must be requested; a number may ask for at most ten codes an hour, and
-// one client address for at most thirty (for any numbers), so that one client cannot fill the
-// book and leave every other number "busy". What a client asked for is forgotten after an hour.
+// the old one; a correct code is used up by the login it opens (by one login only, even when two
+// processes check it at once); after five wrong tries the code is void and a new one must be
+// requested; a number may ask for at most ten codes an hour, and one client address for at most
+// thirty (for any numbers). Entries expire by time, never by room: however many addresses ask,
+// a new number from a new address is never refused for want of space.
 // Times are passed in (milliseconds since 1970) so the rules are tested without waiting.
 
 #include <cstdint>
-#include <map>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace mirel {
 
-enum class SmsIssue { Issued, TooManyRequests, TooManyFromClient, BookFull };
+class Store;
+
+enum class SmsIssue { Issued, TooManyRequests, TooManyFromClient };
 enum class SmsCheck { Accepted, NoCode, Expired, Wrong, TooManyTries };
 
 struct SmsLimits {
   int64_t lifetimeMs = 5 * 60 * 1000;
   int maxTries = 5;
   int maxIssuesPerHour = 10;
-  // Phone numbers remembered at once; the book sweeps out stale ones before refusing.
-  size_t maxPhones = 10000;
   int maxIssuesPerClientPerHour = 30;
-  // Client addresses remembered at once (swept like the numbers).
-  size_t maxClients = 10000;
   // The demo rule: when set (six digits), every code issued is this one instead of a random
   // one, so a demo or a scripted run can type it. Off by default.
   std::string fixedCode;
@@ -43,7 +40,8 @@ class SmsCodeBook {
     std::string code;  // the new code when status is Issued
   };
 
-  explicit SmsCodeBook(SmsLimits limits = {});
+  // The book lives in `store` (its tables sms_codes and guard_events).
+  explicit SmsCodeBook(Store& store, SmsLimits limits = {});
 
   // A code for `phone` asked for by the client at address `client`.
   Issued Issue(std::string_view phone, std::string_view client, int64_t nowMs);
@@ -53,19 +51,10 @@ class SmsCodeBook {
   SmsCheck Check(std::string_view phone, std::string_view code, int64_t nowMs);
 
  private:
-  struct Entry {
-    std::string code;  // empty once used or voided
-    int64_t expiresMs = 0;
-    int triesLeft = 0;
-    std::vector<int64_t> issuedMs;  // within the last hour
-  };
+  std::string Hash(std::string_view phone, std::string_view code) const;
 
-  void Sweep(int64_t nowMs);
-
+  Store& store_;
   SmsLimits limits_;
-  std::mutex mutex_;
-  std::map<std::string, Entry, std::less<>> entries_;
-  std::map<std::string, std::vector<int64_t>, std::less<>> clients_;  // address -> issue times in the last hour
 };
 
 }  // namespace mirel

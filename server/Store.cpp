@@ -2,7 +2,13 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <charconv>
+#include <cstring>
 
 #include "platform/log/Log.h"
 
@@ -100,9 +106,39 @@ sqlite3* Open(const std::filesystem::path& file, int flags) {
   return db;
 }
 
+// A failed step, with the kind a caller may act on. A read-only file or folder is named, since
+// "attempt to write a readonly database" alone does not say which file or why.
+StoreError Failure(sqlite3* db, const std::filesystem::path& file, std::string_view sql) {
+  const int code = sqlite3_errcode(db) & 0xff;
+  if (code == SQLITE_CONSTRAINT)
+    return StoreError(fmt::format("statement failed: {}: {}", sqlite3_errmsg(db), sql), StoreError::Kind::Constraint);
+  if (code == SQLITE_READONLY)
+    return StoreError(fmt::format("store {} is read-only (check the file's and its folder's owner and mode): {}",
+                                  file.string(), sqlite3_errmsg(db)));
+  return StoreError(fmt::format("statement failed: {}: {}", sqlite3_errmsg(db), sql));
+}
+
+// Creates a missing database file readable by its owner only: it holds phone numbers and token
+// hashes. SQLite gives its WAL and shared-memory files the same mode. An existing file wider than
+// that is narrowed.
+void CreatePrivately(const std::filesystem::path& file) {
+  const std::string name = file.string();
+  if (name.empty() || name == ":memory:" || name.rfind("file:", 0) == 0) return;
+  int fd = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    if (errno == EACCES || errno == EROFS)
+      throw StoreError(fmt::format("cannot open store {}: {} (is the data folder read-only?)", name,
+                                   std::strerror(errno)));
+    return;  // SQLite reports what is wrong with its own message
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && (st.st_mode & 077) != 0 && st.st_uid == ::geteuid()) ::fchmod(fd, 0600);
+  ::close(fd);
+}
+
 }  // namespace
 
-struct Store::Connection {
+struct SqliteStore::Connection {
   explicit Connection(sqlite3* handle) : db(handle) {}
   ~Connection() {
     for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
@@ -136,7 +172,8 @@ struct Store::Connection {
   std::unordered_map<std::string, sqlite3_stmt*> statements;
 };
 
-Store::Store(const std::filesystem::path& file) : file_(file) {
+SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
+  CreatePrivately(file);
   writer_ = std::make_unique<Connection>(Open(file, SQLITE_OPEN_FULLMUTEX));
   ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
   // An in-memory store exists only on its one connection; it has no read connections.
@@ -144,9 +181,9 @@ Store::Store(const std::filesystem::path& file) : file_(file) {
   readers_ = !name.empty() && name != ":memory:";
 }
 
-Store::~Store() = default;
+SqliteStore::~SqliteStore() = default;
 
-std::vector<StoreRow> Store::Run(Connection& conn, std::string_view sql, const std::vector<StoreValue>& params,
+std::vector<StoreRow> SqliteStore::Run(Connection& conn, std::string_view sql, const std::vector<StoreValue>& params,
                                  bool collect) {
   sqlite3_stmt* stmt = conn.Prepare(sql);
   ResetOnExit reset{stmt};
@@ -159,12 +196,12 @@ std::vector<StoreRow> Store::Run(Connection& conn, std::string_view sql, const s
       continue;
     }
     if (rc == SQLITE_DONE) break;
-    throw StoreError(fmt::format("statement failed: {}: {}", sqlite3_errmsg(conn.db), sql));
+    throw Failure(conn.db, file_, sql);
   }
   return rows;
 }
 
-std::unique_ptr<Store::Connection> Store::TakeReader() {
+std::unique_ptr<SqliteStore::Connection> SqliteStore::TakeReader() {
   {
     std::lock_guard lock(readersMutex_);
     if (!freeReaders_.empty()) {
@@ -176,36 +213,39 @@ std::unique_ptr<Store::Connection> Store::TakeReader() {
   return std::make_unique<Connection>(Open(file_, SQLITE_OPEN_NOMUTEX));
 }
 
-void Store::GiveBack(std::unique_ptr<Connection> reader) {
+void SqliteStore::GiveBack(std::unique_ptr<Connection> reader) {
   std::lock_guard lock(readersMutex_);
   freeReaders_.push_back(std::move(reader));
 }
 
-bool Store::InTransactionOnThisThread() const { return transactionThread_.load() == std::this_thread::get_id(); }
+bool SqliteStore::InTransactionOnThisThread() const { return transactionThread_.load() == std::this_thread::get_id(); }
 
-int Store::Exec(std::string_view sql, const std::vector<StoreValue>& params) {
+int SqliteStore::Exec(std::string_view sql, const std::vector<StoreValue>& params) {
   std::lock_guard lock(mutex_);
   Run(*writer_, sql, params, false);
   return sqlite3_changes(writer_->db);
 }
 
-void Store::ExecScript(std::string_view sql) {
+void SqliteStore::ExecScript(std::string_view sql) {
   std::lock_guard lock(mutex_);
   std::string text(sql);
   char* error = nullptr;
   if (sqlite3_exec(writer_->db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
     std::string message = error ? error : "unknown error";
     sqlite3_free(error);
+    const int code = sqlite3_errcode(writer_->db) & 0xff;
+    if (code == SQLITE_READONLY)
+      throw StoreError(fmt::format("store {} is read-only: {}", file_.string(), message));
     throw StoreError(fmt::format("script failed: {}", message));
   }
 }
 
-std::vector<StoreRow> Store::Query(std::string_view sql, const std::vector<StoreValue>& params) {
+std::vector<StoreRow> SqliteStore::Query(std::string_view sql, const std::vector<StoreValue>& params) {
   // Inside a transaction a read must see the transaction's own writes: it stays on the writer.
   if (readers_ && !InTransactionOnThisThread()) {
     std::unique_ptr<Connection> reader = TakeReader();
     struct Return {
-      Store& store;
+      SqliteStore& store;
       std::unique_ptr<Connection>& reader;
       ~Return() { store.GiveBack(std::move(reader)); }
     } giveBack{*this, reader};
@@ -216,18 +256,7 @@ std::vector<StoreRow> Store::Query(std::string_view sql, const std::vector<Store
   return Run(*writer_, sql, params, true);
 }
 
-StoreValue Store::Scalar(std::string_view sql, const std::vector<StoreValue>& params) {
-  auto rows = Query(sql, params);
-  if (rows.empty() || rows.front().Size() == 0) return nullptr;
-  return rows.front().Value(0);
-}
-
-int64_t Store::LastInsertId() {
-  std::lock_guard lock(mutex_);
-  return sqlite3_last_insert_rowid(writer_->db);
-}
-
-void Store::Transaction(const std::function<void()>& work) {
+void SqliteStore::Transaction(const std::function<void()>& work) {
   std::lock_guard lock(mutex_);
   // A transaction inside another (same thread, the mutex is recursive) becomes a savepoint, so
   // helpers that open their own transaction can be called from within one.
@@ -255,6 +284,22 @@ void Store::Transaction(const std::function<void()>& work) {
     }
     throw;
   }
+}
+
+}  // namespace mirel
+
+namespace mirel {
+
+std::vector<std::string> SqliteStore::Columns(const std::string& table) {
+  std::vector<std::string> columns;
+  for (const StoreRow& row : Query("SELECT name FROM pragma_table_info(?)", {table})) columns.push_back(row.Text(0));
+  return columns;
+}
+
+StoreValue Store::Scalar(std::string_view sql, const std::vector<StoreValue>& params) {
+  auto rows = Query(sql, params);
+  if (rows.empty() || rows.front().Size() == 0) return nullptr;
+  return rows.front().Value(0);
 }
 
 }  // namespace mirel

@@ -159,7 +159,7 @@ void RegisterFavourites(ServerContext& ctx, httplib::Server& http, const std::st
     if (!parse(req, res, kind, id)) return;
     if (!ItemExists(ctx.Data(), kind, id)) return RefuseNotFound(res, "收藏的内容不存在");
     int added = ctx.Data().Exec(
-        "INSERT OR IGNORE INTO collects(member_id, collect_type, collect_id, created_at) VALUES(?, ?, ?, ?)",
+        "INSERT INTO collects(member_id, collect_type, collect_id, created_at) VALUES(?, ?, ?, ?) ON CONFLICT DO NOTHING",
         {user, kind, id, Now()});
     Json reply = envelope::PortalOk(nullptr);
     reply["msg"] = added ? "收藏成功" : "已收藏";

@@ -10,6 +10,7 @@ PACKAGES=(
   libmpv-dev libspdlog-dev libfmt-dev libcli11-dev libtomlplusplus-dev libssl-dev
   libcpp-httplib-dev ffmpeg chromium-headless-shell
   clang libclang-rt-14-dev
+  libpq-dev postgresql
 )
 SUDO=""
 if [ "$(id -u)" -ne 0 ]; then SUDO="sudo"; fi

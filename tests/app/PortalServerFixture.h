@@ -1,7 +1,7 @@
 #pragma once
 // The reference content server in-process for the portal's wiring tests, with the pictures the
 // demo media generator would make (it is not run for tests): a small picture for every poster,
-// icon and screenshot the catalogue names, and an avatar package.
+// icon and screenshot the film and karaoke catalogues name, and an avatar package.
 
 #include <chrono>
 #include <fstream>
@@ -65,17 +65,17 @@ class PortalServerFixture : public ServerFixture {
 
  private:
   void WriteMedia() {
+    std::string catalogue;
+    for (const char* name : {"/demo/catalogue.json", "/demo/ktv_catalogue.json"}) {
+      std::ifstream in(std::string(MIREL_ASSETS_DIR) + name);
+      catalogue.append(std::istreambuf_iterator<char>(in), {});
+    }
     const std::string png = PictureCodec::EncodePng(*Picture::Filled(30, 42, 0x3080C0FF, "poster")).bytes;
     const std::regex file(R"re("((posters|icons|shots)/[a-z_0-9]+\.(jpg|png))")re");
-    // The karaoke catalogue names pictures of its own (singers, songs).
-    for (const char* source : {MIREL_ASSETS_DIR "/demo/catalogue.json", MIREL_ASSETS_DIR "/demo/ktv_catalogue.json"}) {
-      std::ifstream in(source);
-      std::string catalogue{std::istreambuf_iterator<char>(in), {}};
-      for (auto it = std::sregex_iterator(catalogue.begin(), catalogue.end(), file); it != std::sregex_iterator(); ++it) {
-        auto path = Context().MediaDir() / (*it)[1].str();
-        std::filesystem::create_directories(path.parent_path());
-        std::ofstream(path, std::ios::binary) << png;
-      }
+    for (auto it = std::sregex_iterator(catalogue.begin(), catalogue.end(), file); it != std::sregex_iterator(); ++it) {
+      auto path = Context().MediaDir() / (*it)[1].str();
+      std::filesystem::create_directories(path.parent_path());
+      std::ofstream(path, std::ios::binary) << png;
     }
     std::filesystem::create_directories(Context().MediaDir() / "avatars");
     std::ofstream(Context().MediaDir() / "avatars" / "Avatar.lk") << R"({"format":"mirel-avatar","version":1,

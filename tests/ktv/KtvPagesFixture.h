@@ -158,9 +158,11 @@ class KtvPagesFixture : public ServerFixture {
     ASSERT_TRUE(Ok(reply));
   }
   static bool Ok(const Json& reply) { return reply.is_object() && (reply["code"] == 0 || reply["code"] == "0"); }
-  // A second waiting entry of a song already waiting (the server's request refuses doubles).
+  // A second waiting entry of a song already waiting (the server's request refuses doubles, and
+  // its store holds that as a constraint: dropped here to stand for a server that has them).
   void RequestAgain(int song) {
     const int64_t member = Context().EnsureMember(kPhone, "tester");
+    Context().Data().Exec("DROP INDEX IF EXISTS song_requests_one_waiting");
     Context().Data().Exec("INSERT INTO song_requests(member_id, song_id, status, top, created_at) VALUES(?, ?, 0, 0, 0)",
                           {member, static_cast<int64_t>(song)});
   }

@@ -17,13 +17,6 @@ namespace {
 
 class DemoCatalogueTest : public ServerFixture {};
 
-std::string ReadFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
 TEST_F(DemoCatalogueTest, FirstStartFillsEveryPageOfTheCatalogue) {
   struct Case {
     const char* sql;
@@ -52,19 +45,33 @@ TEST_F(DemoCatalogueTest, FirstStartFillsEveryPageOfTheCatalogue) {
     EXPECT_GE(std::get<int64_t>(Context().Data().Scalar(c.sql)), c.atLeast) << c.sql;
 }
 
-TEST_F(DemoCatalogueTest, LyricAndChapterTextsAreWrittenAndRestoredWhenMissing) {
-  std::filesystem::path lrc = Context().MediaDir() / "lrc" / "song_012.lrc";
-  std::filesystem::path chapter = Context().MediaDir() / "chapters" / "book_004_002.txt";
-  ASSERT_TRUE(std::filesystem::exists(lrc));
-  ASSERT_TRUE(std::filesystem::exists(chapter));
-  std::string lyric = ReadFile(lrc);
-  EXPECT_NE(lyric.find("[00:01.00]"), std::string::npos);
-  EXPECT_NE(ReadFile(chapter).find("第2章"), std::string::npos);
-
-  std::filesystem::remove(lrc);
-  EXPECT_EQ(DemoCatalogue::WriteTexts(Context().Data(), Context().MediaDir()), 1);
-  EXPECT_EQ(ReadFile(lrc), lyric);
-  EXPECT_EQ(DemoCatalogue::WriteTexts(Context().Data(), Context().MediaDir()), 0);
+TEST_F(DemoCatalogueTest, LyricAndChapterTextsAreServedFromTheStoreWithNoFileWritten) {
+  EXPECT_FALSE(std::filesystem::exists(Context().MediaDir() / "lrc" / "song_012.lrc"));
+  EXPECT_FALSE(std::filesystem::exists(Context().MediaDir() / "chapters"));
+  auto lyric = Client().Get("/files/lrc/song_012.lrc");
+  ASSERT_TRUE(lyric);
+  EXPECT_EQ(lyric->status, 200);
+  EXPECT_EQ(lyric->get_header_value("Content-Type"), "text/plain; charset=utf-8");
+  EXPECT_NE(lyric->body.find("[00:01.00]"), std::string::npos);
+  auto chapter = Client().Get("/files/chapters/book_004_002.txt");
+  ASSERT_TRUE(chapter);
+  EXPECT_EQ(chapter->status, 200);
+  EXPECT_NE(chapter->body.find("第2章"), std::string::npos);
+  // Byte ranges of a stored text, as of a file.
+  auto part = Client().Get("/files/lrc/song_012.lrc", {{"Range", "bytes=1-4"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, lyric->body.substr(1, 4));
+  EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 1-4/" + std::to_string(lyric->body.size()));
+  // A file in the media place comes first: an operator may replace a text there.
+  std::filesystem::create_directories(Context().MediaDir() / "lrc");
+  std::ofstream(Context().MediaDir() / "lrc" / "song_012.lrc") << "[00:00.00]replaced\n";
+  auto replaced = Client().Get("/files/lrc/song_012.lrc");
+  ASSERT_TRUE(replaced);
+  EXPECT_EQ(replaced->body, "[00:00.00]replaced\n");
+  auto missing = Client().Get("/files/lrc/no_such_song.lrc");
+  ASSERT_TRUE(missing);
+  EXPECT_EQ(missing->status, 404);
 }
 
 TEST_F(DemoCatalogueTest, EveryPictureAndClipOfTheCatalogueIsInTheMediaManifest) {
@@ -77,10 +84,13 @@ TEST_F(DemoCatalogueTest, EveryPictureAndClipOfTheCatalogueIsInTheMediaManifest)
       "UNION SELECT poster FROM singers UNION SELECT poster FROM songs UNION SELECT content_url FROM songs "
       "UNION SELECT cover FROM specials UNION SELECT background FROM specials UNION SELECT img FROM home_recommends "
       "UNION SELECT img FROM recommends UNION SELECT img FROM prefecture_contents UNION SELECT img FROM special_contents "
-      "UNION SELECT printf('clips/film_%03d_%02d.mp4', f.id, e.sort) FROM episodes e "
-      "JOIN films f ON f.teleplay_code = e.teleplay_code "
       "UNION SELECT positive_url FROM episodes WHERE positive_url LIKE 'clips/%'";
   for (const StoreRow& row : Context().Data().Query(sql)) EXPECT_TRUE(files.count(row.Text(0))) << row.Text(0);
+  for (const StoreRow& row : Context().Data().Query(
+           "SELECT f.id, e.sort FROM episodes e JOIN films f ON f.teleplay_code = e.teleplay_code")) {
+    const std::string clip = fmt::format("clips/film_{:03}_{:02}.mp4", row.Int(0), row.Int(1));
+    EXPECT_TRUE(files.count(clip)) << clip;
+  }
 }
 
 TEST(DemoCatalogueLoadTest, BrokenSourcesNameTheProblemAndStoreNothing) {
@@ -99,7 +109,7 @@ TEST(DemoCatalogueLoadTest, BrokenSourcesNameTheProblemAndStoreNothing) {
       {R"({"messages":[{"id":1,"content":"a","interval_time":5,"sort":1},{"id":1,"content":"b","interval_time":5,"sort":2}]})", "UNIQUE"},
   };
   for (const Case& c : cases) {
-    Store store(":memory:");
+    SqliteStore store(":memory:");
     CreateSchema(store);
     std::filesystem::path file = std::filesystem::path(dir) / "catalogue.json";
     std::ofstream(file) << c.text;

@@ -236,5 +236,40 @@ TEST(MediaFilesTypesTest, EncodePathForUrlKeepsSlashesAndEscapesTheRest) {
   EXPECT_EQ(EncodePathForUrl("x?y#z&"), "x%3Fy%23z%26");
 }
 
+// The media in a place of their own and replies pointing at another host (a cache or an object
+// store in front of the files).
+class MediaPlaceTest : public ServerFixture {
+ protected:
+  void Configure(ServerSettings& settings) override {
+    settings.mediaDir = settings.dataDir / "shared-media";
+    settings.mediaBase = "https://cdn.example/mirel";
+  }
+};
+
+TEST_F(MediaPlaceTest, RepliesNameTheMediaBaseWhileFilesAreServedFromTheMediaPlace) {
+  EXPECT_EQ(Context().MediaDir(), DataDir() / "shared-media");
+  EXPECT_FALSE(std::filesystem::exists(DataDir() / "media"));
+  Json home = PostJson("/api/open/portal/v1/homeRecommend/getHomeRecommendVoPaged",
+                       R"({"condition":{"":""},"pageNo":1,"pageSize":5})");
+  ASSERT_EQ(home["code"], 0);
+  const std::string img = home["data"]["data"][0]["imgUrl"];
+  EXPECT_EQ(img.rfind("https://cdn.example/mirel/posters/", 0), 0u) << img;
+
+  WriteFile(Context().MediaDir() / "clips" / "film_001_01.mp4", Bytes());
+  for (const std::string& name : {std::string("clips/film_001_01.mp4"),
+                                  std::string("https%3A%2F%2Fcdn.example%2Fmirel%2Fclips%2Ffilm_001_01.mp4")}) {
+    auto play = Client().Get((std::string(kPlayPath) + "?fileName=" + name).c_str());
+    ASSERT_TRUE(play);
+    EXPECT_EQ(play->status, 302) << name;
+    EXPECT_EQ(play->get_header_value("Location"), "https://cdn.example/mirel/clips/film_001_01.mp4") << name;
+  }
+  // The origin still answers ranges for the cache in front of it.
+  auto part = Client().Get("/files/clips/film_001_01.mp4", {{"Range", "bytes=16-31"}});
+  ASSERT_TRUE(part);
+  EXPECT_EQ(part->status, 206);
+  EXPECT_EQ(part->body, Bytes().substr(16, 16));
+  EXPECT_EQ(part->get_header_value("Content-Range"), "bytes 16-31/256");
+}
+
 }  // namespace
 }  // namespace mirel

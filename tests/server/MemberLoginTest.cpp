@@ -329,5 +329,41 @@ TEST_F(MemberLoginUntrustedHostTest, ALoginWithoutCodeIsRefusedAndOneWithCodeWor
   EXPECT_EQ(Send(Request(kPhone, RequestCode(kPhone)))["code"], "0");
 }
 
+class MemberLoginBoundsTest : public MemberLoginTest {
+ protected:
+  void Configure(ServerSettings& settings) override {
+    settings.loginsPerPhone = 3;
+    settings.tokenLifetimeSeconds = 7 * 24 * 3600;
+  }
+};
+
+TEST_F(MemberLoginBoundsTest, OneIdentityLogsInABoundedNumberOfTimesPerWindowWhileOthersGoOn) {
+  for (int i = 0; i < 3; ++i) {
+    auto reply = Send(Request(kPhone));
+    ASSERT_EQ(reply["code"], "0") << i << reply.dump();
+    // The token's lifetime is the setting's.
+    EXPECT_EQ(reply["data"]["expires_in"], 7 * 24 * 3600);
+  }
+  auto refused = Send(Request(kPhone));
+  EXPECT_EQ(refused["code"], "-1");
+  EXPECT_EQ(refused["msg"], "请求过于频繁，请稍后再试");
+  EXPECT_EQ(Send(Request("13900139000"))["code"], "0");
+  // A replay is still a replay, whatever the bounds say.
+  LoginRequest r = Request("13700137000");
+  ASSERT_EQ(Send(r)["code"], "0");
+  EXPECT_EQ(Send(r)["msg"], "重复的请求");
+}
+
+TEST_F(MemberLoginTest, TwoLoginsOfOneUserInTheSameSecondAreBothAccepted) {
+  const int64_t second = NowMs() / 1000 * 1000;
+  LoginRequest first = Request(kPhone);
+  LoginRequest next = Request(kPhone);
+  first.timestamp = std::to_string(second + 1);
+  next.timestamp = std::to_string(second + 2);
+  EXPECT_EQ(Send(first)["code"], "0");
+  EXPECT_EQ(Send(next)["code"], "0");
+  EXPECT_EQ(MemberCount(), 1);
+}
+
 }  // namespace
 }  // namespace mirel

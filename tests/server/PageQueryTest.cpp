@@ -53,7 +53,7 @@ TEST(SqlWhereTest, ValuesAreBoundAndLikeWildcardsAreEscaped) {
   EXPECT_EQ(std::get<std::string>(where.Values()[0]), "%,5,%");
   EXPECT_EQ(std::get<std::string>(where.Values()[1]), "a\\%\\_%");
 
-  Store store(":memory:");
+  SqliteStore store(":memory:");
   store.ExecScript("CREATE TABLE t(category_ids TEXT, spell TEXT, name TEXT)");
   store.Exec("INSERT INTO t VALUES('15,', 'A', 'x'), ('5,', 'AB', 'y'), ('3,5,', 'A%_Z', 'z')");
   SqlWhere byId;

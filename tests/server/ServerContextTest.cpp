@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "ServerFixture.h"
 #include "server/TokenHash.h"
 
@@ -32,6 +34,12 @@ TEST_F(ServerContextTest, BearerTokenFindsItsMemberAndNothingElseDoes) {
       {"Basic " + token, false},
       {token, false},
       {"Bearer " + Sha256Hex(token), false},  // the stored hash is not a token
+      // Control characters in the header are refused, wherever they are.
+      {"Bearer " + token + std::string(1, '\0'), false},
+      {"Bearer " + token + "\r\n", false},
+      {"Bearer " + token + "\n", false},
+      {"Bearer " + token.substr(0, 10) + "\t" + token.substr(10), false},
+      {"Bearer " + token + "\x7f", false},
   };
   for (const Case& c : cases) {
     auto user = Context().AuthenticatedUser(RequestWith(c.header));
@@ -63,9 +71,55 @@ TEST_F(ServerContextTest, ExpiredTokensNoLongerAuthenticate) {
   UserId dave = Context().EnsureMember("13800000004", "dave");
   std::string token = Context().IssueToken(dave);
   ASSERT_EQ(Context().UserOfToken(token), dave);
-  Context().Data().Exec("UPDATE tokens SET created_at = created_at - ?", {ServerContext::kTokenLifetimeSeconds + 1});
+  Context().Data().Exec("UPDATE tokens SET created_at = created_at - ?", {Context().TokenLifetimeSeconds() + 1});
   EXPECT_FALSE(Context().UserOfToken(token).has_value());
   EXPECT_EQ(Get("/api/portal/v1/portableMusic/musicCount", token)["code"], 401);
+}
+
+TEST_F(ServerContextTest, TheSweepDropsExpiredEntriesAndRunsOncePerIntervalAcrossProcesses) {
+  std::string kept = Context().IssueToken(Context().EnsureMember("13800000005", "erin"));
+  std::string old = Context().IssueToken(Context().EnsureMember("13800000006", "frank"));
+  Context().Data().Exec("UPDATE tokens SET created_at = created_at - ? WHERE member_id = ?",
+                        {Context().TokenLifetimeSeconds() + 1, *Context().UserOfToken(old)});
+  Context().Data().Exec("INSERT INTO guard_events(kind, subject, at_ms) VALUES('sms-phone', 'x', 0)");
+  Context().Data().Exec("INSERT INTO login_signatures(signature, forget_after_ms) VALUES('S', 1)");
+  // A second process on the same data folder.
+  ServerSettings settings = Context().Settings();
+  ServerContext other(settings);
+  const int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                          std::chrono::system_clock::now().time_since_epoch())
+                          .count() +
+                      10 * settings.sweepIntervalSeconds * 1000;  // past any sweep the servers ran
+  EXPECT_TRUE(other.SweepIfDue(now));
+  EXPECT_FALSE(Context().SweepIfDue(now + 1));
+  EXPECT_FALSE(other.SweepIfDue(now + 2));
+  EXPECT_TRUE(Context().SweepIfDue(now + settings.sweepIntervalSeconds * 1000));
+  EXPECT_TRUE(Context().UserOfToken(kept).has_value());
+  EXPECT_EQ(std::get<int64_t>(Context().Data().Scalar("SELECT COUNT(*) FROM tokens")), 1);
+  EXPECT_EQ(std::get<int64_t>(Context().Data().Scalar("SELECT COUNT(*) FROM guard_events")), 0);
+  EXPECT_EQ(std::get<int64_t>(Context().Data().Scalar("SELECT COUNT(*) FROM login_signatures")), 0);
+}
+
+TEST_F(ServerContextTest, TheDataFolderIsPrivateToItsOwnerAndSoIsTheStore) {
+  auto mode = [](const std::filesystem::path& p) {
+    return static_cast<int>(std::filesystem::status(p).permissions() & std::filesystem::perms::all);
+  };
+  if (!Context().Settings().database.empty()) GTEST_SKIP() << "the store is not a file of the data folder";
+  EXPECT_EQ(mode(DataDir()), 0700);
+  EXPECT_EQ(mode(DataDir() / "mirel.db"), 0600);
+  // A store made before, with wider modes, is narrowed at the next start.
+  StopServer();
+  std::filesystem::permissions(DataDir(), std::filesystem::perms(0755));
+  std::filesystem::permissions(DataDir() / "mirel.db", std::filesystem::perms(0644));
+  StartServer();
+  EXPECT_EQ(mode(DataDir()), 0700);
+  EXPECT_EQ(mode(DataDir() / "mirel.db"), 0600);
+  for (const char* suffix : {"-wal", "-shm"}) {
+    const auto file = DataDir() / (std::string("mirel.db") + suffix);
+    if (std::filesystem::exists(file)) {
+      EXPECT_EQ(mode(file) & 077, 0) << suffix;
+    }
+  }
 }
 
 TEST_F(ServerContextTest, PublicBaseNamesTheBoundPortAndFilesHangBelowIt) {

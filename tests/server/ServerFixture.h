@@ -8,6 +8,8 @@
 //     EXPECT_EQ(reply["code"], 0);
 //   }
 // Override Configure() to change settings before the start; RestartServer() keeps the data.
+// With MIREL_TEST_STORE=postgresql in the environment every such test runs on a database of a
+// throw-away PostgreSQL cluster instead of SQLite (the same routes on the other store).
 
 #include <gtest/gtest.h>
 #include <httplib.h>
@@ -18,6 +20,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "PgCluster.h"
 #include "server/App.h"
 
 namespace mirel {
@@ -30,11 +33,20 @@ class ServerFixture : public ::testing::Test {
     std::string pattern = (std::filesystem::temp_directory_path() / "mirel-server-test-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dataDir_ = pattern;
+    if (const char* store = std::getenv("MIREL_TEST_STORE"); store && std::string(store) == "postgresql") {
+      cluster_ = PgCluster::Start();
+      if (!cluster_->Ready()) {
+        if (!HasFailure()) GTEST_SKIP() << cluster_->Why();
+        return;
+      }
+      database_ = cluster_->NewDatabase();
+    }
     StartServer();
   }
 
   void TearDown() override {
     StopServer();
+    cluster_.reset();
     std::error_code ignored;
     std::filesystem::remove_all(dataDir_, ignored);
   }
@@ -48,6 +60,7 @@ class ServerFixture : public ::testing::Test {
     settings.listenAddress = "127.0.0.1";
     settings.dataDir = dataDir_;
     settings.threads = 8;
+    settings.database = database_;
     Configure(settings);
     app_ = std::make_unique<App>(settings);
     app_->Start();
@@ -108,6 +121,8 @@ class ServerFixture : public ::testing::Test {
   }
 
   std::filesystem::path dataDir_;
+  std::unique_ptr<PgCluster> cluster_;
+  std::string database_;
   std::unique_ptr<App> app_;
   std::unique_ptr<httplib::Client> client_;
 };

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ServerFixture.h"
 
 namespace mirel {
@@ -182,6 +184,31 @@ TEST_F(UserDataTest, UserDataAndTokensSurviveARestart) {
   EXPECT_EQ(history["data"]["data"][0]["contentId"], 3);
   // The catalogue was not loaded a second time.
   EXPECT_EQ(std::get<int64_t>(Context().Data().Scalar("SELECT COUNT(*) FROM films")), 96);
+}
+
+class KeptSungRequestsTest : public UserDataTest {
+ protected:
+  void Configure(ServerSettings& settings) override { settings.keptSungRequests = 3; }
+};
+
+TEST_F(KeptSungRequestsTest, OnlyTheNewestSungRequestsOfAMemberAreKept) {
+  std::string token = TokenFor("13900000041");
+  std::string other = TokenFor("13900000042");
+  ASSERT_EQ(Post("/portableMusic/clickMusic", R"({"ids":[1,2,3,4,5]})", token)["code"], 0);
+  ASSERT_EQ(Post("/portableMusic/clickMusic", R"({"ids":[9]})", other)["code"], 0);
+  const char* waiting = R"({"pageNo":1,"pageSize":1000,"condition":{"status":0}})";
+  const char* sung = R"({"pageNo":1,"pageSize":1000,"condition":{"status":1}})";
+  for (const std::string& who : {other, token}) {
+    const Json desk = Post("/portableMusic/findPage", waiting, who);
+    for (const Json& entry : desk["data"]["data"])
+      ASSERT_EQ(GetU("/portableMusic/singOver/" + std::to_string(entry["id"].get<int64_t>()), who)["code"], 0);
+  }
+  std::vector<int64_t> kept = Ids(Post("/portableMusic/findPage", sung, token), "musicId");
+  std::sort(kept.begin(), kept.end());
+  EXPECT_EQ(kept, (std::vector<int64_t>{3, 4, 5}));
+  // Another member's are their own.
+  EXPECT_EQ(Ids(Post("/portableMusic/findPage", sung, other), "musicId"), (std::vector<int64_t>{9}));
+  EXPECT_EQ(std::get<int64_t>(Context().Data().Scalar("SELECT COUNT(*) FROM song_requests")), 4);
 }
 
 }  // namespace

@@ -92,7 +92,11 @@ class FocusWalkerTest : public PortalServerFixture {
 TEST_F(FocusWalkerTest, EveryPageATapOpensKeepsOneHighlightAnswersEveryTapAndIsRestoredOnReturn) {
   Engine engine;
   LogCapture log;
-  PortalApp app(engine, PortalFolder(), Options());
+  // The reference server serves the web player page too, so web-hosted films preview as they do
+  // in the demo.
+  PortalAppOptions options = Options();
+  options.config.webViewIp = Base() + "/index?video=";
+  PortalApp app(engine, PortalFolder(), options);
   FocusWalker walker(engine, app, log);
   const auto started = std::chrono::steady_clock::now();
   ASSERT_TRUE(walker.WalkFromHome());
