@@ -19,7 +19,7 @@ AppRoute::AppRoute(UIManager& manager)
 
 void AppRoute::OpenContent(const std::shared_ptr<BaseAsset>& asset) {
   UIManager* manager = &manager_;
-  DataHandler_App::GetAPPContent(manager_.RouteOwner(), asset->contentId, [manager](const Data_APPPtr& app) {
+  manager_.TrackOpening(DataHandler_App::GetAPPContent(manager_.RouteOwner(), asset->contentId, [manager](const Data_APPPtr& app) {
     if (!app) return;
     UI_BasePanel* page = nullptr;
     auto* detail = manager->PageTarget<AppDetailTarget>(kPageAppDetail, "应用详情", &page);
@@ -27,7 +27,7 @@ void AppRoute::OpenContent(const std::shared_ptr<BaseAsset>& asset) {
     detail->Init(app, [manager](const Data_APPPtr& chosen) { manager->StartApp(chosen); });
     if (!app->M_Tjw.empty()) detail->SetSimilarity(app->M_Tjw);
     manager->ShowPanel(page);
-  });
+  }));
 }
 
 }  // namespace mirel

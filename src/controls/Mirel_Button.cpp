@@ -66,6 +66,15 @@ bool Mirel_Button::MaskGraphicShown() {
   return graphic && graphic->color.a > 0;
 }
 
+bool Mirel_Button::HighlightShown() const {
+  auto* self = const_cast<Mirel_Button*>(this);  // the lookups below only cache
+  if (!GetNode().ActiveInHierarchy()) return false;
+  if (IItemTypeButton* companion = self->UI_ItemTypeBtn(); companion && companion->OwnsFocusLook())
+    return companion->FocusLookShown();
+  if (const Node* frame = m_Image.Get(); !ShowMask && frame) return frame->ActiveInHierarchy();
+  return self->M_Mask() && self->MaskGraphicShown();
+}
+
 void Mirel_Button::ApplyCreatedState() {
   Node* frame = m_Image.Get();
   if (createdApplied_ || !frame) return;
@@ -80,7 +89,9 @@ void Mirel_Button::Awake() { ApplyCreatedState(); }
 void Mirel_Button::Start() { ApplyCreatedState(); }
 
 void Mirel_Button::OnDisable() {
-  if (!AutoFocus) OnPointerExit({0, 0});
+  // Hidden, it never holds the highlight; a selected AutoFocus button without a mark of its own
+  // keeps its frame, which is its selected look.
+  if (!AutoFocus || selectedMark) OnPointerExit({0, 0});
 }
 
 void Mirel_Button::OnFocus(bool isFocus) {

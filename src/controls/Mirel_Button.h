@@ -13,7 +13,8 @@
 // A button with a `selectedMark` shows that mark while selected instead, and its highlight
 // comes and goes with the focus only.
 //
-// A hidden button without AutoFocus runs its exit, so it never stays highlighted.
+// A hidden button runs its exit, so it never stays highlighted (except an AutoFocus button without
+// a selectedMark, whose frame is also its selected look).
 //
 // The cursor sends its notifications to the front-most element it hits, so in a layout the
 // button's own element carries the graphic that is hit, and its highlight, poster and texts are
@@ -99,6 +100,9 @@ class Mirel_Button : public BasePointerHandler {
 
   // Whether the mask graphic is showing (the ShowMask highlight).
   bool MaskGraphicShown();
+  // The highlight element (or the mask graphic) active in the scene; with a companion that draws
+  // the focus look itself, that look instead.
+  bool HighlightShown() const override;
 
  protected:
   // The dip of a click and its sound (click steps 1 and 2).

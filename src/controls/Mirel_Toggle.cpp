@@ -24,7 +24,12 @@ void Mirel_Toggle::Ison(bool value) {
   if (value == m_IsOn) return;
   m_IsOn = value;
   isOn = value;
-  if (Node* active = M_ActiveObj.Get()) active->SetActive(value);
+  if (Node* mark = selectedMark.Get()) {
+    mark->SetActive(value);
+    if (Node* active = M_ActiveObj.Get()) active->SetActive(focused_);
+  } else if (Node* active = M_ActiveObj.Get()) {
+    active->SetActive(value);
+  }
   if (Mirel_ToggleGroup* group = M_Group.Get(); group && value) group->OnSubItemChanged(this);
   scale_.To(*this, value ? targetScale : 1.0f, kSwitchDuration);
 }
@@ -34,7 +39,14 @@ void Mirel_Toggle::ApplyCreatedState() {
   Node* active = M_ActiveObj.Get();
   if (createdApplied_ || !active) return;
   createdApplied_ = true;
-  active->SetActive(m_IsOn);
+  Node* mark = selectedMark.Get();
+  active->SetActive(m_IsOn && !mark);
+  if (mark) mark->SetActive(m_IsOn);
+}
+
+bool Mirel_Toggle::HighlightShown() const {
+  const Node* active = M_ActiveObj.Get();
+  return active && GetNode().ActiveInHierarchy() && active->ActiveInHierarchy();
 }
 
 void Mirel_Toggle::Awake() { ApplyCreatedState(); }
@@ -43,13 +55,14 @@ void Mirel_Toggle::Start() { ApplyCreatedState(); }
 
 void Mirel_Toggle::OnEnable() {
   Node* active = M_ActiveObj.Get();
-  if (!m_IsOn && active && active->ActiveSelf()) active->SetActive(false);
+  if ((!m_IsOn || selectedMark) && !focused_ && active && active->ActiveSelf()) active->SetActive(false);
 }
 
 void Mirel_Toggle::OnDisable() { OnPointerExit({0, 0}); }
 
 void Mirel_Toggle::OnPointerEnter(Vec2) {
-  if (!m_IsOn) {
+  focused_ = true;
+  if (!m_IsOn || selectedMark) {
     if (Node* active = M_ActiveObj.Get()) active->SetActive(true);
     if (AutoScale) scale_.To(*this, targetScale, kEnterDuration);
     if (hasSound) M_Sound().Play();
@@ -65,6 +78,12 @@ void Mirel_Toggle::OnPointerEnter(Vec2) {
 }
 
 void Mirel_Toggle::OnPointerExit(Vec2) {
+  focused_ = false;
+  if (selectedMark) {
+    if (Node* active = M_ActiveObj.Get()) active->SetActive(false);
+    if (AutoScale) scale_.To(*this, m_IsOn ? targetScale : 1.0f, kExitDuration);
+    return;
+  }
   Image* img = GetImage();
   if (HighlightSprites::Shows(img, HighlightSprite::AgainSelect)) HighlightSprites::Show(img, HighlightSprite::Select);
   if (isCollectActive && HighlightSprites::Shows(img, HighlightSprite::NewKTVType)) {

@@ -4,6 +4,9 @@
 // on it keeps its active element and size; under the pointer it swaps the shared selection
 // picture for the "selected and focused" one or tints the KTV type highlight. A click switches an
 // off toggle on; only its group switches it off again.
+//
+// A toggle with a `selectedMark` shows that mark while on instead, and its active element comes
+// and goes with the focus alone, so a chosen tab never looks like the focused control.
 
 #include <optional>
 
@@ -28,6 +31,7 @@ class Mirel_Toggle : public BasePointerHandler {
   float targetScale = 1.1f;
   bool hasSound = true;
   NodeRef M_ActiveObj;               // shown while the toggle is on or focused
+  NodeRef selectedMark;              // with one: shown while on, and M_ActiveObj only while focused
   Ref<Mirel_ToggleGroup> M_Group;    // the group it belongs to, if any
   Ref<Image> image;                  // the image on M_ActiveObj (looked up on first use)
   bool isCollectActive = false;      // the highlight was tinted on enter
@@ -38,6 +42,7 @@ class Mirel_Toggle : public BasePointerHandler {
         .Field("targetScale", &Mirel_Toggle::targetScale)
         .Field("hasSound", &Mirel_Toggle::hasSound)
         .Field("M_ActiveObj", &Mirel_Toggle::M_ActiveObj)
+        .Field("selectedMark", &Mirel_Toggle::selectedMark)
         .Field("M_Group", &Mirel_Toggle::M_Group)
         .Field("image", &Mirel_Toggle::image);
   }
@@ -58,6 +63,7 @@ class Mirel_Toggle : public BasePointerHandler {
 
   Image* GetImage();
   FocusSound& M_Sound();
+  bool HighlightShown() const override;
 
  private:
   void ApplyCreatedState();
@@ -65,6 +71,7 @@ class Mirel_Toggle : public BasePointerHandler {
   ScaleTweenSlot scale_;
   Node* imageFrom_ = nullptr;
   bool createdApplied_ = false;
+  bool focused_ = false;  // between enter and exit
 };
 
 }  // namespace mirel

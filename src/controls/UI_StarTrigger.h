@@ -20,6 +20,10 @@ class UI_StarTrigger : public BasePointerHandler {
   void OnPointerEnter(Vec2 v2) override;
   void OnPointerExit(Vec2 v2) override;
   void OnPointerClick(Vec2 v2) override;
+  bool HighlightShown() const override {
+    const Node* frame = m_Image.Get();
+    return frame && frame->ActiveInHierarchy();
+  }
 };
 
 }  // namespace mirel

@@ -22,8 +22,8 @@ void FilmOrderingRoute::OpenOrdering(ActiveType ordering, const std::shared_ptr<
     case ActiveType::SPECIAL: {
       Log::Info("专题");
       UIManager* manager = &manager_;
-      DataHandler_Special::GetSpecialInfo(manager_.RouteOwner(), asset->contentId, static_cast<int>(asset->type),
-                                          [manager](const Data_SpecialPtr& topic) { manager->ShowSpecialPanel(topic); });
+      manager_.TrackOpening(DataHandler_Special::GetSpecialInfo(manager_.RouteOwner(), asset->contentId, static_cast<int>(asset->type),
+                                          [manager](const Data_SpecialPtr& topic) { manager->ShowSpecialPanel(topic); }));
       return;
     }
     case ActiveType::NEWEST:

@@ -19,8 +19,8 @@ FilmRoute::FilmRoute(UIManager& manager)
 
 void FilmRoute::OpenContent(const std::shared_ptr<BaseAsset>& asset) {
   UIManager* manager = &manager_;
-  DataHandler_Film::GetTeleplayInfoById(manager_.RouteOwner(), asset->contentId,
-                                        [manager](const Data_FilmPtr& film) { manager->CallBack_FilmContent(film); });
+  manager_.TrackOpening(DataHandler_Film::GetTeleplayInfoById(manager_.RouteOwner(), asset->contentId,
+                                        [manager](const Data_FilmPtr& film) { manager->CallBack_FilmContent(film); }));
 }
 
 }  // namespace mirel

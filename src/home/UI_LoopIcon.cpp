@@ -211,6 +211,15 @@ void UI_LoopIcon::OnPointerExit(Vec2 v2) {
 Vec2 UI_LoopIcon::CursorPoint() const { return IsFocusMode() ? lastPointer_ : MirelRaycaster::PointPos; }
 
 void UI_LoopIcon::Update(float) {
+  // The arrow zones are the cursor's: in focus mode a tap opens the shown poster wherever the
+  // focus manager entered the carousel (its pivot, the left edge on the category pages).
+  if (IsFocusMode()) {
+    if (btnIndex != 0) {
+      btnIndex = 0;
+      ShowArrows(false, false);
+    }
+    return;
+  }
   if (mouseIsEnter && leftBtn && rightBtn) UpdateZone(CursorPoint());
 }
 
@@ -242,6 +251,7 @@ void UI_LoopIcon::OnPointerClick(Vec2 v2) {
   lastPointer_ = v2;
   const int count = PosterCount();
   if (count == 0) return;
+  if (IsFocusMode()) btnIndex = 0;
   CurrentIndex += btnIndex;
   if (btnIndex == 0) {
     if (CurrentIndex >= 0 && CurrentIndex < static_cast<int>(m_Assets.size())) {

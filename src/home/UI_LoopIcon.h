@@ -4,7 +4,8 @@
 // It is a cursor-aware control: hovering zooms it and lights its frame; the cursor over the first
 // 15 % or the last 15 % of its width shows the left or right arrow, and a click there steps back
 // or forward (wrapping around); a click in the middle opens the current poster's record through
-// the registry slot ShowAssetContentPanel.
+// the registry slot ShowAssetContentPanel. The zones are the cursor's: in focus mode a tap always
+// opens the shown poster, wherever the focus manager entered the carousel.
 //
 //   carousel->SetImages(records);   // posters from the image cache, dots, captions
 //   carousel->StartLoop();          // the home page does so when it is entered
@@ -100,6 +101,10 @@ class UI_LoopIcon : public BasePointerHandler {
   void OnPointerEnter(Vec2 v2) override;
   void OnPointerExit(Vec2 v2) override;
   void OnPointerClick(Vec2 v2) override;
+  bool HighlightShown() const override {
+    const Node* frame = m_Image.Get();
+    return frame && frame->ActiveInHierarchy();
+  }
 
   void Awake() override;
   void OnEnable() override;

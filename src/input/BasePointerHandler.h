@@ -25,6 +25,11 @@ class BasePointerHandler : public Behaviour, public IMirelPointerHandler {
   void OnPointerEnter(Vec2 v2) override;
   void OnPointerExit(Vec2 v2) override;
   void OnPointerClick(Vec2 v2) override;
+
+  // Whether the control's focus highlight shows on the display now: its frame, ring or mask
+  // graphic, active in the scene. A selected mark of its own (a chosen tab's) is not a highlight.
+  // A page shows exactly one at a time; a bare area without a highlight says false.
+  virtual bool HighlightShown() const { return false; }
 };
 
 }  // namespace mirel

@@ -20,8 +20,8 @@ KtvRoute::KtvRoute(UIManager& manager)
 
 void KtvRoute::OpenContent(const std::shared_ptr<BaseAsset>& asset) {
   UIManager* manager = &manager_;
-  DataHandler_Ktv::GetKtvContent(manager_.RouteOwner(), asset->contentId,
-                                 [manager](const Data_KtvPtr& song) { manager->OnKtvIconClick(song); });
+  manager_.TrackOpening(DataHandler_Ktv::GetKtvContent(manager_.RouteOwner(), asset->contentId,
+                                 [manager](const Data_KtvPtr& song) { manager->OnKtvIconClick(song); }));
 }
 
 }  // namespace mirel

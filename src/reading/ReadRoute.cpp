@@ -19,7 +19,7 @@ ReadRoute::ReadRoute(UIManager& manager)
 
 void ReadRoute::OpenContent(const std::shared_ptr<BaseAsset>& asset) {
   UIManager* manager = &manager_;
-  DataHandler_Read::GetReadInfo(manager_.RouteOwner(), asset->contentId, [manager](const Data_ReadPtr& fiction) {
+  manager_.TrackOpening(DataHandler_Read::GetReadInfo(manager_.RouteOwner(), asset->contentId, [manager](const Data_ReadPtr& fiction) {
     if (!fiction) return;
     UI_BasePanel* page = nullptr;
     auto* detail = manager->PageTarget<ReadDetailTarget>(kPageReadDetail, "小说详情", &page);
@@ -27,8 +27,8 @@ void ReadRoute::OpenContent(const std::shared_ptr<BaseAsset>& asset) {
     detail->Init(fiction, 1);
     if (!fiction->M_Tjw.empty()) detail->SetSimilarity(fiction->M_Tjw);
     manager->ShowPanel(page);
-    manager->SendAssetDetailsLater(AssetType::READ);
-  });
+    manager->SendAssetDetailsLater(AssetType::READ, page);
+  }));
 }
 
 }  // namespace mirel

@@ -32,4 +32,9 @@ void Mirel_FilterToggle::OnPointerExit(Vec2 v2) {
   if (auto* chip = GetNode().GetComponent<FilterChipFocus>()) chip->OnExitobj();
 }
 
+bool Mirel_FilterToggle::HighlightShown() const {
+  const auto* chip = GetNode().GetComponent<FilterChipFocus>();
+  return GetNode().ActiveInHierarchy() && (chip ? chip->FocusLookShown() : Mirel_Toggle::HighlightShown());
+}
+
 }  // namespace mirel

@@ -32,6 +32,11 @@ class FilterChipFocus : public Behaviour, public IItemTypeButton {
   void OnEnterObj() override;
   void OnExitobj() override;
   bool Focused() const { return focused_; }
+  bool OwnsFocusLook() const override { return true; }
+  bool FocusLookShown() const override {
+    const Node* ring = focusObj.Get();
+    return ring && ring->ActiveInHierarchy();
+  }
 
  private:
   ScaleTweenSlot scale_;
@@ -46,6 +51,8 @@ class Mirel_FilterToggle : public Mirel_Toggle {
 
   void OnPointerEnter(Vec2 v2) override;
   void OnPointerExit(Vec2 v2) override;
+  // The chip's ring; the toggle's active element is its selected look.
+  bool HighlightShown() const override;
 };
 
 }  // namespace mirel

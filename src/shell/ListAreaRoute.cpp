@@ -41,6 +41,7 @@ void ListAreaRoute::OpenArea() {
   });
   // The page shows once its first category's content came; until then the wait and a failure
   // are told on the glasses.
+  manager_.TrackOpening(reply);
   UIManager* manager = &manager_;
   const std::string what = what_;
   manager_.WatchReply(std::move(reply), answered, [manager, what] { manager->ShowNotice("正在加载" + what + "…"); },
@@ -70,6 +71,8 @@ void ListAreaRoute::OpenCategory(const std::string& targetId) {
     manager_.HideNotice("正在加载" + what_ + "…");  // the wait is over
     manager_.ShowPanel(shown);
   });
+  // Its first category: the page shows with this answer, which is still part of the opening.
+  if (!manager_.InStack(page)) manager_.TrackOpening(reply);
   UIManager* manager = &manager_;
   const std::string what = what_;
   auto slow = [manager, weak, what] {

@@ -128,6 +128,7 @@ void UIManager::ShowPanel(UI_BasePanel* panel) {
     }
   }
   M_PanelStack.emplace_back(panel);
+  opening_ = {};  // what was on the way has its page
   Log::Info("{}入栈.显示", panel->PanelName());
   panel->OnEnter();
   if (panel->IsFullScreen) EnterFullScreen();
@@ -355,6 +356,8 @@ void UIManager::ShowTouchPad() {
 
 void UIManager::OnAssetTypeButtonClick(int kind) {
   const auto type = static_cast<AssetType>(kind);
+  // One selection opens one page (see ShowAssetContentPanel); an area shown before opens at once.
+  if (!BeginOpening("area/" + AssetTypeName(type), type)) return;
   auto area = dic_ListPanels.find(type);
   if (area != dic_ListPanels.end() && area->second.shown) {
     if (UI_BasePanel* page = area->second.page.Get(); page && !page->IsDestroyed()) {
@@ -378,6 +381,9 @@ void UIManager::ShowAssetContentPanel(const std::shared_ptr<BaseAsset>& asset) {
   }
   Log::Info("ShowContentPanel:{} targetID:{} type:{}", AssetTypeName(asset->type), asset->contentId,
             asset->contentType);
+  // One selection opens one page: a second tap while its page is on the way does nothing, and
+  // another selection meanwhile replaces the one on the way.
+  if (!BeginOpening(AssetTypeName(asset->type) + "/" + asset->contentType + "/" + asset->contentId)) return;
   if (asset->contentType.empty() || asset->contentType == "1") {
     if (ContentRoute* route = Route(asset->type)) {
       route->OpenContent(asset);

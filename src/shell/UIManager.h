@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -266,8 +267,17 @@ class UIManager : public Behaviour {
   // when it ended and `answered` was never set (it failed or its reply did not decode).
   void WatchReply(ReplyHandle handle, std::shared_ptr<bool> answered, std::function<void()> slow,
                   std::function<void()> failed);
-  // Broadcasts "AssetDetails" with `kind` 0.1 s from now (a detail page was pushed).
-  void SendAssetDetailsLater(AssetType kind);
+  // The request a route sent to open what was just selected (a record, ShowAssetContentPanel, or
+  // a kind's area, OnAssetTypeButtonClick; a request of several steps tells each step). While it
+  // is out, a second selection of the same thing does nothing, and another selection makes the
+  // replies still on the way for the first open nothing, so one selection opens one page. Routes
+  // that open at once tell none.
+  void TrackOpening(const ReplyHandle& reply);
+  // Builds the focus rows of the detail page `page` of `kind` 0.1 s from now (it was just pushed),
+  // as "AssetDetails" does, on that page's own focus managers only, and only while the page is
+  // still the one on top: a page left in between (return, home) builds nothing, and no other
+  // page's focus is touched.
+  void SendAssetDetailsLater(AssetType kind, UI_BasePanel* page);
   // Points the registry slots of CallBackMgr at this stack's routing operations.
   void RegisterRoutingSlots();
 
@@ -315,6 +325,17 @@ class UIManager : public Behaviour {
   std::map<ActiveType, Weak<UI_BasePanel>> dic_ActiveListPanels;
   TaskOwnerPtr routeOwner_ = std::make_shared<TaskOwner>();
   Weak<RouteNotice> notice_;
+  // What is being opened (a record's kind, content type and id, or a kind's area) and the
+  // request on the way for it; empty once a page is pushed or the user left.
+  struct Opening {
+    std::string what;
+    ReplyObserver reply;
+    std::optional<AssetType> area;  // a kind's area: its list page loads while still hidden
+  };
+  Opening opening_;
+  // False when `what` is already on the way (the selection is ignored); otherwise it becomes the
+  // one on the way, and whatever another selection still waited for opens nothing.
+  bool BeginOpening(std::string what, std::optional<AssetType> area = std::nullopt);
 
   std::vector<Weak<UI_BasePanel>> M_PanelStack;
   std::map<AssetType, ContentRoute*> routes_;

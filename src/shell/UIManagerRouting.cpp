@@ -14,6 +14,7 @@
 #include "core/GameManager.h"
 #include "core/MsgKey.h"
 #include "core/ProjectConfig.h"
+#include "focus/TouchMove.h"
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
 #include "services/BaseAsset.h"
@@ -146,7 +147,35 @@ std::string UIManager::NoticeShown() const {
   return notice && !notice->IsDestroyed() ? notice->Shown() : std::string();
 }
 
-void UIManager::LeaveRoutes() { routeOwner_ = std::make_shared<TaskOwner>(); }
+void UIManager::LeaveRoutes() {
+  routeOwner_ = std::make_shared<TaskOwner>();
+  opening_ = {};
+}
+
+void UIManager::TrackOpening(const ReplyHandle& reply) { opening_.reply = reply.Observe(); }
+
+bool UIManager::BeginOpening(std::string what, std::optional<AssetType> area) {
+  // An opening lasts until a page is pushed or the user leaves; between the steps of a request
+  // of several steps nothing may be in flight for a frame, so only the repeat of the same thing
+  // looks at the request itself.
+  if (!opening_.what.empty()) {
+    if (opening_.what == what && opening_.reply.Pending()) {
+      Log::Info("UIManager: {} is already opening; the repeated selection is ignored", what);
+      return false;
+    }
+    if (opening_.what != what) {
+      Log::Info("UIManager: {} replaces {}, which was still opening", what, opening_.what);
+      // A kind's list page loads its parts itself while hidden, counting them on M_MsgRecord:
+      // its loads stop (as when a page is hidden again) and the count starts afresh for the next.
+      if (opening_.area)
+        if (UI_BasePanel* page = ListPanel(*opening_.area); page && !InStack(page)) page->Owner()->Disable();
+      M_MsgRecord = MsgRecord();
+      LeaveRoutes();
+    }
+  }
+  opening_ = {std::move(what), {}, area};
+  return true;
+}
 
 void UIManager::WatchReply(ReplyHandle handle, std::shared_ptr<bool> answered, std::function<void()> slow,
                            std::function<void()> failed) {
@@ -174,12 +203,16 @@ void UIManager::WatchReply(ReplyHandle handle, std::shared_ptr<bool> answered, s
   });
 }
 
-void UIManager::SendAssetDetailsLater(AssetType kind) {
-  if (!HasScene() || !Services().timers || !Services().bus) return;
-  EventBus* bus = Services().bus;
-  Services().timers->After(Owner(), kDetailsDelay, [bus, kind] {
+void UIManager::SendAssetDetailsLater(AssetType kind, UI_BasePanel* page) {
+  if (!page || !HasScene() || !Services().timers) return;
+  Weak<UI_BasePanel> weak(page);
+  // The page's own owner: a page popped (and destroyed) or hidden before then drops the build.
+  Services().timers->After(page->Owner(), kDetailsDelay, [this, weak, kind] {
+    UI_BasePanel* shown = weak.Get();
+    if (!shown || shown->IsDestroyed() || Top() != shown || !IsFocusMode()) return;
     if (kind == AssetType::MOVIE) Log::Info("=>电影资源详情>");
-    MsgKey::Send(*bus, MsgKey::AssetDetails, kind);
+    for (TouchMove* focus : shown->GetNode().GetComponentsInChildren<TouchMove>(Inactive::Exclude))
+      focus->OnAssetDetails(kind);
   });
 }
 
@@ -245,7 +278,7 @@ void UIManager::CallBack_FilmContent(const std::shared_ptr<Data_Film>& film) {
   detail->SetSimilarity(film->M_Tjw);
   Log::Info("ShowPanel");
   ShowPanel(page);
-  SendAssetDetailsLater(AssetType::MOVIE);
+  SendAssetDetailsLater(AssetType::MOVIE, page);
 }
 
 void UIManager::ShowSpecialPanel(const std::shared_ptr<Data_Special>& topic) {

@@ -158,6 +158,12 @@ TEST(Mirel_Button, WithASelectedMarkTheSelectionShowsTheMarkAndTheHighlightFollo
   EXPECT_FALSE(s.frame->ActiveSelf());
   EXPECT_FLOAT_EQ(ScaleOf(s.node), 1.0f);
   EXPECT_TRUE(mark->ActiveSelf()) << "still chosen";
+  // Hidden while focused, it comes back chosen but without the highlight.
+  s.button->OnPointerEnter({});
+  s.node->SetActive(false);
+  s.node->SetActive(true);
+  EXPECT_FALSE(s.frame->ActiveSelf());
+  EXPECT_TRUE(mark->ActiveSelf());
   s.button->OnFocus(false);
   EXPECT_FALSE(mark->ActiveSelf());
 }

@@ -132,5 +132,30 @@ TEST(Mirel_Toggle, WithoutAutoScaleOrSoundFocusOnlyShowsTheElement) {
   EXPECT_TRUE(s.plays.empty());
 }
 
+TEST(Mirel_Toggle, WithASelectedMarkBeingOnShowsTheMarkAndTheActiveElementFollowsTheFocusAlone) {
+  ToggleStage s;
+  Node* mark = ControlStage::AddHighlight(s.node, "Selected", nullptr);
+  s.toggle->selectedMark = NodeRef(mark);
+  s.toggle->Ison(true);
+  EXPECT_TRUE(mark->ActiveSelf());
+  EXPECT_FALSE(s.active->ActiveSelf()) << "a chosen tab does not look focused";
+  EXPECT_FALSE(s.toggle->HighlightShown());
+  s.toggle->OnPointerEnter({});
+  EXPECT_TRUE(s.active->ActiveSelf());
+  EXPECT_TRUE(s.toggle->HighlightShown());
+  s.toggle->OnPointerExit({});
+  EXPECT_FALSE(s.active->ActiveSelf()) << "leaving takes the highlight away though it stays on";
+  EXPECT_TRUE(mark->ActiveSelf());
+  // Switched off by its group while focused: the mark goes, the focus look stays.
+  s.toggle->OnPointerEnter({});
+  s.toggle->Ison(false);
+  EXPECT_FALSE(mark->ActiveSelf());
+  EXPECT_TRUE(s.active->ActiveSelf());
+  // Hidden while focused, it comes back without the highlight.
+  s.node->SetActive(false);
+  s.node->SetActive(true);
+  EXPECT_FALSE(s.active->ActiveSelf());
+}
+
 }  // namespace
 }  // namespace mirel

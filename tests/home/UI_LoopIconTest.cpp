@@ -192,24 +192,37 @@ TEST_F(Carousel, TheCursorZonesShowTheArrowsAtBothEdges) {
   EXPECT_TRUE(right->ActiveSelf());
 }
 
-TEST_F(Carousel, InFocusModeATapOpensTheShownPosterWhereverTheCursorWasLeft) {
-  loop->SetImages(Records(3));
-  loop->StartLoop();
-  raycaster->IsLockScreen = true;
-  MirelRaycaster::PointPos = At(0.05f);  // left over the left zone in cursor mode
-  Vec2 centre = node->Position();        // the focus manager enters with the control's own position
-  loop->OnPointerEnter(centre);
-  Frames(2);
-  EXPECT_EQ(loop->btnIndex, 0);
-  EXPECT_FALSE(left->ActiveSelf());
-  loop->OnPointerClick({0, 0});
-  EXPECT_EQ(opened, std::vector<int>{1});
-  // The highlight stays where it was: the tap moves no focus.
-  EXPECT_TRUE(loop->mouseIsEnter);
-  EXPECT_TRUE(frame->ActiveSelf());
-  EXPECT_EQ(loop->imgNameMask->color, GlobalParameter::NAMEMASK_ENTER_COLOR);
-  Run(0.25f);
-  EXPECT_FLOAT_EQ(node->localScale.x, 1.1f) << "still zoomed";
+TEST_F(Carousel, InFocusModeATapOpensTheShownPosterWhereverTheCursorWasLeftAndWhereverItsPivotIs) {
+  // The focus manager enters a control at its own position, which is its pivot: the home
+  // carousel is centred, the category pages' banner is pinned by its left edge (0, 0.5), and a
+  // pivot on the right edge would sit in the right arrow's zone.
+  for (Vec2 pivot : {Vec2{0.5f, 0.5f}, Vec2{0, 0.5f}, Vec2{1, 0.5f}}) {
+    SCOPED_TRACE("pivot (" + std::to_string(pivot.x) + ", " + std::to_string(pivot.y) + ")");
+    opened.clear();
+    raycaster->IsLockScreen = false;
+    loop->OnPointerExit({0, 0});
+    node->pivot = pivot;
+    loop->SetImages(Records(3));
+    loop->StartLoop();
+    raycaster->IsLockScreen = true;
+    MirelRaycaster::PointPos = At(0.05f);  // left over the left zone in cursor mode
+    loop->OnPointerEnter(node->Position());
+    Frames(2);
+    EXPECT_EQ(loop->btnIndex, 0);
+    EXPECT_FALSE(left->ActiveSelf()) << "the arrows are for the cursor";
+    EXPECT_FALSE(right->ActiveSelf());
+    const int shown = Shown();
+    loop->OnPointerClick({0, 0});
+    ASSERT_EQ(opened.size(), 1u) << "the tap opens the poster rather than stepping";
+    EXPECT_EQ(opened[0], shown + 1);
+    EXPECT_EQ(Shown(), shown);
+    // The highlight stays where it was: the tap moves no focus.
+    EXPECT_TRUE(loop->mouseIsEnter);
+    EXPECT_TRUE(frame->ActiveSelf());
+    EXPECT_EQ(loop->imgNameMask->color, GlobalParameter::NAMEMASK_ENTER_COLOR);
+    Run(0.25f);
+    EXPECT_FLOAT_EQ(node->localScale.x, 1.1f) << "still zoomed";
+  }
 }
 
 TEST_F(Carousel, HoverZoomsLightsTheFrameAndTintsTheCaptionUntilTheCursorLeaves) {

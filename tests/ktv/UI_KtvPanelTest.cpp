@@ -32,7 +32,10 @@ class Player : public KtvPagesFixture {
   void Sing(int song, const std::string& clip) {
     openInPlayer = true;
     KtvPages::PlaySong(song);
-    ASSERT_TRUE(Until([&] { return Screen() && Playing(clip) && Ctrl().getSongListSucceed; })) << clip;
+    ASSERT_TRUE(Until([&] { return Screen() && Playing(clip) && Ctrl().getSongListSucceed; }))
+        << clip << ": screen " << (Screen() != nullptr) << ", playing " << Video().MediaPath() << " "
+        << Video().IsPlaying() << " at " << Video().CurrentTimeSeconds() << " s, list read "
+        << (Screen() && Ctrl().getSongListSucceed);
   }
   // The screen opened directly with a song record without lyrics whose clip is `clip`.
   UI_KtvPanel* OpenWithoutLyrics(const std::string& name, const std::string& clip) {

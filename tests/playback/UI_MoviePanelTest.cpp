@@ -23,6 +23,8 @@
 #include "playback/PlaybackBehaviours.h"
 #include "playback/WebViewClick.h"
 #include "input/MirelRaycaster.h"
+#include "controls/Mirel_Button.h"
+#include "support/Highlights.h"
 #include "support/StepUntil.h"
 #include "support/TempFolder.h"
 
@@ -202,6 +204,44 @@ TEST_F(MovieScreen, ChoosingThePlayingEpisodeResumesWithNoNewAddress) {
   EXPECT_EQ(events_.requests, 2);
   EXPECT_EQ(events_.records, std::vector<int>{2});
   EXPECT_EQ(events_.plays.back(), "3");
+}
+
+TEST_F(MovieScreen, TheHiddenEpisodeListAndSpeedPanelKeepNoHighlightFrameOn) {
+  hostAnswer_ = [](int) { return server_->Url("watch/test.mp4"); };
+  panel_->PlayFilm(Film("1", {"a", "b", "c"}), 1, Recorder());
+  Enter();
+  ASSERT_TRUE(Until([&] { return media_.Player().HasMediaInfo(); }));
+  auto framesOn = [](const Node* root) {
+    return FramesLeftOn<Mirel_Button>(*root, [](Mirel_Button& b) { return b.m_Image.Get(); });
+  };
+  // The hidden list is filled with the playing episode marked; shown, it marks that episode
+  // without a highlight frame of its own; hidden again and filled for the next film, it holds
+  // none either.
+  UI_MovieEpisodeList* list = panel_->m_ListPanel.Get();
+  ASSERT_TRUE(list && !list->Shown());
+  EXPECT_EQ(framesOn(&list->GetNode()), std::vector<std::string>{}) << "hidden, the list holds no highlight";
+  panel_->OnShowMoreClick();
+  ASSERT_TRUE(list->Shown());
+  EXPECT_EQ(ShownHighlights(list->GetNode()), std::vector<std::string>{}) << "the playing episode is marked only";
+  list->OnExit();
+  panel_->PlayFilm(Film("1", {"d", "e", "f", "g"}), 2, Recorder());
+  EXPECT_EQ(framesOn(&list->GetNode()), std::vector<std::string>{}) << "hidden, the list holds no highlight";
+  // The speed panel: a speed chosen, the panel hidden again.
+  UI_VideoCtrlPanel& player = Player();
+  player.ShowCtrlPanel();
+  player.OnShowSpeedScaleClick(true);
+  player.OnSpeedScaleClick(2);
+  Mirel_Button* chosen = player.m_SpeedScalBtns[2].Get();
+  ASSERT_NE(chosen, nullptr);
+  chosen->OnPointerEnter({});
+  player.OnShowSpeedScaleClick(false);
+  EXPECT_EQ(framesOn(player.speedScalePanel.Get()), std::vector<std::string>{}) << "hidden, the panel holds no highlight";
+  player.OnShowSpeedScaleClick(true);
+  EXPECT_EQ(ShownHighlights(*player.speedScalePanel.Get()), std::vector<std::string>{})
+      << "shown again, the chosen speed is marked, not highlighted";
+  EXPECT_TRUE(chosen->onFocus);
+  ASSERT_NE(chosen->selectedMark.Get(), nullptr);
+  EXPECT_TRUE(chosen->selectedMark.Get()->ActiveInHierarchy());
 }
 
 TEST_F(MovieScreen, ExitAfterPlayUrlRecordsNothing) {

@@ -42,25 +42,21 @@ constexpr KnownFault kKnownFaults[] = {
     {"select_4", "no-error-log", "no page \"app_detail\"", "an app tile opens the app detail page, not on the table yet"},
     {"home", "tap-effect", "Modules/User does nothing", "我的 shows nothing, not even the notice"},
     // Several highlights: a chosen chip keeps its highlight frame while the focus moves on.
-    {"hot_list", "one-highlight", " highlights ", "the chosen ordering chip keeps its highlight beside the focused tile"},
-    {"free_zone", "one-highlight", " highlights ", "the chosen chip of each filter line keeps its highlight (3 or 4 at once)"},
     {"select_1", "one-highlight", " highlights ", "the chosen chip of each filter line keeps its highlight (up to 5 at once)"},
     {"select_2", "one-highlight", " highlights ", "the chosen chip of each filter line keeps its highlight"},
     {"select_3", "one-highlight", " highlights ", "the chosen chip of each filter line keeps its highlight"},
     {"select_4", "one-highlight", " highlights ", "the chosen chip keeps its highlight beside the focused control"},
     // ... so the walk cannot see the focus land on a lit chip, nor follow it where all are lit.
-    {"free_zone", "reachable", "never highlighted", "the chosen chips are lit from the start"},
     {"select_1", "reachable", "never highlighted", "with five chips lit the focus cannot be followed over the lower lines"},
     {"select_2", "reachable", "never highlighted", "the chosen chips are lit from the start"},
     {"select_3", "reachable", "never highlighted", "the chosen chips are lit from the start"},
     // A hidden control keeping the highlight.
     {"ktv_list", "one-highlight", "hidden control", "a swipe left along a song line puts the highlight on a tile outside the line's mask"},
     // Taps that change nothing the wearer sees: an answer (a notice) or an inert mark in the layout.
-    {"film_list", "tap-effect", "TuiJianWei/PhButton", "the recommendation line's title button does nothing"},
     {"film_list", "tap-effect", "TypeBar/TypeBtnTemplate", "the chosen category tab, tapped again, does nothing"},
-    {"app_list", "tap-effect", "TuiJianWei/PhButton", "the recommendation line's title button does nothing"},
     {"app_list", "tap-effect", "TypeBar/TypeBtnTemplate", "the chosen category tab, tapped again, does nothing"},
     {"hot_list", "tap-effect", "Item_1/Content/1 does nothing", "the chosen ordering chip, tapped again, does nothing"},
+    {"free_zone", "tap-effect", "Content/Items/line", "the chosen chip of a filter line, tapped again, does nothing"},
     {"select_4", "tap-effect", "Line1/Buttons/25 does nothing", "the chosen chip, tapped again, does nothing"},
     {"ktv_desk", "tap-effect", "ClickNum does nothing", "the chosen tab of the requested songs, tapped again, does nothing"},
     {"ktv_search", "tap-effect", "Edit/DelAll does nothing", "the delete-all key with an empty search text does nothing"},

@@ -190,7 +190,7 @@ void VideoPlayer::Load(const std::string& target, bool autoPlay) {
   path_ = target;
   error_.clear();
   ResetMediaState();
-  paused_ = !autoPlay;
+  paused_ = wantPaused_ = !autoPlay;
   SetFlag("pause", !autoPlay);
   Command({"loadfile", target.c_str(), "replace"});
 }
@@ -203,13 +203,13 @@ void VideoPlayer::Play() {
     Command({"seek", "0", "absolute"});
     time_ = 0;
   }
-  paused_ = false;
+  paused_ = wantPaused_ = false;
   SetFlag("pause", false);
 }
 
 void VideoPlayer::Pause() {
   if (Refuse("pause") || path_.empty()) return;
-  paused_ = true;
+  paused_ = wantPaused_ = true;
   SetFlag("pause", true);
 }
 
@@ -306,6 +306,8 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
     case MPV_EVENT_FILE_LOADED:
       if (path_.empty()) break;  // closed meanwhile
       loaded_ = true;
+      paused_ = wantPaused_;
+      SetFlag("pause", wantPaused_);
       reportedPause_ = paused_;
       Emit(MediaPlayerEvent::Opened);
       Emit(paused_ ? MediaPlayerEvent::Paused : MediaPlayerEvent::Started);

@@ -154,6 +154,10 @@ class VideoPlayer : public FrameSource {
   double duration_ = 0;
   bool loaded_ = false;
   bool paused_ = false;
+  // What the portal last asked for (open with or without autoplay, Play, Pause). A media opened
+  // right after another one ended can inherit the pause that libmpv's keep-open puts on the
+  // ended one, so the pause is set again to this once the new media has loaded.
+  bool wantPaused_ = false;
   bool reportedPause_ = false;  // the state listeners were last told
   bool finished_ = false;
   bool seekable_ = false;
