@@ -7,8 +7,10 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <charconv>
 #include <cstring>
+#include <thread>
 
 #include "platform/log/Log.h"
 
@@ -175,7 +177,20 @@ struct SqliteStore::Connection {
 SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
   CreatePrivately(file);
   writer_ = std::make_unique<Connection>(Open(file, SQLITE_OPEN_FULLMUTEX));
-  ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+  // Turning a new file to WAL takes the whole file for a moment, and SQLite may answer a second
+  // process (or connection) doing the same at once with "database is locked" without waiting on
+  // its busy handler: a replica starting beside another tries again for a while instead of failing.
+  const auto giveUp = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    try {
+      ExecScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=NORMAL; PRAGMA foreign_keys=ON;");
+      break;
+    } catch (const StoreError&) {
+      const int code = sqlite3_errcode(writer_->db) & 0xff;
+      if ((code != SQLITE_BUSY && code != SQLITE_LOCKED) || std::chrono::steady_clock::now() > giveUp) throw;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
   // An in-memory store exists only on its one connection; it has no read connections.
   const std::string name = file.string();
   readers_ = !name.empty() && name != ":memory:";
