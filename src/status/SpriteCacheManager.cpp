@@ -1,5 +1,9 @@
 #include "status/SpriteCacheManager.h"
 
+#include <algorithm>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #include <exception>
 #include <utility>
 
@@ -10,6 +14,16 @@
 namespace mirel {
 
 namespace {
+
+// Hands the heap's free pages back to the system. A picture's pixels and textures are blocks of
+// a few hundred kilobytes that the allocator keeps for reuse once they are freed; after a page
+// with dozens of them is gone that would leave the process as large as it was while it showed
+// them.
+void ReturnFreeMemory() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 // The failure kinds of a download, as logged after the address.
 const char* FailureKind(const HttpResponse& response) {
@@ -30,7 +44,7 @@ SpriteCacheManager::SpriteCacheManager(HttpTransport& transport, PictureDecoder&
       decoder_(decoder),
       folder_(dataFolder / "ImageCache", settings.diskBudgetBytes),
       limits_(settings.pictureLimits),
-      cache(settings.memoryBudgetBytes) {
+      cache(settings.memoryBudgetBytes, std::min(settings.aheadBytes, settings.memoryBudgetBytes)) {
   Instance = this;
 }
 
@@ -64,6 +78,14 @@ void SpriteCacheManager::GetSpriteFormUrl(const std::string& url, SpriteCallback
 }
 
 void SpriteCacheManager::Update() {
+  // Pictures whose pages were destroyed since the last frame give up their textures (and, beyond
+  // the budget for the next page, their place).
+  cache.Sweep();
+  freedBytes_ += cache.TakeFreedBytes();
+  if (freedBytes_ >= kReturnFreedBytes) {
+    freedBytes_ = 0;
+    ReturnFreeMemory();
+  }
   if (imagePaths.empty()) return;
   int slot = -1;
   for (int i = 0; i < kLoadSlots; ++i) {

@@ -26,7 +26,11 @@
 // - A picture whose header declares a size beyond ImageCacheSettings::pictureLimits is refused
 //   before it is decoded: logged, never delivered, never kept in memory or on disk (the images
 //   keep their placeholders). Such a file found in the folder is removed and not fetched again.
-// - Memory and disk have budgets (ImageCacheSettings); the least recently used go first.
+// - Memory and disk have budgets (ImageCacheSettings); the least recently used go first. In
+//   memory, pictures shown by the pages on the stack always stay; the others (their pages were
+//   destroyed) give up their textures at the next Update and are kept only up to about one page
+//   ahead (SpriteMemoryCache). Once a few megabytes were given up, the heap's free pages are
+//   handed back to the system.
 //
 // Main thread only. The transport, the decoder and an attached engine must outlive the cache;
 // a callback must not destroy the cache.
@@ -125,6 +129,11 @@ class SpriteCacheManager {
   std::deque<std::string> imagePaths;                          // waiting for a load slot
   std::unordered_map<std::string, std::vector<Waiter>> callbacks;  // who waits for each address
   std::array<Load, kLoadSlots> LoadCoroutines;                 // the running loads
+
+  // Pixel bytes given up by the memory cache since the heap's free pages were last handed back to
+  // the system, and how many make that worth doing.
+  static constexpr size_t kReturnFreedBytes = size_t{4} << 20;
+  size_t freedBytes_ = 0;
 
   uint64_t nextLoad_ = 1;
   // Our life, handed to the decoder and the transport callbacks: work that finishes after the

@@ -498,6 +498,10 @@ TEST_F(SpriteCacheManagerTest, PicturesPastTheMemoryBudgetAreServedFromDiskAgain
   cache->GetSpriteFormUrl(first, a.Callback());
   cache->GetSpriteFormUrl(second, b.Callback());
   ASSERT_TRUE(Settle());
+  EXPECT_TRUE(cache->InMemory(first) && cache->InMemory(second)) << "both are shown: both stay";
+  a.pictures.clear();  // their pages go
+  b.pictures.clear();
+  engine.Step();
   EXPECT_NE(cache->InMemory(first), cache->InMemory(second)) << "only one fits";
   EXPECT_EQ(cache->Memory().Count(), 1u);
   std::string dropped = cache->InMemory(first) ? "/p/m2.jpg" : "/p/m1.jpg";
@@ -506,6 +510,30 @@ TEST_F(SpriteCacheManagerTest, PicturesPastTheMemoryBudgetAreServedFromDiskAgain
   ASSERT_TRUE(Settle());
   EXPECT_EQ(again.pictures.size(), 1u);
   EXPECT_EQ(server.Hits(dropped), 1) << "from the disk, not the network";
+}
+
+TEST_F(SpriteCacheManagerTest, APageThatIsDestroyedLeavesItsPicturesWithoutTexturesAfterOneFrame) {
+  std::string url = server.Url("/p/shown.jpg");
+  auto page = std::make_unique<Seen>();
+  cache->GetSpriteFormUrl(url, page->Callback());
+  ASSERT_TRUE(Settle());
+  ASSERT_EQ(page->pictures.size(), 1u);
+  auto rendererLife = std::make_shared<int>(0);
+  int freed = 0;
+  page->pictures[0]->StoreTexture(1, rendererLife, std::shared_ptr<void>(new int(0), [&freed](void* t) {
+    ++freed;
+    delete static_cast<int*>(t);
+  }));
+  engine.Step();
+  EXPECT_EQ(freed, 0) << "a page on the stack keeps its textures";
+  page.reset();
+  engine.Step();
+  EXPECT_EQ(freed, 1);
+  Seen next;
+  cache->GetSpriteFormUrl(url, next.Callback());
+  ASSERT_EQ(next.pictures.size(), 1u) << "still served from memory, at once";
+  EXPECT_EQ(next.pictures[0]->TextureCount(), 0u);
+  EXPECT_EQ(server.Hits("/p/shown.jpg"), 1);
 }
 
 TEST_F(SpriteCacheManagerTest, TheDiskBudgetKeepsTheFolderBounded) {

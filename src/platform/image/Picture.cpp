@@ -80,6 +80,17 @@ void Picture::StoreTexture(uint64_t rendererId, std::weak_ptr<const void> owner,
   slots_.push_back({rendererId, std::move(owner), std::move(texture)});
 }
 
+size_t Picture::ReleaseTextures() const {
+  std::vector<TextureSlot> gone;
+  {
+    std::lock_guard lock(slotsMutex_);
+    gone.swap(slots_);
+  }
+  // The textures are freed here, outside the lock.
+  return static_cast<size_t>(std::count_if(gone.begin(), gone.end(),
+                                           [](const TextureSlot& s) { return !s.owner.expired(); }));
+}
+
 size_t Picture::TextureCount() const {
   std::lock_guard lock(slotsMutex_);
   return static_cast<size_t>(std::count_if(slots_.begin(), slots_.end(),

@@ -66,6 +66,11 @@ class Picture {
                     std::shared_ptr<void> texture) const;
   // Number of renderers holding a live texture of this picture.
   size_t TextureCount() const;
+  // Gives up every renderer's texture of this picture (a renderer that draws it again uploads it
+  // again). For pictures kept in memory that nothing on screen shows any more. Call it on the
+  // thread that draws, since the textures are freed here.
+  // Returns how many textures went.
+  size_t ReleaseTextures() const;
 
  private:
   int width_ = 0;
