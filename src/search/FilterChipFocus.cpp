@@ -1,5 +1,7 @@
 #include "search/FilterChipFocus.h"
 
+#include "controls/Mirel_Button.h"
+
 namespace mirel {
 
 void FilterChipFocus::Awake() {
@@ -8,6 +10,15 @@ void FilterChipFocus::Awake() {
 
 void FilterChipFocus::OnDisable() {
   if (focused_) OnExitobj();
+}
+
+bool FilterChipFocus::FocusLookShown() const {
+  const Node* ring = focusObj.Get();
+  if (ring && ring->ActiveInHierarchy()) return true;
+  const Node* element = nullptr;
+  if (const auto* button = GetNode().GetComponent<Mirel_Button>()) element = button->m_Image.Get();
+  else if (const auto* toggle = GetNode().GetComponent<Mirel_Toggle>()) element = toggle->M_ActiveObj.Get();
+  return element && element->ActiveInHierarchy();
 }
 
 void FilterChipFocus::OnEnterObj() {

@@ -1,8 +1,8 @@
 #pragma once
 // The focus look of a chip on the filter page's lines: while the focus is on the chip its focus
-// ring (focusObj) shows and the chip grows to `growTo`; the chip's selected look is its own
-// control's (the category button's or the toggle's highlight element). So the chip under the
-// focus is told apart from the chip that is selected in every line.
+// ring (focusObj) and its control's highlight element show and the chip grows to `growTo`; the
+// chip's selected look is its control's `selectedMark` (the category button's or the toggle's).
+// So the chip under the focus is told apart from the chip that is selected in every line.
 //
 // A category button (Mirel_Button) calls it through IItemTypeButton; a toggle of a filter line is
 // a Mirel_FilterToggle, which calls it from its own enter and exit.
@@ -33,10 +33,9 @@ class FilterChipFocus : public Behaviour, public IItemTypeButton {
   void OnExitobj() override;
   bool Focused() const { return focused_; }
   bool OwnsFocusLook() const override { return true; }
-  bool FocusLookShown() const override {
-    const Node* ring = focusObj.Get();
-    return ring && ring->ActiveInHierarchy();
-  }
+  // The ring, or the chip control's own highlight element: either looks like the focus, so the
+  // chosen chip of a line shows neither (its `selectedMark` is its look) unless it is focused.
+  bool FocusLookShown() const override;
 
  private:
   ScaleTweenSlot scale_;

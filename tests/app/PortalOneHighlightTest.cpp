@@ -11,8 +11,10 @@
 #include "app/PortalApp.h"
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
+#include "focus/Touch_Full.h"
 #include "home/UI_LoopIcon.h"
 #include "home/UI_MainPanel.h"
+#include "search/UI_SelectPanel.h"
 #include "shell/UIManager.h"
 #include "shell/UI_ReturnPanel.h"
 #include "support/Highlights.h"
@@ -151,6 +153,77 @@ TEST_F(PortalTapReturn, EveryPageOpenedFromHomeShowsOneHighlightWhereverTheFocus
       ASSERT_NO_FATAL_FAILURE(Settle());
       ExpectOneHighlightOnTop(std::string(page.what) + ", after move " + std::to_string(++step));
     }
+  }
+}
+
+// The filter pages, opened as a wearer does: a home module, then the filter entry of its list page.
+struct FilterWay {
+  const char* page;
+  const char* module;  // under the home panel's content
+  const char* entry;   // the end of the entry's path on the list page
+};
+const FilterWay kFilterWays[] = {
+    {"select_1 (films)", "Type_tow/Modules/Film", "Content/Type_tow/TypeTowTemplate"},
+    {"select_2 (fiction)", "Type_tow/Modules/Read", "Content/TuiJianWei/TypeName"},
+    {"select_3 (karaoke)", "Type_tow/Modules/KTV", "Content/Type_tow/TypeTowTemplate"},
+    {"select_4 (apps)", "Type_tow/Modules/APP", "Content/TuiJianWei/TypeName"},
+};
+
+// The focus of the page on top put on its first control whose path ends with `entry`, whichever
+// focus manager the page has.
+bool FocusInTop(UIManager& stack, const std::string& entry) {
+  UI_BasePanel* top = stack.Top();
+  if (!top) return false;
+  auto find = [&](const FocusRows& rows, FocusPos& at) {
+    for (int r = 0; r < static_cast<int>(rows.size()); ++r)
+      for (int c = 0; c < static_cast<int>(rows[r].size()); ++c)
+        if (BasePointerHandler* b = rows[r][c].Get(); b && b->GetNode().Path().ends_with(entry)) {
+          at = {r, c};
+          return true;
+        }
+    return false;
+  };
+  FocusPos at{0, 0};
+  if (auto* full = top->GetNode().GetComponentInChildren<Touch_Full>(); full && find(full->mirel_Button, at)) {
+    full->OnPointerExit();
+    full->OnPointerEnter(at.row, at.column);
+    return true;
+  }
+  if (auto* move = top->GetNode().GetComponentInChildren<TouchMove>(); move && find(move->mirel_Button, at)) {
+    move->OnPointerExit();
+    move->pos = at;
+    move->OnPointerEnter();
+    return true;
+  }
+  return false;
+}
+
+TEST_F(PortalTapReturn, EveryFilterPageShowsOneHighlightAsTheFocusPassesOverEveryLine) {
+  ASSERT_NO_FATAL_FAILURE(Start());
+  for (const FilterWay& way : kFilterWays) {
+    SCOPED_TRACE(way.page);
+    ASSERT_NO_FATAL_FAILURE(FocusOn(Tile{way.page, way.module}));
+    Tap();
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    ASSERT_NE(Stack()->Top(), Home()) << "the list page opens";
+    ASSERT_TRUE(FocusInTop(*Stack(), way.entry)) << way.entry << " is in the list page's focus rows";
+    Frames(2);
+    Tap();
+    ASSERT_NO_FATAL_FAILURE(Settle());
+    ASSERT_NE(Stack()->Top()->GetNode().GetComponent<UI_SelectPanel>(), nullptr) << "the filter page opens";
+    ExpectOneHighlightOnTop("opened");
+    // Along each line and down to the next, through every line into the results, then back up.
+    std::vector<std::pair<int, int>> moves;
+    for (int line = 0; line < 7; ++line) moves.insert(moves.end(), {{1, 0}, {1, 0}, {0, -1}});
+    for (int row = 0; row < 8; ++row) moves.push_back({0, -1});  // to the last results and past them
+    for (int line = 0; line < 15; ++line) moves.insert(moves.end(), {{-1, 0}, {0, 1}});
+    int step = 0;
+    for (auto [dx, dy] : moves) {
+      Swipe(engine_, dx, dy);
+      ASSERT_NO_FATAL_FAILURE(Settle());
+      ExpectOneHighlightOnTop("after move " + std::to_string(++step));
+    }
+    Stack()->OnHomeClick();
   }
 }
 

@@ -157,8 +157,8 @@ TEST_F(SelectPanelTest, FilmsOpenWithEveryLineAndAllTheirResults) {
   EXPECT_EQ(Focus()->contentLine, 5);
   EXPECT_EQ(Focus()->columnCount, 6);
 
-  // The focus passes along and across the lines: every line keeps its selected chip lit, and
-  // only the focused chip wears the focus ring.
+  // The focus passes along and across the lines: every line keeps its selected chip marked, and
+  // only the focused chip wears the focus look (ring and fill).
   for (int step : {-1, -1, 0, -1, -1, -1, 1, 1}) {
     if (step) Swipe(0, step);
     else Swipe(1, 0);
@@ -173,12 +173,11 @@ TEST_F(SelectPanelTest, FilmsOpenWithEveryLineAndAllTheirResults) {
       Node* chip = buttons->Child(i);
       auto* control = chip->GetComponent<BasePointerHandler>();
       if (!control || !chip->ActiveSelf()) continue;
-      const bool active = chip->FindChild("Active")->ActiveSelf();
+      const bool fill = chip->FindChild("Active")->ActiveSelf();
       const bool ring = chip->FindChild("Focus")->ActiveSelf();
       rings += ring;
-      if (!ring) {
-        EXPECT_EQ(active, control->isOn) << line << "/" << chip->Name();
-      }
+      EXPECT_EQ(fill, ring) << line << "/" << chip->Name() << ": the fill is the focus's alone";
+      EXPECT_EQ(chip->FindChild("Selected")->ActiveSelf(), control->isOn) << line << "/" << chip->Name();
       lit += control->isOn;
     }
     EXPECT_EQ(lit, 1) << line << ": one selected chip";

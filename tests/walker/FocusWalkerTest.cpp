@@ -41,15 +41,10 @@ constexpr KnownFault kKnownFaults[] = {
     {"app_list", "no-error-log", "no page \"app_detail\"", "an app tile opens the app detail page, not on the table yet"},
     {"select_4", "no-error-log", "no page \"app_detail\"", "an app tile opens the app detail page, not on the table yet"},
     {"home", "tap-effect", "Modules/User does nothing", "我的 shows nothing, not even the notice"},
-    // Several highlights: a chosen chip keeps its highlight frame while the focus moves on.
-    {"select_1", "one-highlight", " highlights ", "the chosen chip of each filter line keeps its highlight (up to 5 at once)"},
-    {"select_2", "one-highlight", " highlights ", "the chosen chip of each filter line keeps its highlight"},
-    {"select_3", "one-highlight", " highlights ", "the chosen chip of each filter line keeps its highlight"},
-    {"select_4", "one-highlight", " highlights ", "the chosen chip keeps its highlight beside the focused control"},
-    // ... so the walk cannot see the focus land on a lit chip, nor follow it where all are lit.
-    {"select_1", "reachable", "never highlighted", "with five chips lit the focus cannot be followed over the lower lines"},
-    {"select_2", "reachable", "never highlighted", "the chosen chips are lit from the start"},
-    {"select_3", "reachable", "never highlighted", "the chosen chips are lit from the start"},
+    // A grid replaced under the focus: apps are one page, so a swipe past the last row of results
+    // asks for them again and the answer replaces every tile; at times the highlight then shows on
+    // no tile.
+    {"select_4", "one-highlight", "swipe down from Pages/SelectPanel/Panel/Content/content/SelectTile", "the replaced app grid can leave no tile highlighted", true},
     // A hidden control keeping the highlight.
     {"ktv_list", "one-highlight", "hidden control", "a swipe left along a song line puts the highlight on a tile outside the line's mask"},
     // Taps that change nothing the wearer sees: an answer (a notice) or an inert mark in the layout.
@@ -57,6 +52,8 @@ constexpr KnownFault kKnownFaults[] = {
     {"app_list", "tap-effect", "TypeBar/TypeBtnTemplate", "the chosen category tab, tapped again, does nothing"},
     {"hot_list", "tap-effect", "Item_1/Content/1 does nothing", "the chosen ordering chip, tapped again, does nothing"},
     {"free_zone", "tap-effect", "Content/Items/line", "the chosen chip of a filter line, tapped again, does nothing"},
+    {"select_1", "tap-effect", "Area/Buttons/all does nothing", "the chosen chip of a filter line, tapped again, does nothing"},
+    {"select_2", "tap-effect", "Line1/Buttons/16 does nothing", "the chosen chip of a filter line, tapped again, does nothing"},
     {"select_4", "tap-effect", "Line1/Buttons/25 does nothing", "the chosen chip, tapped again, does nothing"},
     {"ktv_desk", "tap-effect", "ClickNum does nothing", "the chosen tab of the requested songs, tapped again, does nothing"},
     {"ktv_search", "tap-effect", "Edit/DelAll does nothing", "the delete-all key with an empty search text does nothing"},
