@@ -230,14 +230,12 @@ PostgresStore::Result PostgresStore::RunOn(Connection& c, std::string_view sql, 
   return out;
 }
 
+PostgresStore::GiveBackOnExit::~GiveBackOnExit() { store.GiveBack(std::move(conn)); }
+
 PostgresStore::Result PostgresStore::Run(std::string_view sql, const std::vector<StoreValue>& params, bool collect) {
   if (Connection* bound = Bound()) return RunOn(*bound, sql, params, collect);
   auto conn = Take();
-  struct Return {
-    PostgresStore& store;
-    std::unique_ptr<Connection>& conn;
-    ~Return() { store.GiveBack(std::move(conn)); }
-  } giveBack{*this, conn};
+  const GiveBackOnExit giveBack{*this, conn};
   try {
     return RunOn(*conn, sql, params, collect);
   } catch (const StoreError& e) {
@@ -270,11 +268,7 @@ std::vector<StoreRow> PostgresStore::Query(std::string_view sql, const std::vect
 void PostgresStore::ExecScript(std::string_view sql) {
   if (Connection* bound = Bound()) return Script(*bound, sql);
   auto conn = Take();
-  struct Return {
-    PostgresStore& store;
-    std::unique_ptr<Connection>& conn;
-    ~Return() { store.GiveBack(std::move(conn)); }
-  } giveBack{*this, conn};
+  const GiveBackOnExit giveBack{*this, conn};
   Script(*conn, sql);
 }
 

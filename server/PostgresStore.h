@@ -50,6 +50,12 @@ class PostgresStore final : public Store {
   Connection* Bound();
   std::unique_ptr<Connection> Take();
   void GiveBack(std::unique_ptr<Connection> conn);
+  // Gives a taken connection back to the pool when the statement ends, however it ends.
+  struct GiveBackOnExit {
+    PostgresStore& store;
+    std::unique_ptr<Connection>& conn;
+    ~GiveBackOnExit();
+  };
 
   std::string address_;
   size_t maxConnections_;

@@ -11,6 +11,7 @@
 #include "platform/scene/Text.h"
 #include "platform/time/TimerService.h"
 #include "services/LoginHandler.h"
+#include "shell/NoticeBand.h"
 
 namespace mirel {
 
@@ -80,22 +81,7 @@ void HostLoginRetry::ShowNotice(bool show) {
   if (!notice && show && parent) {
     // A translucent slate band with bright text in the middle of the glasses, where the empty
     // stack would otherwise leave them black.
-    notice = Node::Create("LoginNotice", parent);
-    notice->anchorMin = notice->anchorMax = {0.5f, 0.5f};
-    notice->anchoredPosition = {0, 0};
-    notice->sizeDelta = {900, 110};
-    Image* band = notice->AddComponent<Image>();
-    band->color = Color::FromBytes(22, 34, 50, 220);
-    band->raycastTarget = false;
-    Node* line = Node::Create("Text", notice);
-    line->anchorMin = {0, 0};
-    line->anchorMax = {1, 1};
-    line->sizeDelta = {-40, 0};
-    Text* text = line->AddComponent<Text>();
-    text->text = kNotice;
-    text->fontSize = 40;
-    text->color = Color::FromBytes(236, 242, 250);
-    text->alignment = TextAnchor::MiddleCenter;
+    notice = MakeNoticeBand(*parent, "LoginNotice", {{0, 0}, {900, 110}, 40}, kNotice);
     notice_ = notice->Handle();
   }
   if (!notice) return;

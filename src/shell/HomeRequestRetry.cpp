@@ -11,6 +11,7 @@
 #include "platform/scene/Text.h"
 #include "platform/time/TimerService.h"
 #include "services/DataHandler_Film.h"
+#include "shell/NoticeBand.h"
 
 namespace mirel {
 
@@ -72,22 +73,7 @@ void HomeRequestRetry::ShowNotice(bool show) {
   if (!notice && show && owner_) {
     // A translucent slate band with bright text, in the upper middle of the glasses, clear of
     // the pages' content and inside the sharp centre of the optics.
-    notice = Node::Create("HomeNotice", &owner_->GetNode());
-    notice->anchorMin = notice->anchorMax = {0.5f, 0.5f};
-    notice->anchoredPosition = {0, 330};
-    notice->sizeDelta = {980, 96};
-    Image* band = notice->AddComponent<Image>();
-    band->color = Color::FromBytes(22, 34, 50, 220);
-    band->raycastTarget = false;
-    Node* line = Node::Create("Text", notice);
-    line->anchorMin = {0, 0};
-    line->anchorMax = {1, 1};
-    line->sizeDelta = {-40, 0};
-    Text* text = line->AddComponent<Text>();
-    text->text = kNotice;
-    text->fontSize = 36;
-    text->color = Color::FromBytes(236, 242, 250);
-    text->alignment = TextAnchor::MiddleCenter;
+    notice = MakeNoticeBand(owner_->GetNode(), "HomeNotice", {{0, 330}, {980, 96}, 36}, kNotice);
     notice_ = notice;
   }
   if (!notice) return;
