@@ -1,5 +1,7 @@
 #include "app/PortalApp.h"
 
+#include "core/PortalContext.h"
+
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
@@ -166,6 +168,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   media.web.playerAddress = ProjectConfig::WebViewIp;
   if (media.web.profileRoot.empty()) media.web.profileRoot = folder_.Root() / "BrowserProfiles";
   media_ = std::make_unique<MediaDevices>(std::move(media));
+  PortalOf(engine_.Services()).media = media_.get();
   UI_KtvPanel::SharedMedia = media_.get();  // the karaoke player plays on the portal's one player
   GeciRotate::Worker = decoder_.get();      // lyric files are read and parsed off the frame
   GeciRotate::MaxFileBytes = options_.lyricMaxBytes;
@@ -234,6 +237,8 @@ PortalApp::~PortalApp() {
   DataHandler_Record::Attach(nullptr);
   UserRecordCtrl::Attach(nullptr);
   routes_.reset();
+  // Nothing in the context outlives what it points at.
+  engine_.Services().product.reset();
   avatar_.reset();
   images_.reset();
   sprites_.reset();
@@ -344,6 +349,7 @@ void PortalApp::CreateLongLivedObjects() {
   if (!pages_->LoadKept(parts_.manager))
     Log::Error("main stage: the pages under {} did not all load", options_.layoutsDir.string());
   parts_.manager->SetPages(pages_.get());
+  PortalOf(engine_.Services()).pages = pages_.get();
   parts_.returnMenu = parts_.manager->M_ReturnPanel.Get();
   parts_.loginPrompt = parts_.manager->tipLoginPanel.Get();
   parts_.home = pages_->Loaded("home") ? pages_->Loaded("home")->GetNode().GetComponent<UI_MainPanel>() : nullptr;
@@ -459,6 +465,14 @@ void PortalApp::CreateLongLivedObjects() {
   avatar_ = std::make_unique<DownloadAvatar>(*transport_, folder_.Root(), decoder_.get(), options_.avatar);
   avatar_->SetSceneRoot(avatarRoot);
   files_ = std::make_unique<LoadWebFile>(*transport_, folder_.Root());
+  // What the pages reach through their scene.
+  PortalContext& portal = PortalOf(engine_.Services());
+  portal.game = gameManager_.get();
+  portal.http = http_.get();
+  portal.host = bridge_.get();
+  portal.images = images_.get();
+  portal.files = files_.get();
+  portal.bus = engine_.Services().bus;
   Log::Info("main stage: GameManager, UIManager, HttpUtility, SDKManager, ObjectPool, SpriteCacheManager, "
             "SpriteMgr, DownloadAvatar, LoadWebFile, MirelRaycaster and TouchCtrl registered");
 }

@@ -1,5 +1,6 @@
 #include "input/MirelRaycaster.h"
 
+#include "core/PortalContext.h"
 #include <algorithm>
 
 #include "input/PointerDispatch.h"
@@ -26,6 +27,7 @@ void MirelRaycaster::Awake() {
                Instance->GetNode().Path());
   }
   Instance = this;
+  PortalOf(*this).raycaster = this;
   isRayModel = !IsLockScreen;
   PointPos = {DisplayWidth / 2.0f, DisplayHight / 2.0f};
   OffsetY = 0;
@@ -37,6 +39,7 @@ void MirelRaycaster::Start() {
 
 void MirelRaycaster::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (PortalOf(*this).raycaster == this) PortalOf(*this).raycaster = nullptr;
 }
 
 void MirelRaycaster::Update(float dt) {

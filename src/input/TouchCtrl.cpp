@@ -1,5 +1,6 @@
 #include "input/TouchCtrl.h"
 
+#include "core/PortalContext.h"
 #include <cmath>
 
 #include "core/MsgKey.h"
@@ -21,10 +22,12 @@ void TouchCtrl::Awake() {
                Instance->GetNode().Path());
   }
   Instance = this;
+  PortalOf(*this).touch = this;
 }
 
 void TouchCtrl::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (PortalOf(*this).touch == this) PortalOf(*this).touch = nullptr;
 }
 
 void TouchCtrl::Update(float) {

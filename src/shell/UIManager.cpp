@@ -1,5 +1,6 @@
 #include "shell/UIManager.h"
 
+#include "core/PortalContext.h"
 #include <algorithm>
 #include <charconv>
 
@@ -51,11 +52,13 @@ void UIManager::Awake() {
                Instance->GetNode().Path());
   }
   Instance = this;
+  PortalOf(*this).stack = this;
   host_->KeepScreenOn();
 }
 
 void UIManager::OnDestroy() {
   if (Instance == this) Instance = nullptr;
+  if (PortalOf(*this).stack == this) PortalOf(*this).stack = nullptr;
 }
 
 void UIManager::TrackSongRequest(ReplyObserver request) {

@@ -4,6 +4,7 @@
 // library does not depend on the libraries that implement them.
 
 #include <functional>
+#include <memory>
 
 namespace mirel {
 
@@ -14,6 +15,13 @@ class TweenService;
 class EventBus;
 class Input;
 class TextMeasurer;
+
+// The product's own collaborators for its behaviours (the application's context). The platform
+// only carries it for the product, one per engine; what it holds is the product's business.
+class ProductContext {
+ public:
+  virtual ~ProductContext() = default;
+};
 
 struct EngineServices {
   Clock* clock = nullptr;
@@ -27,6 +35,8 @@ struct EngineServices {
   // Called with the address of every behaviour destroyed (after its OnDestroy): the engine
   // removes the bus listeners it owned, so no listener outlives its behaviour.
   std::function<void(const void* behaviour)> behaviourGone;
+  // The product's context (made by the product on first use; dropped with the engine).
+  std::shared_ptr<ProductContext> product;
 };
 
 }  // namespace mirel
