@@ -40,6 +40,7 @@
 #include "core/ReplyHandle.h"
 #include "platform/time/TaskOwner.h"
 #include "platform/scene/BehaviourRegistry.h"
+#include "shell/AreaOperations.h"
 #include "shell/HomeRequestRetry.h"
 #include "shell/ShellHost.h"
 #include "shell/UI_BasePanel.h"
@@ -292,6 +293,10 @@ class UIManager : public Behaviour {
   void SetContentRoute(AssetType kind, ContentRoute* route);
   ContentRoute* Route(AssetType kind) const;
   void SetOrderingRoute(OrderingRoute* route) { orderingRoute_ = route; }
+  // The areas' operations the routing names forward to (AreaOperations.h); members left null
+  // are not set.
+  void SetAreaOperations(const AreaOperations& areas) { areas_ = areas; }
+  const AreaOperations& Areas() const { return areas_; }
 
   // True while the login prompt is shown.
   bool LoginPromptShown() const;
@@ -340,6 +345,7 @@ class UIManager : public Behaviour {
   std::vector<Weak<UI_BasePanel>> M_PanelStack;
   std::map<AssetType, ContentRoute*> routes_;
   OrderingRoute* orderingRoute_ = nullptr;
+  AreaOperations areas_;
   PageLoader* pages_ = nullptr;
   LoggingShellHost loggingHost_;
   ShellHost* host_ = &loggingHost_;
