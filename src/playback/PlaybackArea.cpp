@@ -1,0 +1,47 @@
+#include "playback/PlaybackArea.h"
+
+#include "core/PortalContext.h"
+#include "platform/log/Log.h"
+
+namespace mirel {
+
+std::string BridgePlayHost::GetVideoUrl(const TaskOwnerPtr& owner, const std::string& fileName, int index,
+                                        const std::string& videoName, VideoKind kind, VideoUrlCallback done) {
+  if (!portal_.host) {
+    Log::Error("playback: no host bridge; no address for {} episode {}", fileName, index);
+    if (done) done(std::nullopt);
+    return {};
+  }
+  return portal_.host->GetVideoUrl(owner, fileName, index, videoName, kind, std::move(done));
+}
+
+void BridgePlayHost::OnFilmItemClick(const std::string& filmId) {
+  if (portal_.host) portal_.host->OnFilmItemClick(filmId);
+  else Log::Debug("playback: no host bridge; the choice of the film {} is not reported", filmId);
+}
+
+void BridgePlayHost::OnPanelEvent(const std::string& moduleName, const std::string& startTime,
+                                  const std::string& remark, UsageAction action) {
+  if (portal_.host) portal_.host->OnPanelEvent(moduleName, startTime, remark, action);
+  else Log::Error("playback: no host bridge; the {} event of {} is not reported",
+                  action == UsageAction::In ? "enter" : "leave", remark);
+}
+
+void BridgePlayHost::OnFilmPlayEvent(const std::string& fileName, const std::string& startTime,
+                                     const std::string& serial) {
+  if (portal_.host) portal_.host->OnFilmPlayEvent(fileName, startTime, serial);
+  else Log::Debug("playback: no host bridge; the play record of {} is not reported", fileName);
+}
+
+void BridgePlayHost::OnFilmStopEvent(const std::string& startTime, const std::string& fileName,
+                                     const std::string& serial, const std::string& schedule) {
+  if (portal_.host) portal_.host->OnFilmStopEvent(startTime, fileName, serial, schedule);
+  else Log::Debug("playback: no host bridge; the stop record of {} is not reported", fileName);
+}
+
+PlayHost* PlayHostOf(const Behaviour& behaviour) {
+  PlaybackArea* area = PortalOf(behaviour).Area<PlaybackArea>();
+  return area ? &area->Host() : nullptr;
+}
+
+}  // namespace mirel
