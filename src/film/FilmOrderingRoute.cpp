@@ -89,6 +89,8 @@ void FilmOrderingRoute::OpenHotList(ActiveType ordering, const char* title) {
   if (!hot) return;
   hot->SetOrdering(ordering);
   manager_.RegisterActiveListPanel(ordering, page);
+  // Sent for the route owner (a reply after "return" or "home" opens nothing); the kept list
+  // page is a separate life, so its own end is checked too.
   Weak<UI_BasePanel> weak(page);
   std::string named = title;
   DataHandler_Film::GetAssetsType(

@@ -39,6 +39,12 @@ void BridgePlayHost::OnFilmStopEvent(const std::string& startTime, const std::st
   else Log::Debug("playback: no host bridge; the stop record of {} is not reported", fileName);
 }
 
+MovieRecords& MovieRecordsOf(const Behaviour& behaviour) {
+  static ServiceMovieRecords services;  // no state of its own: the services are the portal's
+  PlaybackArea* area = PortalOf(behaviour).Area<PlaybackArea>();
+  return area ? area->Records() : services;
+}
+
 PlayHost* PlayHostOf(const Behaviour& behaviour) {
   PlaybackArea* area = PortalOf(behaviour).Area<PlaybackArea>();
   return area ? &area->Host() : nullptr;

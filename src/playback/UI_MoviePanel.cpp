@@ -175,7 +175,7 @@ int UI_MoviePanel::OpenFilm(const std::shared_ptr<Data_Film>& film, int index, R
   ChooseList();
   SetTitle();
   // The episode numbered from 1 that was watched last on this device.
-  const std::optional<int> recorded = MovieRecords::Current().GetRecordById(film->recordId);
+  const std::optional<int> recorded = MovieRecordsOf(*this).GetRecordById(film->recordId);
   return recorded ? *recorded + 1 : 1;
 }
 
@@ -305,7 +305,7 @@ void UI_MoviePanel::StampDirectAddress() {
 
 void UI_MoviePanel::SaveUserRecord(float cTime) {
   if (!m_Film || !HasEpisode(currentIndex)) return;
-  MovieRecords::Current().SetFilmRecord(m_Film->recordId, currentIndex,
+  MovieRecordsOf(*this).SetFilmRecord(m_Film->recordId, currentIndex,
                                         m_Film->M_Contents[static_cast<size_t>(currentIndex)]->Name, cTime);
 }
 
@@ -369,11 +369,11 @@ void UI_MoviePanel::OnCollectClick() {
   const std::string id = m_Film ? m_Film->recordId : m_Ktv->Id;
   const int type = m_Film ? 1 : 3;
   if (collected) {
-    MovieRecords::Current().DelUserCollect(Owner(), id, type, [this](bool result, const std::string& info) {
+    MovieRecordsOf(*this).DelUserCollect(Owner(), id, type, [this](bool result, const std::string& info) {
       OnDelCollectResult(result, info);
     });
   } else {
-    MovieRecords::Current().AdduserCollect(Owner(), id, type, [this](bool result, const std::string& info) {
+    MovieRecordsOf(*this).AdduserCollect(Owner(), id, type, [this](bool result, const std::string& info) {
       OnAddCollectResult(result, info);
     });
   }

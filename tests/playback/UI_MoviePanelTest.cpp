@@ -48,7 +48,7 @@ class MovieScreen : public MediaServerSuite {
   void SetUp() override {
     ASSERT_TRUE(server_->Ready());
     RegisterPlaybackBehaviours();
-    MovieRecords::Set(&records_);
+    area_.Area().SetRecords(&records_);
     PortalOf(engine_.Services()).media = &media_;
     engine_.AddHook(HookKind::Completion, [this](float) { media_.Pump(); });
     LayoutResult page = LoadLayoutAsset(MIREL_ASSETS_DIR "/layouts", "playback/movie_screen",
@@ -73,7 +73,7 @@ class MovieScreen : public MediaServerSuite {
     panel_->collectAllowed = [] { return true; };
     engine_.Step(0.02f);
   }
-  void TearDown() override { MovieRecords::Set(nullptr); }
+  void TearDown() override { area_.Area().SetRecords(nullptr); }
 
   std::shared_ptr<Data_Film> Film(const std::string& channel, std::vector<std::string> codes) {
     auto film = std::make_shared<Data_Film>();
@@ -324,7 +324,7 @@ TEST_F(MovieScreen, TheFavouriteToggleFollowsTheServersAnswersAndTheLogin) {
 
   // Refused by the server: a failed addition leaves it not collected, a failed removal changes nothing.
   RefusingRecords refusing;
-  MovieRecords::Set(&refusing);
+  area_.Area().SetRecords(&refusing);
   panel_->OnCollectClick();
   EXPECT_FALSE(film->collectStatus);
   EXPECT_FALSE(button->onFocus);
@@ -339,7 +339,7 @@ TEST_F(MovieScreen, TheFavouriteToggleFollowsTheServersAnswersAndTheLogin) {
   panel_->OnCollectClick();
   EXPECT_TRUE(Player().LockRay) << "paused";
   EXPECT_FALSE(button->onFocus);
-  MovieRecords::Set(&records_);
+  area_.Area().SetRecords(&records_);
 }
 
 TEST(WebViewClickTest, CursorClicksReachThePageAtTheNormalisedPointClamped) {
