@@ -6,6 +6,8 @@
 //
 //   if (PlayHost* host = PlayHostOf(*this)) host->GetVideoUrl(Owner(), film->Id, 0, film->Name, kind, done);
 
+#include <cstdint>
+#include <memory>
 #include <string>
 
 #include "core/SDKManager.h"
@@ -33,7 +35,9 @@ class PlayHost {
 };
 
 // The host bridge set in the context at the moment of each call; without one, an address
-// lookup answers "no address" at once and the usage records are logged as lost.
+// lookup answers "no address" at once and the usage records are logged as lost. A lookup the
+// bridge ends without an answer (the host failed) is answered "no address" too, within a few
+// frames (watched on the stack of the context), unless a newer lookup replaced it.
 class BridgePlayHost : public PlayHost {
  public:
   explicit BridgePlayHost(PortalContext& portal) : portal_(portal) {}
@@ -48,6 +52,7 @@ class BridgePlayHost : public PlayHost {
 
  private:
   PortalContext& portal_;
+  std::shared_ptr<uint64_t> latest_ = std::make_shared<uint64_t>(0);  // the last lookup's number
 };
 
 // The play host of the playback area on the behaviour's scene; null (logged by the caller) when

@@ -2,6 +2,7 @@
 
 #include "core/PortalContext.h"
 #include "platform/log/Log.h"
+#include "shell/UIManager.h"
 
 namespace mirel {
 
@@ -12,7 +13,33 @@ std::string BridgePlayHost::GetVideoUrl(const TaskOwnerPtr& owner, const std::st
     if (done) done(std::nullopt);
     return {};
   }
-  return portal_.host->GetVideoUrl(owner, fileName, index, videoName, kind, std::move(done));
+  // The host bridge calls nothing when its lookup fails (it only ends the request), so the
+  // request is watched: one that ends unanswered is answered "no address" here, under the same
+  // owner rule as an answer, unless a newer lookup replaced it (its own answer counts then).
+  const uint64_t request = ++*latest_;
+  auto answered = std::make_shared<bool>(false);
+  auto deliver = std::make_shared<VideoUrlCallback>(std::move(done));
+  ReplyHandle handle;
+  const std::string asked = portal_.host->GetVideoUrl(
+      owner, fileName, index, videoName, kind,
+      [answered, deliver](const std::optional<std::string>& address) {
+        *answered = true;
+        if (*deliver) (*deliver)(address);
+      },
+      &handle);
+  if (UIManager* stack = portal_.stack) {
+    TaskOwnerWeak weak = owner;
+    const uint64_t epoch = owner ? owner->epoch : 0;
+    stack->WatchReply(std::move(handle), answered, nullptr,
+                      [latest = latest_, request, weak, epoch, deliver, fileName, index] {
+                        if (*latest != request) return;
+                        TaskOwnerPtr alive = weak.lock();
+                        if (!alive || alive->epoch != epoch || !*deliver) return;
+                        Log::Error("playback: the host found no address for {} episode {}", fileName, index);
+                        (*deliver)(std::nullopt);
+                      });
+  }
+  return asked;
 }
 
 void BridgePlayHost::OnFilmItemClick(const std::string& filmId) {
