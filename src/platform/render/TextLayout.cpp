@@ -3,6 +3,7 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace mirel {
 
@@ -62,9 +63,10 @@ TextLayouter::TextLayouter(FontLibrary& fonts, std::vector<TextRun> runs, FontSt
       ownMemo_(memo ? nullptr : std::make_unique<GlyphMemo>()),
       memo_(memo ? memo : ownMemo_.get()) {
   if (fonts_.Ready()) {
-    for (const TextRun& run : runs_) {
+    for (TextRun& run : runs_) {
       runStarts_.push_back(all_.size());
       all_ += run.text;
+      std::string().swap(run.text);  // kept once, in all_ (a chapter is large)
     }
   }
   wrapper_ = std::make_unique<LineWrapper>(all_, wrapWidth, [this](size_t b, size_t e) { return MeasureRange(b, e); });
@@ -150,17 +152,14 @@ void TextLayouter::AddLine(const WrappedLine& wrapped) {
 }
 
 const TextBlock& TextLayouter::LayUntil(float height) {
+  if (block_.complete) return block_;
   WrappedLine wrapped;
   while (!wrapper_->Done() && block_.size.y < height && wrapper_->Next(wrapped)) AddLine(wrapped);
   block_.complete = wrapper_->Done();
+  if (block_.complete) wrapper_.reset();  // its break opportunities are no longer needed
   return block_;
 }
 
-const TextBlock& TextLayouter::LayAll() {
-  WrappedLine wrapped;
-  while (wrapper_->Next(wrapped)) AddLine(wrapped);
-  block_.complete = true;
-  return block_;
-}
+const TextBlock& TextLayouter::LayAll() { return LayUntil(std::numeric_limits<float>::infinity()); }
 
 }  // namespace mirel
