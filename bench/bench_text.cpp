@@ -6,6 +6,8 @@
 //   measure        the chapter's size for the layout pass (lines without pieces)
 //   …_warm         the same with the glyphs' faces and advances known (the portal keeps them)
 //   estimate       the same with the layout's fallback estimate (no fonts)
+//   layout_pass    a frame's layout pass over the chapter sized by a content-size fitter (the
+//                  reader's content), with nothing changed since the last frame
 //   open_frame     a cold renderer (no layouts, no rasters) drawing the first frame of the
 //                  chapter on a 1920 x 1080 software surface
 //   next_frame     the same frame drawn again, everything cached (a frame of scrolling costs
@@ -22,6 +24,7 @@
 #include "platform/render/SdlTextMeasurer.h"
 #include "platform/render/SdlVideo.h"
 #include "platform/render/TextLayout.h"
+#include "platform/scene/ContentSizeFitter.h"
 #include "platform/scene/Scene.h"
 #include "platform/scene/Text.h"
 #include "platform/scene/TextMeasurer.h"
@@ -217,12 +220,34 @@ void BM_Chapter_next_frame(benchmark::State& state) {
   }
 }
 
+void BM_Chapter_layout_pass(benchmark::State& state) {
+  Fonts f;
+  if (!f.Ready()) return state.SkipWithError("no fonts");
+  SdlTextMeasurer measurer(*f.fonts);
+  EngineServices services;
+  services.text = &measurer;
+  Scene scene;
+  scene.SetServices(&services);
+  Node* n = Node::Create("Chapter", &scene.Root(Canvas::Glasses));
+  n->anchorMin = n->anchorMax = n->pivot = {0, 1};
+  n->sizeDelta = {kWidth, 100};
+  auto* text = n->AddComponent<Text>();
+  text->text = TheChapter();
+  text->fontSize = kSize;
+  text->verticalOverflow = VerticalWrap::Overflow;
+  n->AddComponent<ContentSizeFitter>()->verticalFit = FitMode::PreferredSize;
+  scene.Layout();
+  for (auto _ : state) scene.Layout();
+  state.counters["height"] = n->sizeDelta.y;
+}
+
 BENCHMARK(BM_Chapter_first_screen)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chapter_first_screen_warm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chapter_whole)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chapter_measure)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chapter_measure_warm)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chapter_estimate)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Chapter_layout_pass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chapter_open_frame)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Chapter_next_frame)->Unit(benchmark::kMillisecond);
 
