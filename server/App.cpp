@@ -117,8 +117,12 @@ App::App(ServerSettings settings) {
       Log::Info("refused {} {} ({}): {}", LogText(req.method, 16), LogText(req.path), res.status, LogText(res.body, 200));
   });
 
-  if (s.testFaults == TestFaults::On) faults_ = std::make_unique<FaultInjector>(*http_);
+  if (s.testFaults == TestFaults::On) {
+    faults_ = std::make_unique<FaultInjector>(*http_);
+    context_->Replies().SetBypass([faults = faults_.get()] { return faults->Armed(); });
+  }
   RegisterRoutes();
+  http_->SetReplyCache(&context_->Replies());
 }
 
 App::~App() { Stop(); }

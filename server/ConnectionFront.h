@@ -24,6 +24,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,6 +34,8 @@
 #include <vector>
 
 namespace mirel {
+
+class ReplyCache;
 
 struct FrontLimits {
   int workers = 32;
@@ -56,6 +59,9 @@ class FrontServer : public httplib::Server {
 
   // Connections open right now (for tests and benchmarks).
   size_t OpenConnections();
+  // Answers requests from the replies kept there (and keeps the replies it may keep) before
+  // any routing; set before the server starts. Null: every request is routed.
+  void SetReplyCache(ReplyCache* cache) { cache_ = cache; }
 
   struct Connection;
 
@@ -66,7 +72,12 @@ class FrontServer : public httplib::Server {
   void EnsureStarted();
   void WorkerLoop();
   void DeadlineLoop();
-  void OnReadable(const std::shared_ptr<Connection>& conn);
+  // Reads what has arrived and serves what is whole; `handOff` gives the connections this
+  // worker took with this one back to the others, before anything that may take long.
+  void OnReadable(const std::shared_ptr<Connection>& conn, const std::function<void()>& handOff);
+  enum class Kept { NotKept, Answered, Failed };
+  // Answers the whole request in the connection's `request` from a kept reply, if there is one.
+  Kept AnswerKept(const std::shared_ptr<Connection>& conn, const std::function<void()>& handOff);
   // Serves the connection's whole request within its address's share of the workers.
   void Serve(std::shared_ptr<Connection> conn);
   void ServeHeld(const std::shared_ptr<Connection>& conn);
@@ -77,15 +88,26 @@ class FrontServer : public httplib::Server {
   void Refuse(const std::shared_ptr<Connection>& conn, int status, const char* reason);
 
   FrontLimits limits_;
+  ReplyCache* cache_ = nullptr;
   std::once_flag started_;
   std::atomic<bool> stopping_{false};
   int epoll_ = -1;
   int wake_ = -1;
   std::vector<std::thread> workers_;
   std::thread deadlines_;
-  std::mutex mutex_;
+  std::mutex mutex_;  // guards shares_; stopped_ waits on it
   std::condition_variable stopped_;
-  std::unordered_map<int, std::shared_ptr<Connection>> connections_;
+  // Open connections by descriptor, spread over slots so that workers taking and giving back
+  // connections rarely meet on one lock. A slot's mutex also guards its connections' `owned`
+  // and `closed`.
+  struct Slot {
+    std::mutex mutex;
+    std::unordered_map<int, std::shared_ptr<Connection>> connections;
+  };
+  static constexpr size_t kSlots = 64;
+  Slot& SlotOf(int fd) { return slots_[static_cast<size_t>(fd) % kSlots]; }
+  Slot slots_[kSlots];
+  std::atomic<size_t> open_{0};
   struct Share {
     int busy = 0;
     std::vector<std::shared_ptr<Connection>> waiting;  // whole requests, in arrival order
