@@ -32,6 +32,8 @@ struct FrontServer::Connection {
   enum class Chunk { Size, Data, Trailer };
 
   int fd = -1;
+  int group = 0;   // the worker group that serves it
+  int epoll = -1;  // that group's epoll set
   bool closed = false;
   bool owned = false;  // a worker is reading or serving it (guarded by its slot's mutex)
   State state = State::Idle;
@@ -356,13 +358,21 @@ FrontServer::~FrontServer() { StopFront(); }
 
 void FrontServer::EnsureStarted() {
   std::call_once(started_, [this] {
-    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+    // Workers form groups of about eight, each group waiting on an epoll set of its own and
+    // each connection belonging to one set: fewer threads meet on one set's lock as they give
+    // connections back, and a wake-up stays within a few threads.
+    const int workers = std::max(1, limits_.workers);
+    const int groups = std::clamp(workers / 8, 1, 8);
     wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = wake_;
-    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
-    for (int i = 0; i < std::max(1, limits_.workers); ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    for (int g = 0; g < groups; ++g) {
+      const int set = ::epoll_create1(EPOLL_CLOEXEC);
+      epoll_event ev{};
+      ev.events = EPOLLIN;
+      ev.data.fd = wake_;
+      ::epoll_ctl(set, EPOLL_CTL_ADD, wake_, &ev);
+      epolls_.push_back(set);
+    }
+    for (int i = 0; i < workers; ++i) workers_.emplace_back([this, set = epolls_[i % groups]] { WorkerLoop(set); });
     deadlines_ = std::thread([this] { DeadlineLoop(); });
   });
 }
@@ -389,14 +399,16 @@ bool FrontServer::process_and_close_socket(socket_t sock) {
   std::lock_guard lock(slot.mutex);
   slot.connections[sock] = conn;
   ++open_;
+  conn->group = static_cast<int>(static_cast<size_t>(sock) % epolls_.size());
+  conn->epoll = epolls_[static_cast<size_t>(conn->group)];
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
   ev.data.fd = sock;
-  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &ev);
+  ::epoll_ctl(conn->epoll, EPOLL_CTL_ADD, sock, &ev);
   return true;
 }
 
-void FrontServer::WorkerLoop() {
+void FrontServer::WorkerLoop(int set) {
   // A worker takes several ready connections per wake-up: requests answered from kept replies
   // are served one after another on this thread. Before anything that may take long (routing,
   // a refusal to a slow reader), the connections not yet looked at go back to the epoll set for
@@ -406,7 +418,7 @@ void FrontServer::WorkerLoop() {
   std::vector<std::shared_ptr<Connection>> batch;
   batch.reserve(kBatch);
   while (!stopping_) {
-    int n = ::epoll_wait(epoll_, events, kBatch, 1000);
+    int n = ::epoll_wait(set, events, kBatch, 1000);
     if (n <= 0 || stopping_) continue;
     batch.clear();
     for (int i = 0; i < n; ++i) {
@@ -527,12 +539,17 @@ FrontServer::Kept FrontServer::AnswerKept(const std::shared_ptr<Connection>& con
 }
 
 void FrontServer::Serve(std::shared_ptr<Connection> conn) {
+  // A client address gets all of a group's workers but an eighth (at least one): the share is
+  // counted per group, since a group's connections are served by its own workers only.
   const int workers = std::max(1, limits_.workers);
-  const int perClient = std::max(1, workers - std::max(1, workers / 8));
+  const int groups = static_cast<int>(epolls_.size());
+  const int inGroup = workers / groups + (conn->group < workers % groups ? 1 : 0);
+  const int perClient = std::max(1, inGroup - std::max(1, inGroup / 8));
+  const std::string address = conn->remoteIp + "\n" + std::to_string(conn->group);
   while (conn) {
     {
       std::lock_guard lock(mutex_);
-      Share& share = shares_[conn->remoteIp];
+      Share& share = shares_[address];
       if (share.busy >= perClient) {
         share.waiting.push_back(std::move(conn));  // stays owned: no deadline, no other worker
         return;
@@ -540,7 +557,6 @@ void FrontServer::Serve(std::shared_ptr<Connection> conn) {
       ++share.busy;
     }
     ServeHeld(conn);
-    const std::string address = conn->remoteIp;
     conn.reset();
     std::lock_guard lock(mutex_);
     auto it = shares_.find(address);
@@ -607,7 +623,7 @@ void FrontServer::Rearm(const std::shared_ptr<Connection>& conn) {
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
   ev.data.fd = conn->fd;
-  ::epoll_ctl(epoll_, EPOLL_CTL_MOD, conn->fd, &ev);
+  ::epoll_ctl(conn->epoll, EPOLL_CTL_MOD, conn->fd, &ev);
 }
 
 void FrontServer::Close(const std::shared_ptr<Connection>& conn) {
@@ -620,7 +636,7 @@ void FrontServer::Close(const std::shared_ptr<Connection>& conn) {
     slot.connections.erase(it);
     --open_;
   }
-  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, conn->fd, nullptr);
+  ::epoll_ctl(conn->epoll, EPOLL_CTL_DEL, conn->fd, nullptr);
   ::shutdown(conn->fd, SHUT_RDWR);
   ::close(conn->fd);
 }
@@ -651,7 +667,7 @@ void FrontServer::SweepDeadlines() {
 }
 
 void FrontServer::StopFront() {
-  if (epoll_ < 0 || stopping_.exchange(true)) return;
+  if (epolls_.empty() || stopping_.exchange(true)) return;
   {
     std::lock_guard lock(mutex_);
     stopped_.notify_all();
@@ -667,7 +683,7 @@ void FrontServer::StopFront() {
   }
   for (auto& conn : rest) Close(conn);
   ::close(wake_);
-  ::close(epoll_);
+  for (int set : epolls_) ::close(set);
 }
 
 size_t FrontServer::OpenConnections() { return open_.load(); }

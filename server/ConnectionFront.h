@@ -15,8 +15,11 @@
 //   - requests that carry both framings, or several lengths, are refused (400) rather than
 //     guessed at;
 //   - one client address is served by at most all workers but a reserve (an eighth, at least
-//     one), so clients that read their replies slowly cannot hold every worker; its further
-//     whole requests wait until one of its own ends.
+//     one, in each group of workers), so clients that read their replies slowly cannot hold
+//     every worker; its further whole requests wait until one of its own ends;
+//   - replies kept by a ReplyCache are sent without routing, several ready connections per
+//     wake-up of a worker (workers form groups of about eight, each with an epoll set of its
+//     own; each connection belongs to one group).
 // Routes are registered exactly as on httplib::Server (Get, Post, ...).
 
 #include <httplib.h>
@@ -70,7 +73,7 @@ class FrontServer : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;
 
   void EnsureStarted();
-  void WorkerLoop();
+  void WorkerLoop(int set);
   void DeadlineLoop();
   // Reads what has arrived and serves what is whole; `handOff` gives the connections this
   // worker took with this one back to the others, before anything that may take long.
@@ -91,7 +94,7 @@ class FrontServer : public httplib::Server {
   ReplyCache* cache_ = nullptr;
   std::once_flag started_;
   std::atomic<bool> stopping_{false};
-  int epoll_ = -1;
+  std::vector<int> epolls_;
   int wake_ = -1;
   std::vector<std::thread> workers_;
   std::thread deadlines_;
@@ -112,7 +115,7 @@ class FrontServer : public httplib::Server {
     int busy = 0;
     std::vector<std::shared_ptr<Connection>> waiting;  // whole requests, in arrival order
   };
-  std::unordered_map<std::string, Share> shares_;  // by client address
+  std::unordered_map<std::string, Share> shares_;  // by client address and worker group
 };
 
 }  // namespace mirel

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "platform/crypto/Digest.h"
+#include "server/Envelope.h"
 
 namespace mirel {
 namespace {
@@ -167,6 +168,8 @@ std::string ReplyCache::Keep(const Ticket& ticket, std::string reply, bool userR
   if (!length || *length != std::to_string(body.size())) return reply;
   if (auto connection = HeaderOf(head, "connection"); connection && EqualsNoCase(*connection, "close")) return reply;
   if (HeaderOf(head, "etag")) return reply;
+  // Refusals are routed every time: each is logged with its reason, and they cost little.
+  if (IsRefusalText(body)) return reply;
 
   auto kept = std::make_shared<Kept>();
   kept->etag = "\"" + Sha256Hex(body).substr(0, 32) + "\"";

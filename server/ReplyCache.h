@@ -74,8 +74,8 @@ class ReplyCache {
   // one; `ticket.notModified` then says which of its forms to send. Otherwise null, and
   // `ticket.keep` says whether the reply the routes give may be kept.
   std::shared_ptr<const Kept> Find(std::string_view request, Ticket& ticket);
-  // The reply the routes wrote for a request Find gave a keeping ticket: a 200 reply is kept
-  // and comes back with its ETag header; anything else comes back unchanged. `userRead`: the
+  // The reply the routes wrote for a request Find gave a keeping ticket: a 200 reply that is
+  // not a refusal is kept and comes back with its ETag header; anything else comes back unchanged. `userRead`: the
   // routing asked for the request's user.
   std::string Keep(const Ticket& ticket, std::string reply, bool userRead);
 

@@ -139,34 +139,55 @@ TEST_F(ConnectionFrontTest, SlowAndIdleClientsDoNotHoldTheWorkers) {
   }
 }
 
-TEST_F(ConnectionFrontTest, ClientsThatReadSlowlyCannotHoldEveryWorker) {
-  std::filesystem::create_directories(Context().MediaDir() / "clips");
-  const auto big = Context().MediaDir() / "clips" / "big.mp4";
+// As many downloads as the server has workers, from one address, none of them read on: all but
+// the workers' reserve are served, and other clients still find a worker at once, whichever
+// group of workers their connections belong to.
+void SlowReadersLeaveAWorkerForOthers(ServerContext& context, uint16_t port, int workers, int others) {
+  std::filesystem::create_directories(context.MediaDir() / "clips");
+  const auto big = context.MediaDir() / "clips" / "big.mp4";
   std::ofstream(big).put('x');
   std::filesystem::resize_file(big, 256u * 1024 * 1024);
-  // As many downloads as the fixture has workers, from one address, none of them read on.
   std::vector<std::unique_ptr<RawConnection>> readers;
-  for (int i = 0; i < 8; ++i) {
-    readers.push_back(std::make_unique<RawConnection>(Port()));
+  for (int i = 0; i < workers; ++i) {
+    readers.push_back(std::make_unique<RawConnection>(port));
     readers.back()->Send("GET /files/clips/big.mp4 HTTP/1.1\r\nHost: x\r\n\r\n");
   }
-  // All but the workers' reserve are being served (which ones is up to the scheduling).
+  // All but the workers' reserve (one in eight) are being served (which ones is up to the scheduling).
+  const long expected = workers - workers / 8;
   std::vector<std::string> heads(readers.size());
   auto served = [&] {
     return std::count_if(heads.begin(), heads.end(), [](const std::string& h) { return StatusOf(h) == 200; });
   };
-  for (const auto end = Clock::now() + std::chrono::seconds(10); served() < 7 && Clock::now() < end;) {
+  for (const auto end = Clock::now() + std::chrono::seconds(10); served() < expected && Clock::now() < end;) {
     for (size_t i = 0; i < readers.size(); ++i)
       if (heads[i].find("\r\n\r\n") == std::string::npos) heads[i] += readers[i]->Read(0.05, "\r\n\r\n");
   }
-  EXPECT_GE(served(), 7);
-  // Another client still finds a worker at once.
-  const auto before = Clock::now();
-  RawConnection other(Port(), "127.0.0.2");
-  ASSERT_TRUE(other.Connected());
-  other.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
-  EXPECT_EQ(StatusOf(other.Read(10, "mirel-server")), 200);
-  EXPECT_LT(Clock::now() - before, std::chrono::seconds(3));
+  EXPECT_GE(served(), expected);
+  for (int i = 0; i < others; ++i) {
+    const auto before = Clock::now();
+    RawConnection other(port, "127.0.0.2");
+    ASSERT_TRUE(other.Connected());
+    other.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(StatusOf(other.Read(10, "mirel-server")), 200) << "other client " << i;
+    EXPECT_LT(Clock::now() - before, std::chrono::seconds(3)) << "other client " << i;
+  }
+}
+
+TEST_F(ConnectionFrontTest, ClientsThatReadSlowlyCannotHoldEveryWorker) {
+  SlowReadersLeaveAWorkerForOthers(Context(), Port(), 8, 1);
+}
+
+class ConnectionFrontGroupsTest : public ConnectionFrontTest {
+ protected:
+  void Configure(ServerSettings& settings) override {
+    ConnectionFrontTest::Configure(settings);
+    settings.threads = 16;  // two groups of workers
+  }
+};
+
+TEST_F(ConnectionFrontGroupsTest, ClientsThatReadSlowlyCannotHoldEveryWorkerOfAnyGroup) {
+  // Other connections made one after another land in both groups.
+  SlowReadersLeaveAWorkerForOthers(Context(), Port(), 16, 4);
 }
 
 TEST_F(ConnectionFrontTest, LoggedPathsCannotForgeLinesAndAreCapped) {

@@ -110,6 +110,7 @@ TEST_F(ReplyCacheTest, OnlyWholeSuccessfulRepliesAreKeptAndOnlyForTheCatalogueTh
       {"a reply that closes its connection", Reply("{}", "200 OK", "Connection: close\r\n")},
       {"a reply shorter than its length", Reply("{\"a\":1}").substr(0, Reply("{\"a\":1}").size() - 2)},
       {"a reply without a length", "HTTP/1.1 200 OK\r\nContent-Type: application/json\r\n\r\n{}"},
+      {"a refusal (each is logged)", Reply(R"({"code":400,"msg":"bad","data":null})")},
   };
   for (const Case& c : refused) {
     EXPECT_EQ(KeepFor(Request(), c.reply), c.reply) << c.name;
