@@ -172,8 +172,8 @@ class FrontStream : public httplib::Stream {
     }
     return static_cast<ssize_t>(size);
   }
-  // Holds the reply instead of sending it, so that it can be kept (see ReplyCache); a reply
-  // larger than a kept one may be goes out as it comes, and Overflowed() says so.
+  // Holds the reply instead of sending it, so that it can be kept (see ReplyCache); a reply too
+  // large to keep goes out as it comes, and Overflowed() says so.
   void Capture(std::string* into) { capture_ = into; }
   bool Overflowed() const { return overflowed_; }
   void get_remote_ip_and_port(std::string& ip, int& port) const override {

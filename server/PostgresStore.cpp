@@ -127,6 +127,8 @@ PostgresStore::~PostgresStore() {
 namespace {
 
 thread_local bool catalogueWrittenInTransaction = false;
+// Transactions open on this thread (on any PostgreSQL store): a cheap test on every request.
+thread_local int transactionsOnThread = 0;
 
 }  // namespace
 
@@ -144,7 +146,7 @@ uint64_t PostgresStore::CatalogueVersion() {
     PGconn* first = ListeningConnection();
     listener_ = std::thread([this, first] { Listen(first); });
   });
-  if (!listening_.load() || Bound()) return kUnknownVersion;
+  if (!listening_.load() || transactionsOnThread > 0) return kUnknownVersion;
   return catalogueVersion_.load();
 }
 
@@ -405,6 +407,10 @@ void PostgresStore::Transaction(const std::function<void()>& work) {
     }
   };
   const std::string savepoint = "nested_" + std::to_string(depth);
+  ++transactionsOnThread;
+  struct Leave {
+    ~Leave() { --transactionsOnThread; }
+  } leave;
   try {
     Script(*conn, depth > 0 ? "SAVEPOINT " + savepoint : std::string("BEGIN"));
   } catch (...) {
