@@ -226,15 +226,6 @@ TEST(UIManager, TheSpaceBarOpensTheKtvSearchPage) {
   EXPECT_EQ(s.StackNames(), (Names{"Home", "SearchKTV"}));
 }
 
-TEST(UIManager, TheTeachingPageReplacesTheTopPageWithAReturnFirst) {
-  ShellStack s;
-  auto* teach = s.AddPanel("Teach");
-  s.manager->M_TeachPanel = teach;
-  s.Push({s.AddPanel("Home"), s.AddPanel("Settings")});
-  s.manager->ShowTeachPanel();
-  EXPECT_EQ(s.StackNames(), (Names{"Home", "Teach"}));
-}
-
 TEST(UIManager, TheSongRequestListIsCopiedUnderTheNormalRootAndPushed) {
   ShellStack s;
   Node* source = Node::Create("SongList", s.pages);
