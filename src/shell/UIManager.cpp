@@ -115,7 +115,7 @@ void UIManager::ShowPanel(UI_BasePanel* panel) {
   Log::Info("显示面板:{}", panel->PanelName());
   if (panel->IsEnter) return;
   if (StackCount() == 1) {
-    if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) menu->Active();
+    if (UI_ReturnPanel* menu = ReturnMenu()) menu->Active();
   }
   if (UI_BasePanel* top = Top()) {
     if (panel->M_Index != -1 && panel->M_Index == top->M_Index) {
@@ -164,7 +164,7 @@ void UIManager::OnReturnClick() {
   PopPanel();
   if (UI_BasePanel* below = Top(); below && !below->IsEnter) below->OnEnter();
   if (StackCount() == 1) {
-    if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) menu->Unactive();
+    if (UI_ReturnPanel* menu = ReturnMenu()) menu->Unactive();
   }
 }
 
@@ -174,7 +174,7 @@ void UIManager::OnHomeClick() {
   while (StackCount() > 1) PopPanel();
   ExitFullScreen();
   if (UI_BasePanel* home = Top()) home->OnEnter();
-  if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) menu->Unactive();
+  if (UI_ReturnPanel* menu = ReturnMenu()) menu->Unactive();
 }
 
 void UIManager::EnterFullScreen() {
@@ -187,8 +187,15 @@ void UIManager::ExitFullScreen() {
 
 // ---- return menu, login and pages -------------------------------------------------------------
 
+UI_BasePanel* UIManager::KeptPage(std::string_view id) const {
+  UI_BasePanel* page = pages_ ? pages_->Loaded(id) : nullptr;
+  return page && !page->IsDestroyed() ? page : nullptr;
+}
+
+UI_ReturnPanel* UIManager::ReturnMenu() const { return dynamic_cast<UI_ReturnPanel*>(KeptPage(kPageReturnMenu)); }
+
 void UIManager::ShowMainAssets(const std::function<void(UI_BasePanel& home)>& fill) {
-  UI_BasePanel* home = mainPanel.Get();
+  UI_BasePanel* home = KeptPage(kPageHome);
   if (!home) {
     Log::Error("UIManager: the home records arrived but there is no home panel");
     return;
@@ -209,7 +216,7 @@ bool UIManager::InStack(const UI_BasePanel* panel) const {
 
 void UIManager::ShowReturnPanel() {
   Log::Info("show");
-  if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) {
+  if (UI_ReturnPanel* menu = ReturnMenu()) {
     menu->OnEnter();
   } else {
     Log::Error("UIManager: no return menu to show");
@@ -217,12 +224,12 @@ void UIManager::ShowReturnPanel() {
 }
 
 bool UIManager::LoginPromptShown() const {
-  UI_BasePanel* prompt = tipLoginPanel.Get();
+  UI_BasePanel* prompt = KeptPage(kPageLoginPrompt);
   return prompt && prompt->IsEnter;
 }
 
 void UIManager::ShowLoginPanel() {
-  UI_BasePanel* prompt = tipLoginPanel.Get();
+  UI_BasePanel* prompt = KeptPage(kPageLoginPrompt);
   if (!prompt) {
     Log::Error("UIManager: no login prompt to show");
     return;
@@ -235,7 +242,7 @@ void UIManager::ShowLoginPanel() {
 
 void UIManager::OnLoginCancelClick() {
   if (UI_TouchPad* pad = M_TouchPad.Get()) pad->ShowLoginPanel(false);
-  if (UI_BasePanel* prompt = tipLoginPanel.Get()) prompt->OnExit();
+  if (UI_BasePanel* prompt = KeptPage(kPageLoginPrompt)) prompt->OnExit();
 }
 
 void UIManager::OnLoginSuccess() { OnLoginCancelClick(); }

@@ -62,6 +62,12 @@ class PortalContext;
 class UI_ReturnPanel;
 class UI_TouchPad;
 
+// The stack's own rows of the page table: the home page at the bottom of the stack and the two
+// overlays that lie over it.
+inline constexpr const char* kPageHome = "home";
+inline constexpr const char* kPageReturnMenu = "return_menu";
+inline constexpr const char* kPageLoginPrompt = "login_prompt";
+
 class UIManager : public Behaviour {
   MIREL_BEHAVIOUR(UIManager)
  public:
@@ -70,6 +76,8 @@ class UIManager : public Behaviour {
   ~UIManager() override;
 
   // ---- fields ---------------------------------------------------------------------------------
+  // The page fields are filled by the table's rows as they load (the row names its field); the
+  // stack itself reaches the home page and the overlays by their row ids.
   NodeRef TopUI;                         // the status bar
   Ref<UI_BasePanel> tipLoginPanel;       // the login prompt; lies over the stack, never pushed
   Ref<UI_BasePanel> mainPanel;           // the home panel
@@ -129,7 +137,7 @@ class UIManager : public Behaviour {
   void ExitFullScreen();
 
   // ---- return menu, login and pages -------------------------------------------------------------
-  // The home records arrived: `fill` fills the home panel with them (the home screen's Init),
+  // The home records arrived: `fill` fills the home panel (row kPageHome) with them (the home screen's Init),
   // then the status bar shows and the home panel is pushed (ignored when it is already shown,
   // as after a second login).
   void ShowMainAssets(const std::function<void(UI_BasePanel& home)>& fill);
@@ -306,6 +314,10 @@ class UIManager : public Behaviour {
   void PruneStack();
   bool LoggedIn() const;
   void PushPage(UI_BasePanel* page, const char* what);
+  // The table's kept page `id` as loaded (the home page, the overlays); null without a table or
+  // when the row did not load.
+  UI_BasePanel* KeptPage(std::string_view id) const;
+  UI_ReturnPanel* ReturnMenu() const;
   void MissingPage(std::string_view id, const std::string& what, UI_BasePanel* loaded);
   // The user left: replies routing still waits for open nothing.
   void LeaveRoutes();

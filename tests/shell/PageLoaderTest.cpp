@@ -84,6 +84,7 @@ TEST(PageTable, BothOverlaysOpenOverThePagesAddedAfterThem) {
   Stage s;
   PageLoader loader(PortalPages(), kLayouts);
   loader.SetParents(s.pages, s.ui);
+  s.manager->SetPages(&loader);  // the stack reaches the overlays by their rows
   ASSERT_NE(loader.Load("login_prompt", s.manager), nullptr);
   ASSERT_NE(loader.Load("return_menu", s.manager), nullptr);
   Node* page = Node::Create("LatePage", s.ui);  // a page added after the overlays
