@@ -8,14 +8,30 @@
 //   stack.SetContentRoute(AssetType::APP, &apps);   // the kind's route
 //   portal.SetArea(&apps);                          // what the pages reach
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "shell/AreaOperations.h"
 #include "shell/ListAreaRoute.h"
 
 namespace mirel {
 
+class BaseAsset;
+class Data_APP;
 class PortalContext;
+
+// The app detail page in the page table (destroyed on pop), and what the area hands it: the app,
+// its start action and the similar apps.
+inline constexpr const char* kPageAppDetail = "app_detail";
+
+class AppDetailTarget {
+ public:
+  virtual ~AppDetailTarget() = default;
+  virtual void Init(const std::shared_ptr<Data_APP>& app,
+                    std::function<void(const std::shared_ptr<Data_APP>&)> startApp) = 0;
+  virtual void SetSimilarity(const std::vector<std::shared_ptr<BaseAsset>>& assets) = 0;
+};
 
 class AppsArea : public ListAreaRoute, public AppOperations {
  public:

@@ -12,13 +12,34 @@
 // opens nothing. A page that is not on the table yet answers with its "…暂未开放" notice.
 
 #include <memory>
+#include <vector>
 
 #include "shell/AreaOperations.h"
 #include "shell/ListAreaRoute.h"
 
 namespace mirel {
 
+class BaseAsset;
+class Data_Read;
 class PortalContext;
+
+// The reading area's pages in the page table.
+inline constexpr const char* kPageReadDetail = "read_detail";  // a fiction's detail, destroyed on pop
+inline constexpr const char* kPageReader = "reader";            // the reader, kept
+
+// What the area hands its pages: a fiction detail page, and the reader at a chapter.
+class ReadDetailTarget {
+ public:
+  virtual ~ReadDetailTarget() = default;
+  virtual void Init(const std::shared_ptr<Data_Read>& fiction, int history) = 0;
+  virtual void SetSimilarity(const std::vector<std::shared_ptr<BaseAsset>>& assets) = 0;
+};
+
+class ReaderTarget {
+ public:
+  virtual ~ReaderTarget() = default;
+  virtual void Init(const std::shared_ptr<Data_Read>& fiction, int chapter) = 0;
+};
 
 class ReadingArea : public ListAreaRoute, public ReadOperations {
  public:

@@ -23,6 +23,25 @@ namespace mirel {
 class PortalContext;
 class UIManager;
 
+// The search area's pages in the page table: the search page (kept) and a filter page per kind
+// ("select_1".."select_4", kept once opened).
+inline constexpr const char* kPageSearch = "search";
+inline constexpr const char* kPageSelectPrefix = "select_";
+
+// What the area hands them.
+class SelectTarget {
+ public:
+  virtual ~SelectTarget() = default;
+  virtual void Init(int kind, const std::string& levelType, const std::string& typeTwo) = 0;
+};
+
+class SearchTarget {
+ public:
+  virtual ~SearchTarget() = default;
+  // Loads the default results (films) with the first category toggle on.
+  virtual void ShowDefault() = 0;
+};
+
 class SearchArea : public SearchOperations {
  public:
   // The pages open on the portal's stack (logged and nothing opens while it has none).

@@ -46,8 +46,8 @@
 #include "core/ReplyHandle.h"
 #include "platform/bus/EventBus.h"
 #include "services/CatalogueRequest.h"
+#include "search/SearchArea.h"
 #include "services/ktv/Search_Singer.h"
-#include "shell/RouteTargets.h"
 #include "shell/UI_BasePanel.h"
 
 namespace mirel {
