@@ -16,6 +16,7 @@
 #include "support/TouchpadSteps.h"
 #include "core/CallBackMgr.h"
 #include "core/GameManager.h"
+#include "core/PortalContext.h"
 #include "core/MsgKey.h"
 #include "film/UI_FilmContentPanel.h"
 #include "focus/TouchMove.h"
@@ -77,6 +78,7 @@ class FilmDetailTest : public ::testing::Test {
 
   void SetUp() override {
     game_ = std::make_unique<GameManager>(*prefs_.store, std::make_unique<GameManagerHooks>());
+    PortalOf(s.engine.Services()).game = game_.get();  // the login check reaches the user through it
     FilmDetailLinks& links = UI_FilmContentPanel::Links;
     links.localRecord = [this](const std::string& id) -> std::optional<FilmResumePoint> {
       auto it = records.find(id);
@@ -106,6 +108,7 @@ class FilmDetailTest : public ::testing::Test {
   void TearDown() override {
     UI_FilmContentPanel::Links = {};
     CallBackMgr::ClearAll();
+    PortalOf(s.engine.Services()).game = nullptr;
     game_.reset();
   }
 
