@@ -7,6 +7,8 @@
 #include "ktv/KtvPages.h"
 #include "shell/RouteTargets.h"
 #include "playback/PlaybackBehaviours.h"
+#include "reading/ReadingArea.h"
+#include "reading/ReadingBehaviours.h"
 #include "search/SearchBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
@@ -32,6 +34,9 @@ const PageTable& PortalPages() {
       {kPageTopicEntry, "film/topic_entry",     "",              PageLifetime::Kept, "UI_SpecialContentPanel", RegisterFilmBehaviours},
       {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
+      // Fiction: a detail page per opening, the reader kept for the whole run.
+      {kPageReadDetail, "reading/read_detail", "",               PageLifetime::DestroyedOnPop, "UI_ReadContentPanel", RegisterReadingBehaviours},
+      {kPageReader,     "reading/reader",      "",               PageLifetime::Kept, "UI_ReadPanel",   RegisterReadingBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
       // Karaoke: its home page (the karaoke category page), the search page, a fresh request desk and singer page per opening, the player.
       {kPageKtvList,    "ktv/ktv_list",        "",               PageLifetime::Kept, "UI_AssetListPanelKtv",

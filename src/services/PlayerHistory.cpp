@@ -15,6 +15,20 @@ namespace {
 PreferenceStore* store = nullptr;
 std::optional<PlayerHistory::ReadMap> loaded;
 
+// The places in the chapters: fiction id -> {"chapter": n, "place": fraction}.
+JsonWriter LoadPlaces() {
+  if (!store) return JsonWriter::object();
+  const std::string text = store->GetString(PlayerHistory::READPLACEKEY);
+  if (text.empty()) return JsonWriter::object();
+  JsonWriter places = JsonWriter::parse(text, nullptr, false);
+  if (!places.is_object()) {
+    Log::Error("PlayerHistory: the stored places in the chapters are not a JSON object; starting empty");
+    StoredTextAside::Keep(*store, PlayerHistory::READPLACEKEY, text);
+    return JsonWriter::object();
+  }
+  return places;
+}
+
 PlayerHistory::ReadMap::iterator Find(PlayerHistory::ReadMap& map, const std::string& id) {
   return std::find_if(map.begin(), map.end(), [&](const auto& entry) { return entry.first == id; });
 }
@@ -75,6 +89,30 @@ void PlayerHistory::SaveReadHistory() {
   if (!store->SetString(READKEY, text) || !store->Save()) {
     Log::Error("PlayerHistory: the reading positions could not be stored under {}", READKEY);
   }
+}
+
+float PlayerHistory::GetReadPlace(const std::string& id, int chapter) {
+  const JsonWriter places = LoadPlaces();
+  auto it = places.find(id);
+  if (it == places.end() || !it->is_object()) return 0;
+  auto storedChapter = it->find("chapter");
+  auto place = it->find("place");
+  if (storedChapter == it->end() || place == it->end() || !storedChapter->is_number_integer() ||
+      !place->is_number() || storedChapter->get<int64_t>() != chapter)
+    return 0;
+  const double fraction = place->get<double>();
+  return fraction >= 0 && fraction <= 1 ? static_cast<float>(fraction) : 0.0f;
+}
+
+void PlayerHistory::SetReadPlace(const std::string& id, int chapter, float fraction) {
+  if (!store || id.empty()) return;
+  JsonWriter places = LoadPlaces();
+  JsonWriter entry = JsonWriter::object();
+  entry["chapter"] = chapter;
+  entry["place"] = std::clamp(fraction, 0.0f, 1.0f);
+  places[id] = entry;
+  if (!store->SetString(READPLACEKEY, ToCompactString(places)) || !store->Save())
+    Log::Error("PlayerHistory: the place in the chapter could not be stored under {}", READPLACEKEY);
 }
 
 std::string PlayerHistory::SerializeDictionaryToJsonString(const ReadMap& dict) {

@@ -15,6 +15,12 @@
 // - SaveReadHistory() writes the map under "READKEY" and flushes; an empty map logs
 //   "DictReadHistory未有数据!" and leaves the stored text as it was.
 //
+// Where in a chapter the reader was is kept beside it, under a key of its own ("READPLACE"), so
+// the stored chapters stay as they are: per fiction the chapter and the fraction (0..1) of its
+// height scrolled past. GetReadPlace gives 0 for another chapter or nothing stored;
+// SetReadPlace stores at once. A stored text that cannot be read counts as empty and is kept
+// aside like the chapters'.
+//
 // Main thread only. Without an attached store nothing is loaded or stored (logged once).
 
 #include <optional>
@@ -43,6 +49,11 @@ class PlayerHistory {
   static void SetReadHistory(int chapter);
   static void SetReadHistory(const std::string& id, int chapter);
   static void SaveReadHistory();
+
+  static inline const std::string READPLACEKEY = "READPLACE";
+  // The fraction of chapter `chapter` of fiction `id` read, 0 when another chapter is stored.
+  static float GetReadPlace(const std::string& id, int chapter);
+  static void SetReadPlace(const std::string& id, int chapter, float fraction);
 
   static std::string SerializeDictionaryToJsonString(const ReadMap& dict);
   static ReadMap DeserializeStringToDictionary(const std::string& jsonStr);

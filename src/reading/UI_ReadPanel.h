@@ -1,0 +1,143 @@
+#pragma once
+// The reader (page "reader", kept for the whole run, filled anew by ReaderTarget::Init): one
+// chapter's plain text, bright on black, scrolled by the touchpad, chapter by chapter.
+//
+//   reader->Init(fiction, 3);   // chapter position 3 (from 0), at the place left in it
+//
+// - A chapter is the file "File/" + chapter name + ".txt" under the data folder. A missing one is
+//   downloaded first (LoadWebFile) while the spinner turns; a download that fails keeps no file
+//   and shows "章节下载失败" with "重试" (try again) and "返回" (back); the page keeps what it showed.
+// - Scrolling: each touchpad step (TouchY) moves the text 300 units over 0.2 s (the scroller
+//   `Movehandler`, clamped at both ends). A step further at the end of a chapter turns to the next,
+//   one further at its top back to the previous.
+// - Taps: one tap on the right half of the touchpad turns to the next chapter, on the left half
+//   to the previous, with the page sliding (0.4 s); a second tap within 0.3 s is a double tap and
+//   opens the chapter list instead. Nothing turns past the first or the last chapter.
+// - Every chapter switch writes the reading record (the reading area's RecodeReadHistory) and the
+//   chapter read (PlayerHistory); leaving the page and stopping the portal write the chapter and
+//   the place in it (PlayerHistory::SetReadPlace, a fraction of the chapter's height), which Init
+//   restores when that chapter is opened again.
+// - While the chapter list is open the return gesture closes it first (LockReturn).
+
+#include <filesystem>
+#include <string>
+
+#include "core/ReplyHandle.h"
+#include "focus/Touch_Full.h"
+#include "platform/math/Vector.h"
+#include "platform/scene/Text.h"
+#include "platform/time/TimerService.h"
+#include "platform/tween/Tween.h"
+#include "reading/ReadingArea.h"
+#include "reading/UI_ReadItemListPanel.h"
+#include "services/Data_Read.h"
+#include "shell/UI_BasePanel.h"
+#include "widgets/UI_Verticalpanel.h"
+
+namespace mirel {
+
+class UI_ReturnPanel;
+
+class UI_ReadPanel : public UI_BasePanel, public ReaderTarget {
+  MIREL_BEHAVIOUR(UI_ReadPanel)
+ public:
+  static inline const std::string kDownloadFailed = "章节下载失败，请检查网络后重试";
+  static inline const std::string kEmptyChapter = "（本章没有内容）";
+  static constexpr float kDoubleTapSeconds = 0.3f;
+  static constexpr float kTurnSeconds = 0.4f;
+  static constexpr float kPageWidth = 1920;
+  static constexpr float kPageY = -45;
+
+  Ref<Text> M_Title, changedReadTitle, M_Content, changedReadContent;
+  Ref<UI_ReadItemListPanel> M_ListPanel;
+  Ref<UI_Verticalpanel> Movehandler;
+  Data_ReadPtr M_data;
+  int currentIndex = 0;
+  Ref<Touch_Full> touch_Full;
+  NodeRef moveRect, changedRead, maskRect;
+  Vec2 pressPos{0, 0};
+  bool isPointerDown = false;
+  UI_ReturnPanel* uI_ReturnPanel = nullptr;
+  int clickIndex = 0;
+  Tween tweener;
+  // Layout extras: the spinner, the failure box (its text, try-again and back buttons, its
+  // focus manager and rows).
+  NodeRef loading;
+  NodeRef failure;
+  Ref<Text> failureText;
+  Ref<BasePointerHandler> retryBtn, backBtn;
+  Ref<Touch_Full> failureFocus;
+  std::vector<NodeRef> failureRows;
+
+  static void DeclareFields(Fields<UI_ReadPanel> f);
+
+  UI_ReadPanel() {
+    EnterTime = 0.5f;
+    Hidelast = true;
+  }
+
+  // ---- ReaderTarget -----------------------------------------------------------------------------
+  void Init(const std::shared_ptr<Data_Read>& data, int index) override;
+
+  // ---- operations -------------------------------------------------------------------------------
+  void OnItemClick(const Data_ReadContentPtr& content);
+  void OnShowMorClick();
+  void OnReturnClick() override;
+  void OnEnter() override;
+  void OnExit() override;
+  // One tap of the touchpad at phone x `x` (the double-tap test included).
+  void OnTap(float x);
+  // One touchpad step (y: +1 the finger went up, -1 down).
+  void OnStep(int y);
+  // The next / previous chapter with the page turn (nothing at the last / first).
+  void TurnNext();
+  void TurnPrevious();
+  // Loads the chapter shown again (the failure box's "try again").
+  void Retry();
+
+  // ---- what tests and the tour read -------------------------------------------------------------
+  bool Downloading() const { return download_.Pending(); }
+  bool FailureShown() const;
+  bool ListShown() const;
+  bool Turning() const { return tweener.IsActive(); }
+  // Where the text is: the fraction of the chapter's height above the window (0 at its top).
+  float Place() const;
+  std::filesystem::path ChapterFile(const Data_ReadContent& content) const;
+  const std::string& ShownText() const;
+
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void Update(float dt) override;
+
+ private:
+  void Bind();
+  void Listen();
+  void StopListening();
+  // Loads chapter `content` into the page (downloading it first when missing), at `place`.
+  void ResetText(const Data_ReadContentPtr& content, float place);
+  void Fill(const std::string& text, float place);
+  // Loads the chapter into the turning page when its file is here; false when it is not.
+  bool SetChangedRead(const Data_ReadContentPtr& content);
+  void ShowFailure(bool shown);
+  void ShowLoading(bool shown);
+  void StorePlace();
+  void SetPlace(float fraction);
+  Node* PageNode() const;
+  Node* TurnNode() const;
+  bool ReturnMenuShown() const;
+  std::filesystem::path Folder() const;
+
+  bool bound_ = false;
+  bool listening_ = false;
+  ReplyHandle download_;
+  Data_ReadContentPtr waitingFor_;  // the chapter being downloaded
+  float waitingPlace_ = 0;
+  bool downloadStored_ = false;
+  TimerHandle tapTimer_;
+  float tapX_ = 0;
+  std::string shown_;
+};
+
+}  // namespace mirel
