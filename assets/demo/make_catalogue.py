@@ -236,9 +236,10 @@ for i, (name, spell, top, sub) in enumerate(BOOKS, start=1):
         "one_category_name": top, "two_category_name": sub, "category_names": "%s,%s" % (top, sub),
         "spell": spell, "channel_type": "2", "created_at": 1700000000 + i * 43200})
     for c in range(1, 4 + i % 3):
+        # Chapters of several screens, so that reading them means scrolling.
         paragraphs = []
-        for p in range(6):
-            paragraphs.append("　　" + SCENES[(i + c + p) % 6] + ACTS[(i * c + p) % 6] + ENDS[(i + 2 * c + p) % 6])
+        for p in range(30):
+            paragraphs.append("　　" + SCENES[(i + c + p) % 6] + ACTS[(i * c + p // 6) % 6] + ENDS[(i + 2 * c + p) % 6])
         text = "第%d章\n\n%s\n" % (c, "\n".join(paragraphs))
         tables["chapters"].append({
             "fiction_code": "FC%04d" % i, "item_code": "IC%04d%02d" % (i, c), "name": "第%d章" % c,

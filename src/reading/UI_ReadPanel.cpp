@@ -139,8 +139,13 @@ std::filesystem::path UI_ReadPanel::Folder() const {
   return {};
 }
 
-std::filesystem::path UI_ReadPanel::ChapterFile(const Data_ReadContent& content) const {
-  return FileTools::PathOf(Folder(), content.Name + ".txt");
+std::string UI_ReadPanel::ChapterFileName(const Data_Read& fiction, const Data_ReadContent& content) {
+  // Chapter names repeat from book to book ("第1章"): the fiction's code keeps them apart.
+  return (fiction.Id.empty() ? std::string() : fiction.Id + "_") + content.Name + ".txt";
+}
+
+std::filesystem::path UI_ReadPanel::ChapterFile(const Data_Read& fiction, const Data_ReadContent& content) const {
+  return FileTools::PathOf(Folder(), ChapterFileName(fiction, content));
 }
 
 const std::string& UI_ReadPanel::ShownText() const { return shown_; }
@@ -177,12 +182,12 @@ void UI_ReadPanel::Init(const std::shared_ptr<Data_Read>& data, int index) {
 }
 
 void UI_ReadPanel::ResetText(const Data_ReadContentPtr& content, float place) {
-  if (!content) return;
+  if (!content || !M_data) return;
   download_.Cancel();
   waitingFor_ = nullptr;
   ShowFailure(false);
   const std::filesystem::path folder = Folder();
-  const std::string name = content->Name + ".txt";
+  const std::string name = ChapterFileName(*M_data, *content);
   if (!folder.empty() && FileTools::CheckFile(folder, name)) {
     Log::Debug("本地加载!");
     Fill(FileTools::LoadFile(folder, name), place);
@@ -367,8 +372,8 @@ Node* UI_ReadPanel::TurnNode() const { return changedRead.Get(); }
 
 bool UI_ReadPanel::SetChangedRead(const Data_ReadContentPtr& content) {
   const std::filesystem::path folder = Folder();
-  const std::string name = content ? content->Name + ".txt" : std::string();
-  if (!content || folder.empty() || !FileTools::CheckFile(folder, name)) return false;
+  const std::string name = content && M_data ? ChapterFileName(*M_data, *content) : std::string();
+  if (name.empty() || folder.empty() || !FileTools::CheckFile(folder, name)) return false;
   if (Text* title = changedReadTitle.Get()) title->text = M_Title ? M_Title->text : std::string();
   std::string text = FileTools::LoadFile(folder, name);
   Log::Debug("{}", (folder / name).string());

@@ -4,7 +4,8 @@
 //
 //   reader->Init(fiction, 3);   // chapter position 3 (from 0), at the place left in it
 //
-// - A chapter is the file "File/" + chapter name + ".txt" under the data folder. A missing one is
+// - A chapter is the file "File/" + fiction code + "_" + chapter name + ".txt" under the data
+//   folder (chapter names repeat from book to book). A missing one is
 //   downloaded first (LoadWebFile) while the spinner turns; a download that fails keeps no file
 //   and shows "章节下载失败" with "重试" (try again) and "返回" (back); the page keeps what it showed.
 // - Scrolling: each touchpad step (TouchY) moves the text 300 units over 0.2 s (the scroller
@@ -102,7 +103,9 @@ class UI_ReadPanel : public UI_BasePanel, public ReaderTarget {
   bool Turning() const { return tweener.IsActive(); }
   // Where the text is: the fraction of the chapter's height above the window (0 at its top).
   float Place() const;
-  std::filesystem::path ChapterFile(const Data_ReadContent& content) const;
+  // The stored name of a chapter: the fiction's code, "_", the chapter's name and ".txt".
+  static std::string ChapterFileName(const Data_Read& fiction, const Data_ReadContent& content);
+  std::filesystem::path ChapterFile(const Data_Read& fiction, const Data_ReadContent& content) const;
   const std::string& ShownText() const;
 
   void Awake() override;
