@@ -84,7 +84,12 @@ void UI_ReadContentPanel::OnDestroy() {
 void UI_ReadContentPanel::Update(float) {
   // The reading area's detail broadcast builds the built-in rows; the page's own rows win.
   TouchMove* touch = touchMove.Get();
-  if (touch && touch->isAssetDetails && touch->Enabled()) touch->SetLayout(PageFocus());
+  if (touch && touch->isAssetDetails && touch->Enabled()) {
+    // Once, right after the push: coming back to the page keeps the place of its focus.
+    if (!focusTaken_) touch->SetLayout(PageFocus());
+    else touch->isAssetDetails = false;
+    focusTaken_ = true;
+  }
 }
 
 FocusLayout UI_ReadContentPanel::PageFocus() const { return FocusLayoutFrom(focusRows, focusStart.Get(), focusJumps); }
@@ -94,7 +99,10 @@ void UI_ReadContentPanel::OnEnter() {
   M_StartTime = TimeText::LocalDateTime(Now());
   ReportPanel(1);
   ShowCollectState();
-  if (TouchMove* touch = touchMove.Get(); touch && touch->Enabled()) touch->SetLayout(PageFocus());
+  if (TouchMove* touch = touchMove.Get(); touch && touch->Enabled() && !focusBuilt_) {
+    focusBuilt_ = true;
+    touch->SetLayout(PageFocus());
+  }
 }
 
 void UI_ReadContentPanel::OnExit() {

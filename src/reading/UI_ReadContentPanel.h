@@ -107,6 +107,8 @@ class UI_ReadContentPanel : public UI_BasePanel, public ReadDetailTarget {
   void ReportPanel(int action);
 
   bool bound_ = false;
+  bool focusBuilt_ = false;
+  bool focusTaken_ = false;
   ReplyHandle collectReply_;
 };
 

@@ -46,7 +46,10 @@ void UI_ReadPanel::DeclareFields(Fields<UI_ReadPanel> f) {
       .Field("retryBtn", &UI_ReadPanel::retryBtn)
       .Field("backBtn", &UI_ReadPanel::backBtn)
       .Field("failureFocus", &UI_ReadPanel::failureFocus)
-      .Field("failureRows", &UI_ReadPanel::failureRows);
+      .Field("failureRows", &UI_ReadPanel::failureRows)
+      .Field("prevBtn", &UI_ReadPanel::prevBtn)
+      .Field("listBtn", &UI_ReadPanel::listBtn)
+      .Field("nextBtn", &UI_ReadPanel::nextBtn);
 }
 
 // ---- life cycle -----------------------------------------------------------------------------------
@@ -70,6 +73,15 @@ void UI_ReadPanel::Bind() {
       if (UIManager* stack = PortalOf(*page).stack) stack->OnReturnClick();
     });
   }
+  auto bar = [this, self](BasePointerHandler* control, void (UI_ReadPanel::*action)()) {
+    if (!control) return;
+    control->OnClickEvent.Add(this, [self, action](Vec2) {
+      if (UI_ReadPanel* page = self.Get()) (page->*action)();
+    });
+  };
+  bar(prevBtn.Get(), &UI_ReadPanel::TurnPrevious);
+  bar(listBtn.Get(), &UI_ReadPanel::OnShowMorClick);
+  bar(nextBtn.Get(), &UI_ReadPanel::TurnNext);
   if (UI_ReadItemListPanel* list = M_ListPanel.Get()) list->GetNode().SetActive(false);
   if (Node* turn = TurnNode()) turn->SetActive(false);
   ShowFailure(false);
@@ -90,8 +102,8 @@ void UI_ReadPanel::OnDestroy() {
   // The portal stops with the reader open: the place is kept as when it is left.
   if (IsEnter) StorePlace();
   StopListening();
-  if (retryBtn) retryBtn->OnClickEvent.Remove(this);
-  if (backBtn) backBtn->OnClickEvent.Remove(this);
+  for (auto* control : {retryBtn.Get(), backBtn.Get(), prevBtn.Get(), listBtn.Get(), nextBtn.Get()})
+    if (control) control->OnClickEvent.Remove(this);
 }
 
 void UI_ReadPanel::Listen() {
@@ -103,6 +115,7 @@ void UI_ReadPanel::Listen() {
     OnTap(touch ? touch->longPressPos.x : 0);
   });
   MsgKey::Listen(*bus, MsgKey::TouchY, this, [this](int y) { OnStep(y); });
+  MsgKey::Listen(*bus, MsgKey::TouchX, this, [this](int x) { OnBarMove(x); });
 }
 
 void UI_ReadPanel::StopListening() {
@@ -113,6 +126,10 @@ void UI_ReadPanel::StopListening() {
 
 void UI_ReadPanel::OnEnter() {
   UI_BasePanel::OnEnter();
+  // The tap that opened the reader is not a tap on it.
+  swallowTap_ = true;
+  barFocus_ = 2;
+  UpdateBar(true);
   if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->ShowRayIcon(false);
 }
 
@@ -124,6 +141,7 @@ void UI_ReadPanel::OnExit() {
 }
 
 void UI_ReadPanel::Update(float) {
+  swallowTap_ = false;
   // A download that ended without storing its file failed (the downloader calls nothing then).
   if (waitingFor_ && !download_.Pending()) {
     waitingFor_ = nullptr;
@@ -267,6 +285,7 @@ void UI_ReadPanel::StorePlace() {
 // ---- switching chapters -----------------------------------------------------------------------------
 
 void UI_ReadPanel::OnItemClick(const Data_ReadContentPtr& content) {
+  if (ListShown()) swallowTap_ = true;
   LockReturn = false;
   if (UI_Verticalpanel* scroller = Movehandler.Get()) scroller->Active = true;
   if (UI_ReadItemListPanel* list = M_ListPanel.Get(); list && list->GetNode().ActiveSelf()) {
@@ -277,6 +296,7 @@ void UI_ReadPanel::OnItemClick(const Data_ReadContentPtr& content) {
   if (content->M_Index == currentIndex) {
     // The chapter shown, chosen again: after a failed download it is tried once more.
     if (FailureShown()) Retry();
+    else UpdateBar(true);
     return;
   }
   currentIndex = content->M_Index;
@@ -287,9 +307,11 @@ void UI_ReadPanel::OnItemClick(const Data_ReadContentPtr& content) {
   PlayerHistory::SetReadPlace(M_data->recordId, currentIndex, 0);
   if (ReadOperations* reading = PortalOf(*this).Area<ReadingArea>()) reading->RecodeReadHistory(M_data, currentIndex);
   ResetText(content, 0);
+  UpdateBar(!FailureShown());
 }
 
 void UI_ReadPanel::Retry() {
+  swallowTap_ = true;
   if (!M_data || currentIndex < 0 || currentIndex >= static_cast<int>(M_data->M_Contents.size())) return;
   ResetText(M_data->M_Contents[static_cast<size_t>(currentIndex)], 0);
 }
@@ -299,6 +321,7 @@ void UI_ReadPanel::OnShowMorClick() {
   if (!list) return;
   LockReturn = true;
   if (UI_Verticalpanel* scroller = Movehandler.Get()) scroller->Active = false;
+  UpdateBar(false);
   list->OnEnter();
   const int c = PlayerHistory::currentRead.second;
   list->SetPage(c > 0 ? c : 0);
@@ -313,6 +336,7 @@ void UI_ReadPanel::OnReturnClick() {
   if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->ShowRayIcon(false);
   LockReturn = false;
   if (UI_Verticalpanel* scroller = Movehandler.Get()) scroller->Active = true;
+  UpdateBar(!FailureShown());
 }
 
 bool UI_ReadPanel::ListShown() const {
@@ -327,7 +351,7 @@ bool UI_ReadPanel::ReturnMenuShown() const {
 // ---- taps, steps and the page turn ------------------------------------------------------------------
 
 void UI_ReadPanel::OnTap(float x) {
-  if (ListShown() || FailureShown() || ReturnMenuShown() || !IsEnter) return;
+  if (swallowTap_ || ListShown() || FailureShown() || ReturnMenuShown() || !IsEnter) return;
   ++clickIndex;
   if (clickIndex == 1) {
     tapX_ = x;
@@ -335,9 +359,12 @@ void UI_ReadPanel::OnTap(float x) {
     if (!timers) return;
     tapTimer_ = timers->After(Owner(), kDoubleTapSeconds, [this] {
       clickIndex = 0;
-      const float width = HasScene() ? GetScene().Root(Canvas::Phone).LocalRect().width : 0;
-      if (tapX_ > width / 2) TurnNext();
-      else TurnPrevious();
+      if (ListShown() || FailureShown()) return;
+      switch (barFocus_) {
+        case 0: TurnPrevious(); break;
+        case 1: OnShowMorClick(); break;
+        default: TurnNext(); break;
+      }
     });
     return;
   }
@@ -432,6 +459,43 @@ void UI_ReadPanel::TurnPrevious() {
   });
 }
 
+// ---- the bar ---------------------------------------------------------------------------------------
+
+std::vector<BasePointerHandler*> UI_ReadPanel::BarControls() const { return {prevBtn.Get(), listBtn.Get(), nextBtn.Get()}; }
+
+BasePointerHandler* UI_ReadPanel::BarFocus() const {
+  if (ListShown() || FailureShown()) return nullptr;
+  BasePointerHandler* control = BarControls()[static_cast<size_t>(barFocus_)];
+  return control && control->GetNode().ActiveInHierarchy() ? control : nullptr;
+}
+
+void UI_ReadPanel::UpdateBar(bool lit) {
+  const int chapters = M_data ? static_cast<int>(M_data->M_Contents.size()) : 0;
+  const auto controls = BarControls();
+  if (controls[0]) controls[0]->GetNode().SetActive(currentIndex > 0);
+  if (controls[2]) controls[2]->GetNode().SetActive(currentIndex + 1 < chapters);
+  // The highlight goes to the nearest control shown (the list is always there).
+  if (!controls[static_cast<size_t>(barFocus_)] || !controls[static_cast<size_t>(barFocus_)]->GetNode().ActiveSelf())
+    barFocus_ = 1;
+  for (size_t i = 0; i < controls.size(); ++i) {
+    BasePointerHandler* control = controls[i];
+    if (!control || !control->GetNode().ActiveSelf()) continue;
+    if (lit && static_cast<int>(i) == barFocus_) control->OnPointerEnter(control->GetNode().Position());
+    else control->OnPointerExit(control->GetNode().Position());
+  }
+}
+
+void UI_ReadPanel::OnBarMove(int x) {
+  if (ListShown() || FailureShown() || ReturnMenuShown() || !IsEnter || x == 0) return;
+  const auto controls = BarControls();
+  for (int i = barFocus_ + x; i >= 0 && i < static_cast<int>(controls.size()); i += x) {
+    if (!controls[static_cast<size_t>(i)] || !controls[static_cast<size_t>(i)]->GetNode().ActiveSelf()) continue;
+    barFocus_ = i;
+    UpdateBar(true);
+    return;
+  }
+}
+
 // ---- waiting and failing ------------------------------------------------------------------------------
 
 void UI_ReadPanel::ShowLoading(bool shown) {
@@ -448,8 +512,12 @@ void UI_ReadPanel::ShowFailure(bool shown) {
   if (!box || box->ActiveSelf() == shown) return;
   Touch_Full* focus = failureFocus.Get();
   if (!shown && focus) focus->OnPointerExit();
+  if (shown) UpdateBar(false);
   box->SetActive(shown);
-  if (shown) {
+  if (!shown) {
+    swallowTap_ = true;
+    UpdateBar(IsEnter && !ListShown());
+  } else {
     if (Text* text = failureText.Get()) text->text = kDownloadFailed;
     if (focus && !failureRows.empty()) focus->SetLayout(FocusLayoutFrom(failureRows, nullptr, ""));
     if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->ShowRayIcon(true);

@@ -11,9 +11,11 @@
 // - Scrolling: each touchpad step (TouchY) moves the text 300 units over 0.2 s (the scroller
 //   `Movehandler`, clamped at both ends). A step further at the end of a chapter turns to the next,
 //   one further at its top back to the previous.
-// - Taps: one tap on the right half of the touchpad turns to the next chapter, on the left half
-//   to the previous, with the page sliding (0.4 s); a second tap within 0.3 s is a double tap and
-//   opens the chapter list instead. Nothing turns past the first or the last chapter.
+// - The bar under the text ("上一章", "目录", "下一章") holds the page's one highlight ("下一章"
+//   first); a swipe left or right moves it. A tap, once no second tap followed within 0.3 s,
+//   clicks the highlighted control: the next or previous chapter with the page sliding (0.4 s),
+//   or the chapter list; a double tap opens the chapter list. The bar hides "上一章" on the
+//   first chapter and "下一章" on the last, so nothing turns past either end.
 // - Every chapter switch writes the reading record (the reading area's RecodeReadHistory) and the
 //   chapter read (PlayerHistory); leaving the page and stopping the portal write the chapter and
 //   the place in it (PlayerHistory::SetReadPlace, a fraction of the chapter's height), which Init
@@ -69,6 +71,7 @@ class UI_ReadPanel : public UI_BasePanel, public ReaderTarget {
   Ref<BasePointerHandler> retryBtn, backBtn;
   Ref<Touch_Full> failureFocus;
   std::vector<NodeRef> failureRows;
+  Ref<BasePointerHandler> prevBtn, listBtn, nextBtn;  // the bar, left to right
 
   static void DeclareFields(Fields<UI_ReadPanel> f);
 
@@ -95,6 +98,10 @@ class UI_ReadPanel : public UI_BasePanel, public ReaderTarget {
   void TurnPrevious();
   // Loads the chapter shown again (the failure box's "try again").
   void Retry();
+  // A swipe along the bar (x: +1 right, -1 left).
+  void OnBarMove(int x);
+  // The bar's control holding the highlight (null while the list or the failure box has it).
+  BasePointerHandler* BarFocus() const;
 
   // ---- what tests and the tour read -------------------------------------------------------------
   bool Downloading() const { return download_.Pending(); }
@@ -131,6 +138,10 @@ class UI_ReadPanel : public UI_BasePanel, public ReaderTarget {
   Node* TurnNode() const;
   bool ReturnMenuShown() const;
   std::filesystem::path Folder() const;
+  // Shows the bar's controls the chapter allows and puts the highlight on `focus` (or the
+  // nearest one shown); with `lit` false the highlight is off.
+  void UpdateBar(bool lit);
+  std::vector<BasePointerHandler*> BarControls() const;
 
   bool bound_ = false;
   bool listening_ = false;
@@ -141,6 +152,8 @@ class UI_ReadPanel : public UI_BasePanel, public ReaderTarget {
   TimerHandle tapTimer_;
   float tapX_ = 0;
   std::string shown_;
+  int barFocus_ = 2;         // 0 previous, 1 list, 2 next
+  bool swallowTap_ = false;  // a tap already handled by an overlay this frame
 };
 
 }  // namespace mirel

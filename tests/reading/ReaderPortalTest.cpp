@@ -133,9 +133,10 @@ TEST_F(ReaderPortal, ADownloadCutOffKeepsNoFileSaysSoAndATryAgainReadsTheChapter
   EXPECT_FALSE(std::filesystem::exists(reader->ChapterFile(*book, *chapter)));
   // Nor a part of it under another name.
   const auto folder = reader->ChapterFile(*book, *chapter).parent_path();
-  if (std::filesystem::exists(folder))
+  if (std::filesystem::exists(folder)) {
     for (const auto& entry : std::filesystem::directory_iterator(folder))
       EXPECT_EQ(entry.path().filename().string().find(book->Id), std::string::npos) << entry.path();
+  }
   EXPECT_TRUE(reader->IsEnter) << "the reader stays, with its way back";
 
   ASSERT_TRUE(Client().Delete("/test/faults"));
