@@ -2,6 +2,7 @@
 
 #include "film/FilmDetailBehaviours.h"
 #include "platform/scene/BehaviourRegistry.h"
+#include "reading/UI_NewsPanel.h"
 #include "reading/UI_ReadContentPanel.h"
 #include "reading/UI_ReadItemListPanel.h"
 #include "reading/UI_ReadPanel.h"
@@ -16,6 +17,7 @@ void RegisterReadingBehaviours() {
   BehaviourRegistry::Register<UI_ReadItemListPanel>();
   BehaviourRegistry::Register<UI_ReadContentPanel>();
   BehaviourRegistry::Register<UI_ReadPanel>();
+  BehaviourRegistry::Register<UI_NewsPanel>();
 }
 
 }  // namespace mirel

@@ -12,6 +12,7 @@
 #include "PortalServerFixture.h"
 #include "app/PortalApp.h"
 #include "home/UI_MainPanel.h"
+#include "core/MsgKey.h"
 #include "core/PortalContext.h"
 #include "core/ReplyHandle.h"
 #include "platform/log/Log.h"
@@ -199,6 +200,48 @@ TEST_F(ReaderPortal, ThePlaceInAChapterSurvivesARestartOfThePortal) {
   reader->OnItemClick(book->M_Contents[1]);
   ASSERT_TRUE(Settled(*reader));
   EXPECT_FLOAT_EQ(reader->Place(), 0);
+}
+
+TEST_F(ReaderPortal, ATapTurnsToTheNextChapterAfterTheSlideAndADoubleTapOpensTheChapterListInstead) {
+  Data_ReadPtr book = Fiction("1");
+  ASSERT_TRUE(book);
+  UI_ReadPanel* reader = Reader();
+  ASSERT_NE(reader, nullptr);
+  // Chapters 1 and 2 on the device first, so the turn slides at once.
+  Open(book, 1);
+  ASSERT_TRUE(Settled(*reader));
+  reader->OnItemClick(book->M_Contents[0]);
+  ASSERT_TRUE(Settled(*reader));
+  Frames(40);  // past the tap that opened nothing
+
+  // One tap: "下一章" holds the highlight; after 0.3 s without a second tap the page slides.
+  MsgKey::Send(engine_.Bus(), MsgKey::TouchClick);
+  Frames(24);
+  EXPECT_TRUE(reader->Turning());
+  EXPECT_EQ(reader->currentIndex, 0);
+  Frames(30);
+  EXPECT_FALSE(reader->Turning());
+  EXPECT_EQ(reader->currentIndex, 1);
+  EXPECT_EQ(PlayerHistory::GetReadHistory(book->recordId), 1);
+  EXPECT_NE(reader->ShownText().find("第2章"), std::string::npos);
+
+  // Two taps 0.2 s apart: the chapter list, on the chapter shown, and no turn.
+  MsgKey::Send(engine_.Bus(), MsgKey::TouchClick);
+  Frames(12);
+  MsgKey::Send(engine_.Bus(), MsgKey::TouchClick);
+  Frames(40);
+  EXPECT_TRUE(reader->ListShown());
+  EXPECT_TRUE(reader->LockReturn);
+  EXPECT_EQ(reader->currentIndex, 1);
+  EXPECT_EQ(reader->BarFocus(), nullptr) << "the list has the highlight";
+
+  // The chapter shown, chosen again, only closes the list; the highlight is back on the bar.
+  reader->OnItemClick(book->M_Contents[1]);
+  EXPECT_FALSE(reader->ListShown());
+  EXPECT_FALSE(reader->LockReturn);
+  EXPECT_EQ(reader->currentIndex, 1);
+  ASSERT_NE(reader->BarFocus(), nullptr);
+  EXPECT_TRUE(reader->BarFocus()->HighlightShown());
 }
 
 }  // namespace
