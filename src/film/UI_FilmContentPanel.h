@@ -34,7 +34,7 @@
 
 #include "controls/Mirel_Button.h"
 #include "controls/SubItemButton.h"
-#include "core/LoadingPanel.h"
+#include "shell/UI_LoadPanel.h"
 #include "core/ReplyHandle.h"
 #include "core/SDKManager.h"
 #include "film/UI_AssetScorePanel.h"

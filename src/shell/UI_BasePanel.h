@@ -11,6 +11,8 @@
 //   Hidelast      pushing this panel hides the one below (true)
 //   M_Index       the panel's level; two panels of the same level (not -1) replace each other
 //   M_StartTime   local time of the last entry, "yyyy-MM-dd HH:mm:ss" (usage events)
+//   waitSpinner, failureLine, failureText, retryButton
+//                 the page's spinner and failure line, when its layout has its own (PageWait.h)
 //
 // OnEnter zooms the panel in from scale 0 over EnterTime; OnExit hides it and tells the cursor
 // that the elements under it changed. Derived pages call these and add their own steps.
@@ -19,10 +21,15 @@
 #include <functional>
 #include <string>
 
+#include "core/ReplyHandle.h"
+#include "input/BasePointerHandler.h"
 #include "platform/scene/BehaviourRegistry.h"
+#include "platform/scene/Text.h"
 #include "platform/tween/Tween.h"
 
 namespace mirel {
+
+class PageWait;
 
 class UI_BasePanel : public Behaviour {
   MIREL_BEHAVIOUR(UI_BasePanel)
@@ -36,6 +43,10 @@ class UI_BasePanel : public Behaviour {
   bool Hidelast = true;
   int M_Index = -1;
   std::string M_StartTime;
+  NodeRef waitSpinner;
+  NodeRef failureLine;
+  Ref<Text> failureText;
+  Ref<BasePointerHandler> retryButton;
 
   static void DeclareFields(Fields<UI_BasePanel> f) {
     f.Field("mRect", &UI_BasePanel::mRect)
@@ -44,7 +55,11 @@ class UI_BasePanel : public Behaviour {
         .Field("AutoDestory", &UI_BasePanel::AutoDestory)
         .Field("LockReturn", &UI_BasePanel::LockReturn)
         .Field("Hidelast", &UI_BasePanel::Hidelast)
-        .Field("M_Index", &UI_BasePanel::M_Index);
+        .Field("M_Index", &UI_BasePanel::M_Index)
+        .Field("waitSpinner", &UI_BasePanel::waitSpinner)
+        .Field("failureLine", &UI_BasePanel::failureLine)
+        .Field("failureText", &UI_BasePanel::failureText)
+        .Field("retryButton", &UI_BasePanel::retryButton);
   }
 
   // The panel's root node (mRect, looked up on first use: the own node when not set).
@@ -60,8 +75,25 @@ class UI_BasePanel : public Behaviour {
   // The date and time M_StartTime is taken from: the engine's wall clock.
   std::chrono::system_clock::time_point Now() const;
 
+  // ---- waiting for the server and failing (the one spinner and failure line, PageWait.h) ------
+  // The spinner shows until EndWaiting or ShowFailure; a request that ends without either shows
+  // the failure line offering `retry`.
+  void BeginWaiting(const ReplyHandle& request, std::function<void()> retry = {});
+  void BeginWaiting(ReplyObserver request = {}, std::function<void()> retry = {});
+  // The reply came: the spinner and the failure line go. Call it first in the reply.
+  void EndWaiting();
+  // The failure line with `text` ("" is "加载失败，请稍后再试"), the way back and, with `retry`,
+  // the retry control.
+  void ShowFailure(const std::string& text = {}, std::function<void()> retry = {});
+  void HideFailure();
+  bool Waiting() const;
+  bool FailureShown() const;
+  // The page's spinner and failure line (made on first use).
+  PageWait& Wait();
+
  protected:
   Tween enterTween_;
+  Weak<PageWait> wait_;
 };
 
 }  // namespace mirel
