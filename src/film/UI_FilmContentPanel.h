@@ -34,7 +34,6 @@
 
 #include "controls/Mirel_Button.h"
 #include "controls/SubItemButton.h"
-#include "shell/UI_LoadPanel.h"
 #include "core/ReplyHandle.h"
 #include "core/SDKManager.h"
 #include "film/UI_AssetScorePanel.h"
@@ -111,7 +110,6 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   UI_TVItemListPanel* m_ListPanel = nullptr;
   Ref<UI_TVItemListPanel> m_ContentList_Index, m_ContentList_Name;
   Ref<UI_AssetScorePanel> m_ScorePanel;
-  Ref<LoadingPanel> loadingPanel;
   Ref<Image> CanvasWeb;
   Data_FilmPtr m_Film;
   Ref<Image> M_Screen;

@@ -178,14 +178,15 @@ std::string PageWait::FailureLine() const {
 }
 
 void PageWait::ShowSpinner(bool shown) {
-  Node* n = shown ? SpinnerNode() : spinner.Get();
+  if (!spinner) FindSpinner(shown);  // hiding builds nothing
+  Node* n = spinner.Get();
   if (!n || n->ActiveSelf() == shown) return;
   n->SetActive(shown);
   if (shown) n->SetAsLastSibling();
 }
 
 Node* PageWait::SpinnerNode() {
-  if (!spinner) BuildSpinner();
+  if (!spinner) FindSpinner(true);
   return spinner.Get();
 }
 
@@ -206,13 +207,14 @@ BasePointerHandler* PageWait::RetryControl() {
   return retryButton.Get();
 }
 
-void PageWait::BuildSpinner() {
+void PageWait::FindSpinner(bool build) {
   Node* page = root ? root.Get() : NodePtr();
   if (!page) return;
   if (auto* found = page->GetComponentInChildren<UI_LoadPanel>(Inactive::Include)) {
     spinner = NodeRef(&found->GetNode());
     return;
   }
+  if (!build) return;
   if (Node* built = Build(SpinnerLayout(), "the page's spinner", page)) spinner = NodeRef(built);
 }
 

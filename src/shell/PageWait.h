@@ -82,7 +82,7 @@ class PageWait : public Behaviour {
 
  private:
   void ShowSpinner(bool shown);
-  void BuildSpinner();
+  void FindSpinner(bool build);
   void BuildFailureLine();
   void BindRetry();
   void TakeFocus();

@@ -58,17 +58,13 @@ void UI_BasePanel::BeginWaiting(ReplyObserver request, std::function<void()> ret
   Wait().Begin(std::move(request), std::move(retry));
 }
 
-void UI_BasePanel::EndWaiting() {
-  if (PageWait* wait = wait_.Get()) wait->End();
-}
+void UI_BasePanel::EndWaiting() { Wait().End(); }
 
 void UI_BasePanel::ShowFailure(const std::string& text, std::function<void()> retry) {
   Wait().Fail(text, std::move(retry));
 }
 
-void UI_BasePanel::HideFailure() {
-  if (PageWait* wait = wait_.Get()) wait->HideFailure();
-}
+void UI_BasePanel::HideFailure() { Wait().HideFailure(); }
 
 bool UI_BasePanel::Waiting() const {
   const PageWait* wait = wait_.Get();
