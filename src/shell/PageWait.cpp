@@ -38,11 +38,12 @@ std::string SpinnerLayout() {
 // The failure line a page without one gets: a dark band in the page's middle with the line, the
 // way back and the retry button.
 std::string FailureLayout(bool withBand) {
-  // References start at the layout's root: the band, or the button alone.
+  // References start at the layout's root: the band, or the button alone. In the band the button
+  // sits at its foot; added to a page's own line it hangs just below the line.
   const std::string frame = withBand ? "Retry/Active" : "Active";
   const std::string retry = fmt::format(
-      R"({{"name": "Retry", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, 0],
-          "anchoredPosition": [0, 24], "sizeDelta": [240, 72],
+      R"({{"name": "Retry", "anchorMin": [0.5, 0], "anchorMax": [0.5, 0], "pivot": [0.5, {}],
+          "anchoredPosition": [0, {}], "sizeDelta": [240, 72],
           "components": [{{"type": "Image", "color": "#23344EF2"}},
                          {{"type": "Mirel_Button", "m_Image": "{}", "AutoOnTop": false, "AutoScale": false}}],
           "children": [
@@ -54,7 +55,7 @@ std::string FailureLayout(bool withBand) {
             {{"name": "Label", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0],
               "components": [{{"type": "Text", "text": "{}", "fontSize": 32, "color": "#EEF4FFFF",
                                "alignment": "MiddleCenter", "fontStyle": "Bold"}}]}}]}})",
-      frame, PageWait::kRetryLabel);
+      withBand ? 0 : 1, withBand ? 24 : -12, frame, PageWait::kRetryLabel);
   if (!withBand) return fmt::format(R"({{"root": {}}})", retry);
   return fmt::format(
       R"({{"root": {{"name": "Failure", "active": false, "anchorMin": [0.5, 0.45], "anchorMax": [0.5, 0.45],
