@@ -151,7 +151,7 @@ void PageWait::Retry() {
 void PageWait::TakeFocus() {
   BasePointerHandler* control = RetryControl();
   Node* page = root ? root.Get() : NodePtr();
-  if (!control || !page || !IsFocusMode() || scope_.IsOpen()) return;
+  if (!takesFocus || !control || !page || !IsFocusMode() || scope_.IsOpen()) return;
   FocusLayout layout;
   layout.rows = {FocusRow{Ref<BasePointerHandler>(control)}};
   if (auto* grid = page->GetComponentInChildren<TouchMove>(Inactive::Include)) {

@@ -51,6 +51,7 @@ class PageWait : public Behaviour {
   NodeRef failureLine;
   Ref<Text> failureText;
   Ref<BasePointerHandler> retryButton;
+  bool takesFocus = true;  // the retry takes the highlight while the line shows
 
   // Shows the spinner (and hides a failure line) until the page ends the wait; `request` (may be
   // empty: the page ends the wait itself) is watched for ending without a call, `retry` is what

@@ -46,6 +46,7 @@ PageWait& UI_BasePanel::Wait() {
   wait->failureLine = failureLine;
   wait->failureText = failureText;
   wait->retryButton = retryButton;
+  wait->takesFocus = failureTakesFocus;
   wait_ = Weak<PageWait>(wait);
   return *wait;
 }

@@ -13,6 +13,9 @@
 //   M_StartTime   local time of the last entry, "yyyy-MM-dd HH:mm:ss" (usage events)
 //   waitSpinner, failureLine, failureText, retryButton
 //                 the page's spinner and failure line, when its layout has its own (PageWait.h)
+//   failureTakesFocus
+//                 the retry takes the highlight while the line shows (true); false for a page
+//                 whose own rows hold its failure line's controls
 //
 // OnEnter zooms the panel in from scale 0 over EnterTime; OnExit hides it and tells the cursor
 // that the elements under it changed. Derived pages call these and add their own steps.
@@ -47,6 +50,7 @@ class UI_BasePanel : public Behaviour {
   NodeRef failureLine;
   Ref<Text> failureText;
   Ref<BasePointerHandler> retryButton;
+  bool failureTakesFocus = true;
 
   static void DeclareFields(Fields<UI_BasePanel> f) {
     f.Field("mRect", &UI_BasePanel::mRect)
@@ -59,7 +63,8 @@ class UI_BasePanel : public Behaviour {
         .Field("waitSpinner", &UI_BasePanel::waitSpinner)
         .Field("failureLine", &UI_BasePanel::failureLine)
         .Field("failureText", &UI_BasePanel::failureText)
-        .Field("retryButton", &UI_BasePanel::retryButton);
+        .Field("retryButton", &UI_BasePanel::retryButton)
+        .Field("failureTakesFocus", &UI_BasePanel::failureTakesFocus);
   }
 
   // The panel's root node (mRect, looked up on first use: the own node when not set).
