@@ -38,17 +38,14 @@ void UI_SearchKTV::Bind(Mirel_Button* button, std::function<void()> fn) {
 }
 
 void UI_SearchKTV::Awake() {
-  // The layout's Loading and Failed are the page's spinner and failure line (UI_BasePanel).
-  if (!waitSpinner) waitSpinner = loadingObj;
-  if (!failureLine && failedText) {
-    failureLine = NodeRef(&failedText->GetNode());
-    failureText = failedText;
-  }
   Ins = this;
   if (SongItem* t = songItem.Get()) t->GetNode().SetActive(false);
   if (SingerItem* t = singerItem.Get()) t->GetNode().SetActive(false);
   if (Node* n = textAnimationObj.Get()) n->SetActive(false);
-  HideFailure();
+  // The layout's Loading and Failed are the page's spinner and failure line (UI_BasePanel).
+  if (!waitSpinner) waitSpinner = loadingObj;
+  if (!failureLine && failedText) failureLine = NodeRef(&failedText->GetNode()), failureText = failedText;
+  EndWaiting();
   if (Node* n = singerItemParent.Get()) n->SetActive(false);
   Weak<UI_SearchKTV> self(this);
   auto call = [self](void (UI_SearchKTV::*fn)()) {

@@ -38,15 +38,12 @@ void UI_Shipindg::DeclareFields(Fields<UI_Shipindg> f) {
 }
 
 void UI_Shipindg::Awake() {
-  // The layout's Loading and Failed are the desk's spinner and failure line (UI_BasePanel).
-  if (!waitSpinner) waitSpinner = loadingObj;
-  if (!failureLine && failedText) {
-    failureLine = NodeRef(&failedText->GetNode());
-    failureText = failedText;
-  }
   Ins = this;
   for (SongItem* t : {clickItem.Get(), overItem.Get(), likeItem.Get()})
     if (t) t->GetNode().SetActive(false);
+  // The layout's Loading and Failed are the desk's spinner and failure line (UI_BasePanel).
+  if (!waitSpinner) waitSpinner = loadingObj;
+  if (!failureLine && failedText) failureLine = NodeRef(&failedText->GetNode()), failureText = failedText;
   EndWaiting();
   if (!bound_) {
     bound_ = true;

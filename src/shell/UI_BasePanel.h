@@ -7,15 +7,15 @@
 //   IsEnter       the panel is shown
 //   IsFullScreen  while on top, the status bar is hidden
 //   AutoDestory   destroyed when popped (pages created on demand)
-//   LockReturn    while set, "return" goes to the panel's own OnReturnClick instead of popping
-//   Hidelast      pushing this panel hides the one below (true)
-//   M_Index       the panel's level; two panels of the same level (not -1) replace each other
-//   M_StartTime   local time of the last entry, "yyyy-MM-dd HH:mm:ss" (usage events)
 //   waitSpinner, failureLine, failureText, retryButton
 //                 the page's spinner and failure line, when its layout has its own (PageWait.h)
 //   failureTakesFocus
 //                 the retry takes the highlight while the line shows (true); false for a page
 //                 whose own rows hold its failure line's controls
+//   LockReturn    while set, "return" goes to the panel's own OnReturnClick instead of popping
+//   Hidelast      pushing this panel hides the one below (true)
+//   M_Index       the panel's level; two panels of the same level (not -1) replace each other
+//   M_StartTime   local time of the last entry, "yyyy-MM-dd HH:mm:ss" (usage events)
 //
 // OnEnter zooms the panel in from scale 0 over EnterTime; OnExit hides it and tells the cursor
 // that the elements under it changed. Derived pages call these and add their own steps.
@@ -24,19 +24,20 @@
 #include <functional>
 #include <string>
 
-#include "core/ReplyHandle.h"
-#include "input/BasePointerHandler.h"
 #include "platform/scene/BehaviourRegistry.h"
-#include "platform/scene/Text.h"
 #include "platform/tween/Tween.h"
+#include "shell/PageWait.h"
 
 namespace mirel {
-
-class PageWait;
 
 class UI_BasePanel : public Behaviour {
   MIREL_BEHAVIOUR(UI_BasePanel)
  public:
+  NodeRef waitSpinner;
+  NodeRef failureLine;
+  Ref<Text> failureText;
+  Ref<BasePointerHandler> retryButton;
+  bool failureTakesFocus = true;
   NodeRef mRect;
   float EnterTime = 0.5f;
   bool IsEnter = false;
@@ -46,25 +47,20 @@ class UI_BasePanel : public Behaviour {
   bool Hidelast = true;
   int M_Index = -1;
   std::string M_StartTime;
-  NodeRef waitSpinner;
-  NodeRef failureLine;
-  Ref<Text> failureText;
-  Ref<BasePointerHandler> retryButton;
-  bool failureTakesFocus = true;
 
   static void DeclareFields(Fields<UI_BasePanel> f) {
     f.Field("mRect", &UI_BasePanel::mRect)
+        .Field("waitSpinner", &UI_BasePanel::waitSpinner)
+        .Field("failureLine", &UI_BasePanel::failureLine)
+        .Field("failureText", &UI_BasePanel::failureText)
+        .Field("retryButton", &UI_BasePanel::retryButton)
+        .Field("failureTakesFocus", &UI_BasePanel::failureTakesFocus)
         .Field("EnterTime", &UI_BasePanel::EnterTime)
         .Field("IsFullScreen", &UI_BasePanel::IsFullScreen)
         .Field("AutoDestory", &UI_BasePanel::AutoDestory)
         .Field("LockReturn", &UI_BasePanel::LockReturn)
         .Field("Hidelast", &UI_BasePanel::Hidelast)
-        .Field("M_Index", &UI_BasePanel::M_Index)
-        .Field("waitSpinner", &UI_BasePanel::waitSpinner)
-        .Field("failureLine", &UI_BasePanel::failureLine)
-        .Field("failureText", &UI_BasePanel::failureText)
-        .Field("retryButton", &UI_BasePanel::retryButton)
-        .Field("failureTakesFocus", &UI_BasePanel::failureTakesFocus);
+        .Field("M_Index", &UI_BasePanel::M_Index);
   }
 
   // The panel's root node (mRect, looked up on first use: the own node when not set).
