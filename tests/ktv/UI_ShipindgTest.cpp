@@ -218,8 +218,8 @@ TEST_F(Desk, AListThatNeverArrivesIsShownAsFailedOnThePage) {
   stack_->Frames(2);
   EXPECT_FALSE(desk->failedText->GetNode().ActiveSelf());
   EXPECT_TRUE(desk->loadingObj->ActiveSelf()) << "asked again";
-  EXPECT_EQ(desk->touch_Full->mirel_Button.size(), 4u) << "the tabs have the focus again";
   EXPECT_FALSE(retry->HighlightShown());
+  EXPECT_EQ(desk->touch_Full->mirel_Button.size(), 4u) << "the tabs keep the focus";
   stack_->manager->OnReturnClick();  // the way back
   stack_->Frames(2);
   EXPECT_EQ(UI_Shipindg::Ins, nullptr);
