@@ -107,6 +107,7 @@ void PageWait::End() {
 }
 
 void PageWait::Update(float) {
+  KeepFocus();
   if (!waiting_ || requests_.empty()) return;
   if (std::any_of(requests_.begin(), requests_.end(), [](const ReplyObserver& r) { return r.Pending(); })) return;
   // Every request it watched is over and the page ended nothing: none was answered.
@@ -130,11 +131,11 @@ void PageWait::Fail(const std::string& text, std::function<void()> retry) {
   line->SetActive(true);
   line->SetAsLastSibling();
   if (retry_) TakeFocus();
-  else scope_.Close();
+  else GiveFocusBack();
 }
 
 void PageWait::HideFailure() {
-  scope_.Close();
+  GiveFocusBack();
   retry_ = nullptr;
   if (Node* line = failureLine.Get()) line->SetActive(false);
 }
@@ -146,19 +147,67 @@ void PageWait::Retry() {
   again();
 }
 
-// The retry control takes the highlight through a scope on the page's focus manager (the
-// manager keeps the page's rows and gives them back when the line goes).
+// ---- the retry's hold on the highlight --------------------------------------------------------------
+
+namespace {
+
+// True when the manager's rows are the retry control alone.
+bool HoldsOnly(const FocusRows& rows, const BasePointerHandler* control) {
+  return rows.size() == 1 && rows[0].size() == 1 && rows[0][0].Get() == control;
+}
+
+FocusLayout RetryLayout(BasePointerHandler& control) {
+  FocusLayout layout;
+  layout.rows = {FocusRow{Ref<BasePointerHandler>(&control)}};
+  return layout;
+}
+
+}  // namespace
+
+// The page's focus manager keeps the retry as its only row; what it had is kept to give back.
 void PageWait::TakeFocus() {
   BasePointerHandler* control = RetryControl();
   Node* page = root ? root.Get() : NodePtr();
-  if (!takesFocus || !control || !page || !IsFocusMode() || scope_.IsOpen()) return;
-  FocusLayout layout;
-  layout.rows = {FocusRow{Ref<BasePointerHandler>(control)}};
+  if (!takesFocus || !control || !page || !IsFocusMode() || saved_.index() != 0) return;
   if (auto* grid = page->GetComponentInChildren<TouchMove>(Inactive::Include)) {
-    scope_ = FocusScope::Open(*grid, layout);
+    grid_ = Weak<TouchMove>(grid);
+    saved_ = grid->SaveState();
+    grid->SetLayout(RetryLayout(*control));
   } else if (auto* panel = page->GetComponentInChildren<Touch_Full>(Inactive::Include)) {
-    scope_ = FocusScope::Open(*panel, layout);
+    list_ = Weak<Touch_Full>(panel);
+    saved_ = panel->SaveState();
+    panel->SetLayout(RetryLayout(*control));
   }
+}
+
+// Once a frame while the retry holds the highlight: rows the page built meanwhile (a finished
+// load it announced) are the ones to give back, and the retry takes the highlight again.
+void PageWait::KeepFocus() {
+  BasePointerHandler* control = retryButton.Get();
+  if (saved_.index() == 0 || !control) return;
+  if (TouchMove* grid = grid_.Get(); grid && !grid->IsDestroyed()) {
+    if (HoldsOnly(grid->mirel_Button, control) || !grid->isInitSucceed) return;
+    saved_ = grid->SaveState();
+    grid->SetLayout(RetryLayout(*control));
+  } else if (Touch_Full* panel = list_.Get(); panel && !panel->IsDestroyed()) {
+    if (HoldsOnly(panel->mirel_Button, control) || !panel->isInitSucceed) return;
+    saved_ = panel->SaveState();
+    panel->SetLayout(RetryLayout(*control));
+  }
+}
+
+void PageWait::GiveFocusBack() {
+  BasePointerHandler* control = retryButton.Get();
+  if (auto* grid_state = std::get_if<TouchMove::FocusState>(&saved_)) {
+    TouchMove* grid = grid_.Get();
+    if (grid && !grid->IsDestroyed() && HoldsOnly(grid->mirel_Button, control)) grid->RestoreState(*grid_state);
+  } else if (auto* state = std::get_if<Touch_Full::FocusState>(&saved_)) {
+    Touch_Full* panel = list_.Get();
+    if (panel && !panel->IsDestroyed() && HoldsOnly(panel->mirel_Button, control)) panel->RestoreState(*state);
+  }
+  saved_ = std::monostate{};
+  grid_ = Weak<TouchMove>();
+  list_ = Weak<Touch_Full>();
 }
 
 // ---- the parts ------------------------------------------------------------------------------------
@@ -241,7 +290,7 @@ void PageWait::BindRetry() {
 }
 
 void PageWait::OnDestroy() {
-  scope_.Close();
+  GiveFocusBack();
   if (BasePointerHandler* control = boundRetry_.Get()) control->OnClickEvent.Remove(this);
 }
 

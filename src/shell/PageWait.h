@@ -15,10 +15,11 @@
 //   to BeginWaiting. Nothing leaves it turning.
 // - The failure line shows the page's text, the way back (kWayBack: the return gesture) and,
 //   when there is something to try again, the retry control ("重试"). In focus mode the retry
-//   control takes the highlight (a focus scope on the page's focus manager) for as long as the
-//   line shows; hiding the line gives the page its rows and highlight back exactly. A tap on it
-//   hides the line and runs the retry. Without a retry the control is hidden and the highlight
-//   stays where it was.
+//   control takes the highlight (the page's focus manager keeps it as its only row) for as long
+//   as the line shows; hiding the line gives the page its rows and highlight back exactly. Should
+//   the page rebuild its rows meanwhile (a load announced as finished), those are the rows it
+//   gets back, and the retry keeps the highlight. A tap on it hides the line and runs the retry.
+//   Without a retry the control is hidden and the highlight stays where it was.
 // - A page keeps what it showed before: nothing here clears the page's content.
 //
 // The parts come from the page's layout when it names them (UI_BasePanel's fields waitSpinner,
@@ -31,7 +32,10 @@
 #include <vector>
 
 #include "core/ReplyHandle.h"
-#include "focus/FocusScope.h"
+#include <variant>
+
+#include "focus/Touch_Full.h"
+#include "focus/TouchMove.h"
 #include "input/BasePointerHandler.h"
 #include "platform/scene/BehaviourRegistry.h"
 #include "platform/scene/Text.h"
@@ -87,6 +91,8 @@ class PageWait : public Behaviour {
   void BuildFailureLine();
   void BindRetry();
   void TakeFocus();
+  void KeepFocus();
+  void GiveFocusBack();
 
   std::vector<ReplyObserver> requests_;
   std::function<void()> pendingRetry_;  // what the failure line offers if the requests end unanswered
@@ -94,7 +100,10 @@ class PageWait : public Behaviour {
   bool waiting_ = false;
   bool builtLine_ = false;
   Weak<BasePointerHandler> boundRetry_;
-  FocusScope scope_;
+  // The page's focus manager while the retry holds the highlight, and what it had before.
+  Weak<TouchMove> grid_;
+  Weak<Touch_Full> list_;
+  std::variant<std::monostate, TouchMove::FocusState, Touch_Full::FocusState> saved_;
 };
 
 }  // namespace mirel

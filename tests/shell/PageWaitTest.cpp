@@ -183,6 +183,24 @@ TEST_F(PageWaitTest, TheRetryHoldsTheOneHighlightWhileTheLineShowsAndGivesTheFoc
   EXPECT_EQ(grid->pos, (FocusPos{0, 1}));
   ASSERT_EQ(grid->mirel_Button.size(), 1u);
   EXPECT_EQ(grid->mirel_Button[0].size(), 2u);
+
+  // The page rebuilds its rows while the line shows (a load it announced as finished): the retry
+  // keeps the one highlight, and the rebuilt rows are what the page gets back.
+  page->ShowFailure("", [] {});
+  Step();
+  FocusLayout rebuilt;
+  rebuilt.rows = {FocusRow{Ref<BasePointerHandler>(b)}, FocusRow{Ref<BasePointerHandler>(a)}};
+  grid->SetLayout(rebuilt);
+  Step();
+  EXPECT_TRUE(Lit(retry));
+  EXPECT_FALSE(Lit(a));
+  EXPECT_FALSE(Lit(b));
+  page->HideFailure();
+  Step();
+  EXPECT_FALSE(Lit(retry));
+  EXPECT_TRUE(Lit(b)) << "the rebuilt rows' start";
+  EXPECT_FALSE(Lit(a));
+  ASSERT_EQ(grid->mirel_Button.size(), 2u);
 }
 
 TEST_F(PageWaitTest, TheLayoutsOwnPartsAreUsedAndNothingIsBuilt) {
