@@ -156,6 +156,14 @@ bool HoldsOnly(const FocusRows& rows, const BasePointerHandler* control) {
   return rows.size() == 1 && rows[0].size() == 1 && rows[0][0].Get() == control;
 }
 
+// Rows the page rebuilt while the line showed keep the focus where the wearer left it when that
+// place is still a control there (a focus the rebuild moved elsewhere would light a second one
+// when the next load enters its own start).
+template <class State>
+void KeepLeftPlace(State& state, std::optional<FocusPos> left) {
+  if (left && ControlAt(state.rows, *left)) state.pos = *left;
+}
+
 FocusLayout RetryLayout(BasePointerHandler& control) {
   FocusLayout layout;
   layout.rows = {FocusRow{Ref<BasePointerHandler>(&control)}};
@@ -172,10 +180,12 @@ void PageWait::TakeFocus() {
   if (auto* grid = page->GetComponentInChildren<TouchMove>(Inactive::Include)) {
     grid_ = Weak<TouchMove>(grid);
     saved_ = grid->SaveState();
+    left_ = grid->pos;
     grid->SetLayout(RetryLayout(*control));
   } else if (auto* panel = page->GetComponentInChildren<Touch_Full>(Inactive::Include)) {
     list_ = Weak<Touch_Full>(panel);
     saved_ = panel->SaveState();
+    left_ = panel->pos;
     panel->SetLayout(RetryLayout(*control));
   }
 }
@@ -187,11 +197,15 @@ void PageWait::KeepFocus() {
   if (saved_.index() == 0 || !control) return;
   if (TouchMove* grid = grid_.Get(); grid && !grid->IsDestroyed()) {
     if (HoldsOnly(grid->mirel_Button, control) || !grid->isInitSucceed) return;
-    saved_ = grid->SaveState();
+    TouchMove::FocusState rebuilt = grid->SaveState();
+    KeepLeftPlace(rebuilt, left_);
+    saved_ = std::move(rebuilt);
     grid->SetLayout(RetryLayout(*control));
   } else if (Touch_Full* panel = list_.Get(); panel && !panel->IsDestroyed()) {
     if (HoldsOnly(panel->mirel_Button, control) || !panel->isInitSucceed) return;
-    saved_ = panel->SaveState();
+    Touch_Full::FocusState rebuilt = panel->SaveState();
+    KeepLeftPlace(rebuilt, left_);
+    saved_ = std::move(rebuilt);
     panel->SetLayout(RetryLayout(*control));
   }
 }
@@ -206,6 +220,7 @@ void PageWait::GiveFocusBack() {
     if (panel && !panel->IsDestroyed() && HoldsOnly(panel->mirel_Button, control)) panel->RestoreState(*state);
   }
   saved_ = std::monostate{};
+  left_.reset();
   grid_ = Weak<TouchMove>();
   list_ = Weak<Touch_Full>();
 }

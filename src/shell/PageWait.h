@@ -28,6 +28,7 @@
 // band with a 40 px line, a 30 px way back and the retry button.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -104,6 +105,7 @@ class PageWait : public Behaviour {
   Weak<TouchMove> grid_;
   Weak<Touch_Full> list_;
   std::variant<std::monostate, TouchMove::FocusState, Touch_Full::FocusState> saved_;
+  std::optional<FocusPos> left_;  // where the highlight was when the retry took it
 };
 
 }  // namespace mirel
