@@ -4,7 +4,7 @@
 // (UI_BasePanel::BeginWaiting, EndWaiting, ShowFailure, HideFailure); the base adds this
 // behaviour to the page's node on first use.
 //
-//   BeginWaiting(DataHandler_Film::GetDetails(Owner(), id, [this](const Data_Film& film) {
+//   BeginWaiting(DataHandler_Film::GetTeleplayInfoById(Owner(), id, [this](const Data_FilmPtr& film) {
 //     EndWaiting();            // first thing in the reply: the spinner and any failure line go
 //     Show(film);
 //   }), [this] { Ask(); });     // what "重试" does when the request ends without a call
