@@ -1,7 +1,7 @@
-// The panel stack's content routing of every kind: playing films and web pages, the reader, the
-// karaoke player, apps, the error, filter and search pages, the watch records, the kept list
-// pages and the text width of song labels. Each page is found by its id in the page table and
-// filled through its interface of RouteTargets.h.
+// The panel stack's content routing: playing films and web pages, the karaoke player, the error
+// page, the watch records of films and songs, the kept list pages and the text width of song
+// labels; the reader, apps, the filter and search pages forward to their areas. Each page is
+// found by its id in the page table and filled through its interface of RouteTargets.h.
 
 #include <cctype>
 #include <charconv>
@@ -35,35 +35,6 @@ namespace mirel {
 namespace {
 
 constexpr float kDetailsDelay = 0.1f;  // seconds from pushing a detail page to "AssetDetails"
-
-// True for an address the web view may open: http or https (a server-given address never
-// reaches local files or scripts).
-bool IsWebAddress(std::string_view url) {
-  auto starts = [url](std::string_view prefix) {
-    if (url.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    return true;
-  };
-  return starts("http://") || starts("https://");
-}
-
-// `code` for a query value: letters, digits and "-._~" as they are, every other byte %XX, so a
-// content code cannot add parameters or a fragment to the page address.
-std::string QueryValue(std::string_view code) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : code) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
 
 // One UTF-16 unit's weight in a song label.
 int UnitPlaces(uint32_t unit) {
@@ -260,118 +231,52 @@ void UIManager::ShowFilmContentPanel(const std::string& id) { ShowAssetContentPa
 void UIManager::ShowReadContent(const std::string& id) { ShowAssetContentPanel(PlainRecord(AssetType::READ, id)); }
 void UIManager::ShowAppContent(const std::string& id) { ShowAssetContentPanel(PlainRecord(AssetType::APP, id)); }
 
-// ---- films -------------------------------------------------------------------------------------
+// ---- films: forwarded to the film area ---------------------------------------------------------
+
+namespace {
+FilmOperations* FilmArea(const UIManager& manager, const char* name) {
+  FilmOperations* film = manager.Areas().film;
+  if (!film) Log::Error("UIManager: no film area is set; {} opens nothing", name);
+  return film;
+}
+}  // namespace
 
 void UIManager::CallBack_FilmContent(const std::shared_ptr<Data_Film>& film) {
-  if (!film) return;
-  isWebView = false;
-  if (film->channelType == "4") {
-    // A film that exists only as a web page plays full screen at once.
-    isWebView = true;
-    OnFullScreenClick(film, 0);
-    return;
-  }
-  UI_BasePanel* page = nullptr;
-  auto* detail = PageTarget<FilmDetailTarget>(kPageFilmDetail, "影片详情", &page);
-  if (!detail) return;
-  detail->Init(film, 1);
-  detail->SetSimilarity(film->M_Tjw);
-  Log::Info("ShowPanel");
-  ShowPanel(page);
-  SendAssetDetailsLater(AssetType::MOVIE, page);
+  if (FilmOperations* area = FilmArea(*this, "CallBack_FilmContent")) area->CallBack_FilmContent(film);
 }
 
 void UIManager::ShowSpecialPanel(const std::shared_ptr<Data_Special>& topic) {
-  if (!topic) return;
-  UI_BasePanel* page = nullptr;
-  auto* target = PageTarget<TopicTarget>(kPageTopic, "专题", &page);
-  if (!target) return;
-  target->Init(topic);
-  ShowPanel(page);
+  if (FilmOperations* area = FilmArea(*this, "ShowSpecialPanel")) area->ShowSpecialPanel(topic);
 }
 
 void UIManager::OnFilmItemClick(const std::shared_ptr<Data_Film>& film, int index) {
-  if (!film) return;
-  if (index < 0 || static_cast<size_t>(index) >= film->M_Contents.size()) {
-    Log::Error("UIManager: {} has no episode {} ({} episodes)", film->Name, index, film->M_Contents.size());
-    ShowNotice("该剧集暂无可播放内容");
-    return;
-  }
-  UI_BasePanel* page = nullptr;
-  auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page);
-  if (!screen) return;
-  screen->PlayFilm(film, index, [this](const std::shared_ptr<Data_Film>& f, int i, const std::string& process) {
-    RecordFilm(f, i, process);
-  });
-  ShowPanel(page);
+  if (FilmOperations* area = FilmArea(*this, "OnFilmItemClick")) area->OnFilmItemClick(film, index);
 }
 
 void UIManager::OnFullScreenClick(const std::shared_ptr<Data_Film>& film, int index) {
-  if (!film) return;
-  if (index < 0 || static_cast<size_t>(index) >= film->M_Contents.size() || !film->M_Contents[index]) {
-    Log::Error("UIManager: {} has no episode {} to play full screen", film->Name, index);
-    ShowNotice("该影片暂无可播放内容");
-    return;
-  }
-  UI_BasePanel* page = nullptr;
-  auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page);
-  if (!screen) return;
-  const std::string url = film->M_Contents[index]->ShortUrl;
-  screen->OnFullScreenClick(film, index, url,
-                            [this](const std::shared_ptr<Data_Film>& f, int i, const std::string& process) {
-                              RecordFilm(f, i, process);
-                            });
-  CallBackMgr::Invoke(CallBackMgr::OnWebView, "OnWebView", film);
-  ShowPanel(page);
+  if (FilmOperations* area = FilmArea(*this, "OnFullScreenClick")) area->OnFullScreenClick(film, index);
 }
 
 void UIManager::OnWebView(const std::shared_ptr<Data_Film>& film) {
-  if (!film || (film->channelType != "3" && film->channelType != "4")) return;
-  if (film->M_Contents.empty() || !film->M_Contents.front()) {
-    Log::Error("UIManager: the web film {} has no episode", film->Name);
-    return;
-  }
-  const std::string& code = film->M_Contents.front()->contentCode;
-  const std::string address = film->channelType == "3" ? ProjectConfig::WebViewIp + QueryValue(code) : code;
-  if (!IsWebAddress(address)) {
-    Log::Error("UIManager: the web film {} has the address \"{}\", not http or https; not opened", film->Name, address);
-    ShowNotice("该影片的网页地址无效");
-    return;
-  }
-  UI_BasePanel* page = nullptr;
-  if (auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page)) screen->WebViewOpen(address);
+  if (FilmOperations* area = FilmArea(*this, "OnWebView")) area->OnWebView(film);
 }
 
 void UIManager::PlayUrl(const std::string& url) {
-  UI_BasePanel* page = nullptr;
-  auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page);
-  if (!screen) return;
-  screen->PlayUrl(url);
-  ShowPanel(page);
+  if (FilmOperations* area = FilmArea(*this, "PlayUrl")) area->PlayUrl(url);
 }
 
 // ---- watch records -------------------------------------------------------------------------------
 
 void UIManager::RecordFilm(const std::shared_ptr<Data_Film>& film, int index, const std::string& process) {
-  if (!LoggedIn() || !film) return;
-  AddWatchRecordCall(film->recordId, index + 1, process, AssetType::MOVIE);
+  if (FilmOperations* area = FilmArea(*this, "RecordFilm")) area->RecordFilm(film, index, process);
 }
 
 void UIManager::RecodeReadHistory(const std::shared_ptr<Data_Read>& fiction, int chapter) {
-  if (!LoggedIn() || !fiction) return;
-  if (chapter < 0 || static_cast<size_t>(chapter) >= fiction->M_Contents.size() || !fiction->M_Contents[chapter]) {
-    Log::Error("UIManager: {} has no chapter {}; no reading record", fiction->Name, chapter);
-    return;
+  if (areas_.read) {
+    areas_.read->RecodeReadHistory(fiction, chapter);
+  } else {
+    Log::Error("UIManager: no reading area is set; the reading record is dropped");
   }
-  const std::string& text = fiction->M_Contents[chapter]->recordId;
-  int chapterId = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), chapterId);
-  if (ec != std::errc() || end != text.data() + text.size()) {
-    Log::Error("UIManager: chapter {} of {} has the id \"{}\", not a number; no reading record", chapter,
-               fiction->Name, text);
-    return;
-  }
-  AddWatchRecordCall(fiction->recordId, chapterId, "0%", AssetType::READ);
 }
 
 void UIManager::RecodeKTVHistory(const std::shared_ptr<Data_Ktv>& song) {
@@ -383,13 +288,11 @@ void UIManager::RecodeKTVHistory(const std::shared_ptr<Data_Ktv>& song) {
 // ---- reading, karaoke, apps ------------------------------------------------------------------------
 
 void UIManager::StartReadPanel(const std::shared_ptr<Data_Read>& fiction, int chapter) {
-  if (!fiction) return;
-  UI_BasePanel* page = nullptr;
-  auto* reader = PageTarget<ReaderTarget>(kPageReader, "阅读器", &page);
-  if (!reader) return;
-  reader->Init(fiction, chapter);
-  RecodeReadHistory(fiction, chapter);
-  ShowPanel(page);
+  if (areas_.read) {
+    areas_.read->StartReadPanel(fiction, chapter);
+  } else {
+    Log::Error("UIManager: no reading area is set; the reader does not open");
+  }
 }
 
 void UIManager::OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song) {
@@ -426,13 +329,11 @@ void UIManager::OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song) {
 }
 
 void UIManager::StartApp(const std::shared_ptr<Data_APP>& app) {
-  if (!app) return;
-  if (GameManager::Instance) {
-    GameManager::Instance->OnAppButtonClick(*app);
+  if (areas_.app) {
+    areas_.app->StartApp(app);
   } else {
-    Log::Error("UIManager: no GameManager to start {}", app->name);
+    Log::Error("UIManager: no app area is set; {} does not start", app ? app->name : std::string("the app"));
   }
-  Log::Info("{}", app->packageName);
 }
 
 void UIManager::ShowError(const std::string& message, const std::string& url) {
@@ -448,27 +349,19 @@ void UIManager::ShowError(const std::string& message, const std::string& url) {
 // ---- filters and search ------------------------------------------------------------------------------
 
 void UIManager::ShowSelectPanel(int kind, const std::string& levelType, const std::string& TypeTow) {
-  if (kind < 1 || kind > 4) {
-    Log::Error("UIManager: no filter page for kind {}", kind);
-    return;
+  if (areas_.search) {
+    areas_.search->ShowSelectPanel(kind, levelType, TypeTow);
+  } else {
+    Log::Error("UIManager: no search area is set; the filter page of kind {} does not open", kind);
   }
-  UI_BasePanel* page = nullptr;
-  auto* select = PageTarget<SelectTarget>(std::string(kPageSelectPrefix) + std::to_string(kind), "筛选", &page);
-  if (!select) return;
-  select->Init(kind, levelType, TypeTow);
-  ShowPanel(page);
 }
 
 void UIManager::ShowSearchPanel() {
-  if (openers.OpenSearchPanel) {
-    openers.OpenSearchPanel();
-    return;
+  if (areas_.search) {
+    areas_.search->ShowSearchPanel();
+  } else {
+    Log::Error("UIManager: no search area is set; the search page does not open");
   }
-  UI_BasePanel* page = nullptr;
-  auto* search = PageTarget<SearchTarget>(kPageSearch, "搜索", &page);
-  if (!search) return;
-  search->ShowDefault();
-  ShowPanel(page);
 }
 
 // ---- text width --------------------------------------------------------------------------------------
@@ -497,9 +390,15 @@ std::string UIManager::InterceptPlaces(std::string_view mString, int n) {
 // ---- the registry ----------------------------------------------------------------------------------
 
 void UIManager::RegisterRoutingSlots() {
-  auto stack = [](const char* slot) {
-    if (!Instance) Log::Error("{}: no panel stack; the selection is dropped", slot);
-    return Instance;
+  // The slots outlive no stack: a slot called after this stack went is logged and does nothing.
+  Weak<UIManager> self(this);
+  auto stack = [self](const char* slot) {
+    UIManager* m = self.Get();
+    if (!m || m->IsDestroyed()) {
+      Log::Error("{}: no panel stack; the selection is dropped", slot);
+      return static_cast<UIManager*>(nullptr);
+    }
+    return m;
   };
   CallBackMgr::ShowAssetContentPanel = [stack](std::shared_ptr<BaseAsset> asset) {
     if (UIManager* m = stack("ShowAssetContentPanel")) m->ShowAssetContentPanel(asset);

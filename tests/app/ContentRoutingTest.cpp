@@ -6,6 +6,7 @@
 
 #include "RoutingStage.h"
 #include "core/GameManager.h"
+#include "core/PortalContext.h"
 #include "core/MsgKey.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
@@ -355,7 +356,9 @@ TEST_F(ContentRouting, EpisodesPlayOnTheMovieScreenAndRecordOnlyWhileLoggedIn) {
   {
     GameManager game(*prefs);
     game.M_User = UserInfo{"1", "user", "13800000000", "", "token"};
+    PortalOf(engine.Services()).game = &game;  // as the portal sets it
     record();
+    PortalOf(engine.Services()).game = nullptr;
     const std::vector<std::string> expected = {DataHandler_Record::AddBody("42", 2, "35%", 1),
                                                DataHandler_Record::AddBody("7", 101, "0%", 2),
                                                DataHandler_Record::AddBody("12", 0, "0%", 3)};
@@ -396,8 +399,13 @@ TEST_F(ContentRouting, ReaderFilterSearchAndErrorPagesOpenWithWhatTheyAreGiven) 
   // download button opens the address and ends the portal.
   manager->OnHomeClick();
   auto hooks = std::make_unique<GameManagerFunctionHooks>();
-  UIManager::FillGameManagerHooks(*hooks);
+  UIManager::FillGameManagerHooks(*hooks, PortalOf(engine.Services()));
   GameManager game(*prefs, std::move(hooks));
+  PortalOf(engine.Services()).game = &game;
+  struct Unset {
+    PortalContext& portal;
+    ~Unset() { portal.game = nullptr; }
+  } unset{PortalOf(engine.Services())};
   EXPECT_EQ(Select(Record(AssetType::APP, "1", "1")), kPageAppDetail);
   auto* detail = dynamic_cast<FakeAppDetail*>(manager->Top());
   ASSERT_NE(detail, nullptr);

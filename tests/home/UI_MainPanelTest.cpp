@@ -10,6 +10,9 @@
 #include "core/CallBackMgr.h"
 #include "shell/ContentRoute.h"
 #include "core/GameManager.h"
+#include "support/AreaIn.h"
+#include "core/PortalContext.h"
+#include "user/UserArea.h"
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
 #include "platform/log/Log.h"
@@ -61,14 +64,15 @@ class HomePage : public ::testing::Test {
  protected:
   void SetUp() override {
     game_ = std::make_unique<GameManager>(*prefs_.store, std::make_unique<QuitHooks>(&quits));
+    PortalOf(s.engine.Services()).game = game_.get();
 
     UI_BasePanel* page = s.loader.Load("home", s.manager);
     home = page ? page->GetNode().GetComponent<UI_MainPanel>() : nullptr;
     ASSERT_NE(home, nullptr) << "the home layout loads";
     ASSERT_EQ(s.manager->mainPanel.Get(), home);
-    UI_MainPanel::Reports.homeItemClick = [this](const std::string& m) { clicks.push_back(m); };
-    UI_MainPanel::Reports.panelEvent = [this](const std::string& m, const std::string& start, const std::string& remark,
-                                              UsageAction a) {
+    home_->reports.homeItemClick = [this](const std::string& m) { clicks.push_back(m); };
+    home_->reports.panelEvent = [this](const std::string& m, const std::string& start, const std::string& remark,
+                                       UsageAction a) {
       events.push_back(m + "|" + remark + "|" + (a == UsageAction::In ? "in" : "out"));
       starts.push_back(start);
     };
@@ -80,8 +84,8 @@ class HomePage : public ::testing::Test {
     CallBackMgr::ShowAssetContentPanel = [this](std::shared_ptr<BaseAsset> a) { opened.push_back(a ? a->id : -1); };
   }
   void TearDown() override {
-    UI_MainPanel::Reports = {};
     CallBackMgr::ClearAll();
+    PortalOf(s.engine.Services()).game = nullptr;
     game_.reset();
   }
 
@@ -102,6 +106,7 @@ class HomePage : public ::testing::Test {
   void Tap() { TapStep(s); }
 
   ShellStack s;
+  AreaIn<HomeArea> home_{s.engine.Services()};
   TempPreferences prefs_;
   std::unique_ptr<GameManager> game_;
   UI_MainPanel* home = nullptr;
@@ -237,8 +242,14 @@ TEST_F(HomePage, ModuleButtonsReportTheClickAndOpenTheirArea) {
     const char* module;
     int kind;  // -1: not a content area
   } cases[] = {{"Film", 1}, {"KTV", 3}, {"Read", 2}, {"APP", 4}, {"Search", -1}, {"User", -1}};
-  int searches = 0;
-  s.manager->openers.OpenSearchPanel = [&searches] { ++searches; };
+  // The search area counts its openings; the user area is the portal's own.
+  struct Searches : SearchOperations {
+    int shown = 0;
+    void ShowSelectPanel(int, const std::string&, const std::string&) override {}
+    void ShowSearchPanel() override { ++shown; }
+  } search;
+  UserArea user(PortalOf(s.engine.Services()));
+  s.manager->SetAreaOperations({.search = &search, .user = &user});
   for (const Case& c : cases) {
     auto at = std::find(home->ModuleNames.begin(), home->ModuleNames.end(), c.module);
     ASSERT_NE(at, home->ModuleNames.end()) << c.module;
@@ -247,7 +258,7 @@ TEST_F(HomePage, ModuleButtonsReportTheClickAndOpenTheirArea) {
     EXPECT_EQ(clicks.back(), c.module);
     EXPECT_EQ(areas, c.kind < 0 ? std::vector<int>{} : std::vector<int>{c.kind}) << c.module;
   }
-  EXPECT_EQ(searches, 1);
+  EXPECT_EQ(search.shown, 1);
   EXPECT_TRUE(s.manager->LoginPromptShown()) << "the user page asks for a login first";
   areas.clear();
   home->Btns_03[3]->M_Btn()->OnPointerClick({0, 0});
