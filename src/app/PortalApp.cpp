@@ -65,8 +65,8 @@
 #include "shell/UI_BasePanel.h"
 #include "home/UI_MainPanel.h"
 #include "shell/UI_ReturnPanel.h"
-#include "status/SpriteCacheManager.h"
-#include "status/SpriteMgr.h"
+#include "imagecache/SpriteCacheManager.h"
+#include "imagecache/SpriteMgr.h"
 #include "statusbar/MessageToast.h"
 #include "statusbar/NetWorkState.h"
 #include "statusbar/StatusBarBehaviours.h"
@@ -460,8 +460,8 @@ void PortalApp::CreateLongLivedObjects() {
     OnHostLogin(owner, phone, std::move(done));
   };
   // The host's "PlayVideo": the movie screen plays the address.
-  bridgeHooks.playUrl = [](const std::string& address) {
-    if (UIManager::Instance) UIManager::Instance->PlayUrl(HostPlayAddress(address));
+  bridgeHooks.playUrl = [this](const std::string& address) {
+    if (UIManager* stack = PortalOf(engine_.Services()).stack) stack->PlayUrl(HostPlayAddress(address));
   };
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);
