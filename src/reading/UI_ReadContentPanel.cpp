@@ -10,7 +10,7 @@
 #include "services/Datahandler_Collect.h"
 #include "services/PlayerHistory.h"
 #include "shell/UIManager.h"
-#include "status/SpriteCacheManager.h"
+#include "imagecache/SpriteCacheManager.h"
 
 namespace mirel {
 

@@ -41,12 +41,12 @@ void UI_ReadPanel::DeclareFields(Fields<UI_ReadPanel> f) {
       .Field("changedRead", &UI_ReadPanel::changedRead)
       .Field("maskRect", &UI_ReadPanel::maskRect)
       .Field("loading", &UI_ReadPanel::loading)
-      .Field("failure", &UI_ReadPanel::failure)
-      .Field("failureText", &UI_ReadPanel::failureText)
+      .Field("failBox", &UI_ReadPanel::failBox)
+      .Field("failBoxText", &UI_ReadPanel::failBoxText)
       .Field("retryBtn", &UI_ReadPanel::retryBtn)
       .Field("backBtn", &UI_ReadPanel::backBtn)
-      .Field("failureFocus", &UI_ReadPanel::failureFocus)
-      .Field("failureRows", &UI_ReadPanel::failureRows)
+      .Field("failBoxFocus", &UI_ReadPanel::failBoxFocus)
+      .Field("failBoxRows", &UI_ReadPanel::failBoxRows)
       .Field("prevBtn", &UI_ReadPanel::prevBtn)
       .Field("listBtn", &UI_ReadPanel::listBtn)
       .Field("nextBtn", &UI_ReadPanel::nextBtn);
@@ -84,7 +84,7 @@ void UI_ReadPanel::Bind() {
   bar(nextBtn.Get(), &UI_ReadPanel::TurnNext);
   if (UI_ReadItemListPanel* list = M_ListPanel.Get()) list->GetNode().SetActive(false);
   if (Node* turn = TurnNode()) turn->SetActive(false);
-  ShowFailure(false);
+  ShowFailBox(false);
   ShowLoading(false);
 }
 
@@ -146,7 +146,7 @@ void UI_ReadPanel::Update(float) {
   if (waitingFor_ && !download_.Pending()) {
     waitingFor_ = nullptr;
     ShowLoading(false);
-    if (!downloadStored_) ShowFailure(true);
+    if (!downloadStored_) ShowFailBox(true);
   }
 }
 
@@ -203,7 +203,7 @@ void UI_ReadPanel::ResetText(const Data_ReadContentPtr& content, float place) {
   if (!content || !M_data) return;
   download_.Cancel();
   waitingFor_ = nullptr;
-  ShowFailure(false);
+  ShowFailBox(false);
   const std::filesystem::path folder = Folder();
   const std::string name = ChapterFileName(*M_data, *content);
   if (!folder.empty() && FileTools::CheckFile(folder, name)) {
@@ -214,7 +214,7 @@ void UI_ReadPanel::ResetText(const Data_ReadContentPtr& content, float place) {
   LoadWebFile* files = PortalOf(*this).files;
   if (!files) {
     Log::Error("UI_ReadPanel: no downloader for {}", name);
-    ShowFailure(true);
+    ShowFailBox(true);
     return;
   }
   waitingFor_ = content;
@@ -237,14 +237,14 @@ void UI_ReadPanel::ResetText(const Data_ReadContentPtr& content, float place) {
   if (!download_.Pending() && !downloadStored_) {
     waitingFor_ = nullptr;
     ShowLoading(false);
-    ShowFailure(true);
+    ShowFailBox(true);
   }
 }
 
 void UI_ReadPanel::Fill(const std::string& text, float place) {
   shown_ = text;
   if (Text* content = M_Content.Get()) content->text = text.empty() ? kEmptyChapter : text;
-  ShowFailure(false);
+  ShowFailBox(false);
   if (MirelRaycaster* ray = PortalOf(*this).raycaster; ray && IsEnter) ray->ShowRayIcon(false);
   if (UI_Verticalpanel* scroller = Movehandler.Get()) {
     scroller->Init();
@@ -295,7 +295,7 @@ void UI_ReadPanel::OnItemClick(const Data_ReadContentPtr& content) {
   if (!content || !M_data) return;
   if (content->M_Index == currentIndex) {
     // The chapter shown, chosen again: after a failed download it is tried once more.
-    if (FailureShown()) Retry();
+    if (DownloadFailed()) Retry();
     else UpdateBar(true);
     return;
   }
@@ -307,7 +307,7 @@ void UI_ReadPanel::OnItemClick(const Data_ReadContentPtr& content) {
   PlayerHistory::SetReadPlace(M_data->recordId, currentIndex, 0);
   if (ReadOperations* reading = PortalOf(*this).Area<ReadingArea>()) reading->RecodeReadHistory(M_data, currentIndex);
   ResetText(content, 0);
-  UpdateBar(!FailureShown());
+  UpdateBar(!DownloadFailed());
 }
 
 void UI_ReadPanel::Retry() {
@@ -336,7 +336,7 @@ void UI_ReadPanel::OnReturnClick() {
   if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->ShowRayIcon(false);
   LockReturn = false;
   if (UI_Verticalpanel* scroller = Movehandler.Get()) scroller->Active = true;
-  UpdateBar(!FailureShown());
+  UpdateBar(!DownloadFailed());
 }
 
 bool UI_ReadPanel::ListShown() const {
@@ -351,7 +351,7 @@ bool UI_ReadPanel::ReturnMenuShown() const {
 // ---- taps, steps and the page turn ------------------------------------------------------------------
 
 void UI_ReadPanel::OnTap(float x) {
-  if (swallowTap_ || ListShown() || FailureShown() || ReturnMenuShown() || !IsEnter) return;
+  if (swallowTap_ || ListShown() || DownloadFailed() || ReturnMenuShown() || !IsEnter) return;
   ++clickIndex;
   if (clickIndex == 1) {
     tapX_ = x;
@@ -359,7 +359,7 @@ void UI_ReadPanel::OnTap(float x) {
     if (!timers) return;
     tapTimer_ = timers->After(Owner(), kDoubleTapSeconds, [this] {
       clickIndex = 0;
-      if (ListShown() || FailureShown()) return;
+      if (ListShown() || DownloadFailed()) return;
       switch (barFocus_) {
         case 0: TurnPrevious(); break;
         case 1: OnShowMorClick(); break;
@@ -375,7 +375,7 @@ void UI_ReadPanel::OnTap(float x) {
 }
 
 void UI_ReadPanel::OnStep(int y) {
-  if (ListShown() || FailureShown() || ReturnMenuShown() || !IsEnter || !M_data) return;
+  if (ListShown() || DownloadFailed() || ReturnMenuShown() || !IsEnter || !M_data) return;
   UI_Verticalpanel* scroller = Movehandler.Get();
   Node* area = scroller ? scroller->M_RectPanel.Get() : nullptr;
   if (!scroller || !area || y == 0) return;
@@ -464,7 +464,7 @@ void UI_ReadPanel::TurnPrevious() {
 std::vector<BasePointerHandler*> UI_ReadPanel::BarControls() const { return {prevBtn.Get(), listBtn.Get(), nextBtn.Get()}; }
 
 BasePointerHandler* UI_ReadPanel::BarFocus() const {
-  if (ListShown() || FailureShown()) return nullptr;
+  if (ListShown() || DownloadFailed()) return nullptr;
   BasePointerHandler* control = BarControls()[static_cast<size_t>(barFocus_)];
   return control && control->GetNode().ActiveInHierarchy() ? control : nullptr;
 }
@@ -486,7 +486,7 @@ void UI_ReadPanel::UpdateBar(bool lit) {
 }
 
 void UI_ReadPanel::OnBarMove(int x) {
-  if (ListShown() || FailureShown() || ReturnMenuShown() || !IsEnter || x == 0) return;
+  if (ListShown() || DownloadFailed() || ReturnMenuShown() || !IsEnter || x == 0) return;
   const auto controls = BarControls();
   for (int i = barFocus_ + x; i >= 0 && i < static_cast<int>(controls.size()); i += x) {
     if (!controls[static_cast<size_t>(i)] || !controls[static_cast<size_t>(i)]->GetNode().ActiveSelf()) continue;
@@ -502,15 +502,15 @@ void UI_ReadPanel::ShowLoading(bool shown) {
   if (Node* spinner = loading.Get()) spinner->SetActive(shown);
 }
 
-bool UI_ReadPanel::FailureShown() const {
-  const Node* box = failure.Get();
+bool UI_ReadPanel::DownloadFailed() const {
+  const Node* box = failBox.Get();
   return box && box->ActiveSelf();
 }
 
-void UI_ReadPanel::ShowFailure(bool shown) {
-  Node* box = failure.Get();
+void UI_ReadPanel::ShowFailBox(bool shown) {
+  Node* box = failBox.Get();
   if (!box || box->ActiveSelf() == shown) return;
-  Touch_Full* focus = failureFocus.Get();
+  Touch_Full* focus = failBoxFocus.Get();
   if (!shown && focus) focus->OnPointerExit();
   if (shown) UpdateBar(false);
   box->SetActive(shown);
@@ -518,8 +518,8 @@ void UI_ReadPanel::ShowFailure(bool shown) {
     swallowTap_ = true;
     UpdateBar(IsEnter && !ListShown());
   } else {
-    if (Text* text = failureText.Get()) text->text = kDownloadFailed;
-    if (focus && !failureRows.empty()) focus->SetLayout(FocusLayoutFrom(failureRows, nullptr, ""));
+    if (Text* text = failBoxText.Get()) text->text = kDownloadFailed;
+    if (focus && !failBoxRows.empty()) focus->SetLayout(FocusLayoutFrom(failBoxRows, nullptr, ""));
     if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->ShowRayIcon(true);
   }
 }

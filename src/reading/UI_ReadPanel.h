@@ -66,11 +66,11 @@ class UI_ReadPanel : public UI_BasePanel, public ReaderTarget {
   // Layout extras: the spinner, the failure box (its text, try-again and back buttons, its
   // focus manager and rows).
   NodeRef loading;
-  NodeRef failure;
-  Ref<Text> failureText;
+  NodeRef failBox;
+  Ref<Text> failBoxText;
   Ref<BasePointerHandler> retryBtn, backBtn;
-  Ref<Touch_Full> failureFocus;
-  std::vector<NodeRef> failureRows;
+  Ref<Touch_Full> failBoxFocus;
+  std::vector<NodeRef> failBoxRows;
   Ref<BasePointerHandler> prevBtn, listBtn, nextBtn;  // the bar, left to right
 
   static void DeclareFields(Fields<UI_ReadPanel> f);
@@ -105,7 +105,7 @@ class UI_ReadPanel : public UI_BasePanel, public ReaderTarget {
 
   // ---- what tests and the tour read -------------------------------------------------------------
   bool Downloading() const { return download_.Pending(); }
-  bool FailureShown() const;
+  bool DownloadFailed() const;
   bool ListShown() const;
   bool Turning() const { return tweener.IsActive(); }
   // Where the text is: the fraction of the chapter's height above the window (0 at its top).
@@ -130,7 +130,7 @@ class UI_ReadPanel : public UI_BasePanel, public ReaderTarget {
   void Fill(const std::string& text, float place);
   // Loads the chapter into the turning page when its file is here; false when it is not.
   bool SetChangedRead(const Data_ReadContentPtr& content);
-  void ShowFailure(bool shown);
+  void ShowFailBox(bool shown);
   void ShowLoading(bool shown);
   void StorePlace();
   void SetPlace(float fraction);

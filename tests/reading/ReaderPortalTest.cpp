@@ -98,7 +98,7 @@ TEST_F(ReaderPortal, AMissingChapterIsDownloadedOnceAndThenReadFromTheDevice) {
   EXPECT_TRUE(reader->Downloading());
   ASSERT_TRUE(Settled(*reader));
   ASSERT_TRUE(std::filesystem::exists(file));
-  EXPECT_FALSE(reader->FailureShown());
+  EXPECT_FALSE(reader->DownloadFailed());
   EXPECT_EQ(reader->ShownText(), FileTools::LoadFile(file.parent_path(), file.filename().string()));
   EXPECT_NE(reader->ShownText().find("第1章"), std::string::npos);
   EXPECT_EQ(reader->M_Title->text, book->Name);
@@ -129,8 +129,8 @@ TEST_F(ReaderPortal, ADownloadCutOffKeepsNoFileSaysSoAndATryAgainReadsTheChapter
 
   Open(book, 1);
   ASSERT_TRUE(Settled(*reader));
-  EXPECT_TRUE(reader->FailureShown());
-  EXPECT_EQ(reader->failureText->text, UI_ReadPanel::kDownloadFailed);
+  EXPECT_TRUE(reader->DownloadFailed());
+  EXPECT_EQ(reader->failBoxText->text, UI_ReadPanel::kDownloadFailed);
   EXPECT_FALSE(std::filesystem::exists(reader->ChapterFile(*book, *chapter)));
   // Nor a part of it under another name.
   const auto folder = reader->ChapterFile(*book, *chapter).parent_path();
@@ -143,7 +143,7 @@ TEST_F(ReaderPortal, ADownloadCutOffKeepsNoFileSaysSoAndATryAgainReadsTheChapter
   ASSERT_TRUE(Client().Delete("/test/faults"));
   reader->Retry();
   ASSERT_TRUE(Settled(*reader));
-  EXPECT_FALSE(reader->FailureShown());
+  EXPECT_FALSE(reader->DownloadFailed());
   EXPECT_TRUE(std::filesystem::exists(reader->ChapterFile(*book, *chapter)));
   EXPECT_NE(reader->ShownText().find("第2章"), std::string::npos);
 }
@@ -160,7 +160,7 @@ TEST_F(ReaderPortal, AnEmptyChapterShowsAsAnEmptyPageAndTheTextDoesNotMove) {
   Open(book, 2);
   EXPECT_FALSE(reader->Downloading());
   Frames(3);
-  EXPECT_FALSE(reader->FailureShown());
+  EXPECT_FALSE(reader->DownloadFailed());
   EXPECT_EQ(reader->ShownText(), "");
   EXPECT_EQ(reader->M_Content->text, UI_ReadPanel::kEmptyChapter);
   reader->OnStep(+1);
