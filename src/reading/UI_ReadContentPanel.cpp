@@ -99,10 +99,8 @@ void UI_ReadContentPanel::OnEnter() {
   M_StartTime = TimeText::LocalDateTime(Now());
   ReportPanel(1);
   ShowCollectState();
-  if (TouchMove* touch = touchMove.Get(); touch && touch->Enabled() && !focusBuilt_) {
-    focusBuilt_ = true;
-    touch->SetLayout(PageFocus());
-  }
+  // The focus comes with the reading area's detail broadcast, 0.1 s after the push (Update), so a
+  // second tap of the one that opened the page clicks nothing here.
 }
 
 void UI_ReadContentPanel::OnExit() {
@@ -165,7 +163,7 @@ void UI_ReadContentPanel::SetSimilarity(const std::vector<std::shared_ptr<BaseAs
     if (shown) tile->Init(assets[k], AssetType::READ);
   }
   // The rows are made of the visible tiles.
-  if (IsEnter)
+  if (IsEnter && focusTaken_)
     if (TouchMove* touch = touchMove.Get(); touch && touch->Enabled()) touch->SetLayout(PageFocus());
 }
 

@@ -14,7 +14,8 @@
 // (LockReturn).
 //
 // Its focus: the page's TouchMove takes the rows the layout names (`focusRows`, `focusStart`,
-// `focusJumps`), when the page is entered and again whenever a built-in build replaced them.
+// `focusJumps`) when the reading area's detail broadcast reaches it, 0.1 s after the push;
+// coming back to the page keeps the place of the focus.
 //
 // Favourite requests belong to the page's owner: an answer after the page was left calls nothing.
 // A failure or a refusal is said on the page (`noticeText`).
@@ -107,7 +108,6 @@ class UI_ReadContentPanel : public UI_BasePanel, public ReadDetailTarget {
   void ReportPanel(int action);
 
   bool bound_ = false;
-  bool focusBuilt_ = false;
   bool focusTaken_ = false;
   ReplyHandle collectReply_;
 };
