@@ -6,6 +6,7 @@
 #include "controls/Mirel_Button.h"
 #include "core/MsgKey.h"
 #include "core/SDKManager.h"
+#include "focus/Touch_Full.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
 #include "platform/scene/Image.h"
@@ -551,7 +552,7 @@ void UI_SelectPanel::OnReceiveDataSinger(const std::optional<std::vector<JsonDat
   }
   if (HasScene() && Services().timers) {
     Services().timers->NextFrame(Owner(), [this] {
-      if (EventBus* bus = Bus()) MsgKey::Send(*bus, MsgKey::AssetsLoad_KTV);
+      ApplyPageFocus(GetNode().GetComponent<Touch_Full>(), true);
     });
   }
 }
