@@ -13,14 +13,14 @@ namespace {
 
 using Names = std::vector<std::vector<std::string>>;
 
-class FullBuilders : public FocusFixture {
+class AppPageRows : public FocusFixture {
  public:  // the scene helpers, for the case tables' lambdas
   using FocusFixture::AddControl;
   using FocusFixture::AddNode;
   using FocusFixture::page;
   using FocusFixture::Path;
   Touch_Full* m = nullptr;
-  FullBuilders() { m = page->AddComponent<Touch_Full>(); }
+  AppPageRows() { m = page->AddComponent<Touch_Full>(); }
 
   void Controls(Node* parent, const std::vector<std::string>& names) {
     for (const auto& n : names) AddControl(parent, n);
@@ -32,19 +32,19 @@ class FullBuilders : public FocusFixture {
   }
 };
 
-TEST_F(FullBuilders, RowsOfTheAppPage) {
+TEST_F(AppPageRows, RowsOfTheAppPage) {
   struct Case {
     const char* what;
-    std::function<void(FullBuilders&)> scene;
+    std::function<void(AppPageRows&)> scene;
     std::function<void(Touch_Full&)> build;
     Names rows;
     std::string focused;  // "-": nothing entered
   } cases[] = {
       {"app page",
-       [](FullBuilders& f) { f.Controls(f.Path("Contents"), {"Start", "shot1", "shot2"}); },
+       [](AppPageRows& f) { f.Controls(f.Path("Contents"), {"Start", "shot1", "shot2"}); },
        [](Touch_Full& t) { t.Apply(FullAppContentRows(t.GetNode())); }, Names{{"Start"}, {"shot1", "shot2"}}, "Start"},
       {"enlarged screenshots",
-       [](FullBuilders& f) {
+       [](AppPageRows& f) {
          Node* big = f.AddNode(f.page, "Big");
          f.Controls(big, {"Left_Btn", "Complete", "Right_Btn"});
        },

@@ -13,14 +13,14 @@ namespace {
 
 using Names = std::vector<std::vector<std::string>>;
 
-class FullBuilders : public FocusFixture {
+class ListPageRows : public FocusFixture {
  public:  // the scene helpers, for the case tables' lambdas
   using FocusFixture::AddControl;
   using FocusFixture::AddNode;
   using FocusFixture::page;
   using FocusFixture::Path;
   Touch_Full* m = nullptr;
-  FullBuilders() { m = page->AddComponent<Touch_Full>(); }
+  ListPageRows() { m = page->AddComponent<Touch_Full>(); }
 
   void Controls(Node* parent, const std::vector<std::string>& names) {
     for (const auto& n : names) AddControl(parent, n);
@@ -32,7 +32,7 @@ class FullBuilders : public FocusFixture {
   }
 };
 
-TEST_F(FullBuilders, TheHotPageNamesOneTitleRowAndItsTilesCutIntoRows) {
+TEST_F(ListPageRows, TheHotPageNamesOneTitleRowAndItsTilesCutIntoRows) {
   Node* title = Path("Item_1/Content");
   Controls(title, {"War", "Love"});
   Node* tiles = Path("content (1)");
@@ -44,7 +44,7 @@ TEST_F(FullBuilders, TheHotPageNamesOneTitleRowAndItsTilesCutIntoRows) {
   EXPECT_EQ(Focused(), "War");
 }
 
-TEST_F(FullBuilders, TheTopicEntryPageNamesItsTwoLinesAndKeepsTheirHiddenTiles) {
+TEST_F(ListPageRows, TheTopicEntryPageNamesItsTwoLinesAndKeepsTheirHiddenTiles) {
   Node* line1 = AddNode(page, "Line1");
   Controls(line1, {"a0", "a1", "a2"});
   Node* line2 = AddNode(page, "Line2");
@@ -71,7 +71,7 @@ TEST_F(FullBuilders, TheTopicEntryPageNamesItsTwoLinesAndKeepsTheirHiddenTiles) 
   EXPECT_EQ(calls.back(), "enter b1");
 }
 
-TEST_F(FullBuilders, TheTopicWindowNamesOneRowOfItsVisibleControls) {
+TEST_F(ListPageRows, TheTopicWindowNamesOneRowOfItsVisibleControls) {
   Node* items = Path("Panel/ContentPanel/itemRoot");
   Controls(items, {"Prev", "i0", "i1", "i2", "Next"});
   items->Child(3)->SetActive(false);
@@ -83,7 +83,7 @@ TEST_F(FullBuilders, TheTopicWindowNamesOneRowOfItsVisibleControls) {
   EXPECT_TRUE(m->isInitSucceed);
 }
 
-TEST_F(FullBuilders, APageMayHandOverItsOwnLayoutWithTitleRows) {
+TEST_F(ListPageRows, APageMayHandOverItsOwnLayoutWithTitleRows) {
   Node* tabs = AddNode(page, "Tabs");
   Controls(tabs, {"A", "B"});
   Node* grid = AddNode(page, "Grid");

@@ -14,14 +14,14 @@ namespace {
 
 using Names = std::vector<std::vector<std::string>>;
 
-class FullBuilders : public FocusFixture {
+class KtvListRows : public FocusFixture {
  public:  // the scene helpers, for the case tables' lambdas
   using FocusFixture::AddControl;
   using FocusFixture::AddNode;
   using FocusFixture::page;
   using FocusFixture::Path;
   Touch_Full* m = nullptr;
-  FullBuilders() { m = page->AddComponent<Touch_Full>(); }
+  KtvListRows() { m = page->AddComponent<Touch_Full>(); }
 
   void Controls(Node* parent, const std::vector<std::string>& names) {
     for (const auto& n : names) AddControl(parent, n);
@@ -33,23 +33,23 @@ class FullBuilders : public FocusFixture {
   }
 };
 
-TEST_F(FullBuilders, RowsOfTheKaraokeListPages) {
+TEST_F(KtvListRows, RowsOfTheKaraokeListPages) {
   struct Case {
     const char* what;
-    std::function<void(FullBuilders&)> scene;
+    std::function<void(KtvListRows&)> scene;
     std::function<void(Touch_Full&)> build;
     Names rows;
     std::string focused;  // "-": nothing entered
   } cases[] = {
       {"singer page",
-       [](FullBuilders& f) {
+       [](KtvListRows& f) {
          f.Controls(f.page, {"PlayAll", "OrderList"});
          f.Controls(f.Path("SongList"), {"s1", "s2", "s3", "s4", "s5", "s6"});
        },
        [](Touch_Full& t) { t.Apply(FullSingerRows(t.GetNode(), t.columnCount)); },
        Names{{"PlayAll", "OrderList"}, {"s1", "s2", "s3", "s4", "s5"}, {"s6"}}, "s1"},
       {"karaoke history",
-       [](FullBuilders& f) {
+       [](KtvListRows& f) {
          f.Controls(f.Path(StrPath::userRecordTitlePath), {"Sung", "Liked"});
          f.AddControl(f.Path("SongList"), "PlayAll");
          f.AddControl(f.Path("SongList"), "DelAll");

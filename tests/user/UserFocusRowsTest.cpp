@@ -13,14 +13,14 @@ namespace {
 
 using Names = std::vector<std::vector<std::string>>;
 
-class FullBuilders : public FocusFixture {
+class UserPageRows : public FocusFixture {
  public:  // the scene helpers, for the case tables' lambdas
   using FocusFixture::AddControl;
   using FocusFixture::AddNode;
   using FocusFixture::page;
   using FocusFixture::Path;
   Touch_Full* m = nullptr;
-  FullBuilders() { m = page->AddComponent<Touch_Full>(); }
+  UserPageRows() { m = page->AddComponent<Touch_Full>(); }
 
   void Controls(Node* parent, const std::vector<std::string>& names) {
     for (const auto& n : names) AddControl(parent, n);
@@ -34,7 +34,7 @@ class FullBuilders : public FocusFixture {
 
 // ---- history ---------------------------------------------------------------------------------
 
-class HistoryPage : public FullBuilders {
+class HistoryPage : public UserPageRows {
  protected:
   Node* items = nullptr;
   // Three type tabs, the two delete buttons, and `records` records in rows of five.
@@ -94,7 +94,7 @@ TEST_F(HistoryPage, DeletingRepairsTheFocus) {
   }
 }
 
-TEST_F(FullBuilders, FavouritesAreTheTabsAsOneTitleRowThenTheRecords) {
+TEST_F(UserPageRows, FavouritesAreTheTabsAsOneTitleRowThenTheRecords) {
   Controls(Path(StrPath::userCollectTitlePath), {"Film", "Read"});
   Node* items = Path(StrPath::userCollectContentPath);
   AddControl(items, "f0");
@@ -104,7 +104,7 @@ TEST_F(FullBuilders, FavouritesAreTheTabsAsOneTitleRowThenTheRecords) {
   EXPECT_TRUE(m->isInitSucceed);
 }
 
-TEST_F(FullBuilders, TheUserPageIsOneRowOfItsVisibleControls) {
+TEST_F(UserPageRows, TheUserPageIsOneRowOfItsVisibleControls) {
   Controls(Path("Panel"), {"History", "Favourites", "Hidden", "Logout"});
   page->FindChild("Panel/Hidden")->SetActive(false);
   m->Apply(FullUserPanelRows(*page));
