@@ -6,6 +6,7 @@
 
 #include "RoutingStage.h"
 #include "core/GameManager.h"
+#include "core/PortalContext.h"
 #include "core/MsgKey.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
@@ -355,7 +356,9 @@ TEST_F(ContentRouting, EpisodesPlayOnTheMovieScreenAndRecordOnlyWhileLoggedIn) {
   {
     GameManager game(*prefs);
     game.M_User = UserInfo{"1", "user", "13800000000", "", "token"};
+    PortalOf(engine.Services()).game = &game;  // as the portal sets it
     record();
+    PortalOf(engine.Services()).game = nullptr;
     const std::vector<std::string> expected = {DataHandler_Record::AddBody("42", 2, "35%", 1),
                                                DataHandler_Record::AddBody("7", 101, "0%", 2),
                                                DataHandler_Record::AddBody("12", 0, "0%", 3)};
