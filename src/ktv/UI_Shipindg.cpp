@@ -4,6 +4,7 @@
 
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
+#include "ktv/RequestDeskFocus.h"
 #include "ktv/KtvPages.h"
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
@@ -170,7 +171,7 @@ void UI_Shipindg::RebuildFocus() {
   desk.likeNum = Ref<BasePointerHandler>(likeNum.Get());
   desk.songList = songList;
   desk.viewIndex = viewIndex;
-  touch->Shipindg(desk);
+  BuildRequestDeskFocus(*touch, desk);
 }
 
 std::vector<SongItem*> UI_Shipindg::RowsOf(int view) const {
