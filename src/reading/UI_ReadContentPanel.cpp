@@ -4,6 +4,7 @@
 
 #include "core/PortalContext.h"
 #include "core/SDKManager.h"
+#include "film/FilmDetailFocus.h"
 #include "focus/TouchMove.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
@@ -37,10 +38,7 @@ void UI_ReadContentPanel::DeclareFields(Fields<UI_ReadContentPanel> f) {
       .Field("collectLabel", &UI_ReadContentPanel::collectLabel)
       .Field("collectMark", &UI_ReadContentPanel::collectMark)
       .Field("noticeText", &UI_ReadContentPanel::noticeText)
-      .Field("touchMove", &UI_ReadContentPanel::touchMove)
-      .Field("focusRows", &UI_ReadContentPanel::focusRows)
-      .Field("focusStart", &UI_ReadContentPanel::focusStart)
-      .Field("focusJumps", &UI_ReadContentPanel::focusJumps);
+      .Field("touchMove", &UI_ReadContentPanel::touchMove);
 }
 
 void UI_ReadContentPanel::Awake() {
@@ -81,25 +79,21 @@ void UI_ReadContentPanel::OnDestroy() {
     if (control) control->OnClickEvent.Remove(this);
 }
 
-void UI_ReadContentPanel::Update(float) {
-  // The reading area's detail broadcast builds the built-in rows; the page's own rows win.
+void UI_ReadContentPanel::BuildFocus(AssetType) {
+  // The reading area's detail broadcast, 0.1 s after the push: the rows the layout names. Coming
+  // back to the page keeps the place of the focus (the broadcast comes only after the push).
   TouchMove* touch = touchMove.Get();
-  if (touch && touch->isAssetDetails && touch->Enabled()) {
-    // Once, right after the push: coming back to the page keeps the place of its focus.
-    if (!focusTaken_) touch->SetLayout(PageFocus());
-    else touch->isAssetDetails = false;
-    focusTaken_ = true;
-  }
+  if (!touch || !touch->GetNode().ActiveInHierarchy()) return;
+  focusTaken_ = true;
+  touch->SetLayout(PageFocus());
 }
-
-FocusLayout UI_ReadContentPanel::PageFocus() const { return FocusLayoutFrom(focusRows, focusStart.Get(), focusJumps); }
 
 void UI_ReadContentPanel::OnEnter() {
   UI_BasePanel::OnEnter();
   M_StartTime = TimeText::LocalDateTime(Now());
   ReportPanel(1);
   ShowCollectState();
-  // The focus comes with the reading area's detail broadcast, 0.1 s after the push (Update), so a
+  // The focus comes with the reading area's detail broadcast, 0.1 s after the push (BuildFocus), so a
   // second tap of the one that opened the page clicks nothing here.
 }
 
@@ -231,7 +225,7 @@ void UI_ReadContentPanel::OnScoreClick() {
       });
   score->OnEnter();
   SetGridFocus(false);
-  if (auto* touch = score->GetNode().GetComponent<Touch_Full>()) touch->LoadAssetDetails_Score();
+  if (auto* touch = score->GetNode().GetComponent<Touch_Full>()) touch->Apply(ScoreRows(touch->GetNode()));
 }
 
 void UI_ReadContentPanel::OnScoreCanfirm(const std::string& mName, float score) { Log::Debug("{}评分:{}", mName, score); }

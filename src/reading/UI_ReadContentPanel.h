@@ -55,15 +55,12 @@ class UI_ReadContentPanel : public UI_BasePanel, public ReadDetailTarget {
   Ref<Mirel_Button> m_CollectBtn;
   Data_ReadPtr M_data;
   // Layout extras: the start, chapter list and score buttons, the favourite's label and mark,
-  // the notice line, the page's focus manager and its rows.
+  // the notice line and the page's focus manager (its rows are the page base's focus fields).
   Ref<BasePointerHandler> startBtn, listBtn, scoreBtn;
   Ref<Text> collectLabel;
   NodeRef collectMark;
   Ref<Text> noticeText;
   Ref<TouchMove> touchMove;
-  std::vector<NodeRef> focusRows;
-  NodeRef focusStart;
-  std::string focusJumps;
 
   static void DeclareFields(Fields<UI_ReadContentPanel> f);
 
@@ -94,10 +91,10 @@ class UI_ReadContentPanel : public UI_BasePanel, public ReadDetailTarget {
   int RememberedChapter() const;
   bool ListShown() const;
   std::string Notice() const;
-  FocusLayout PageFocus() const;
+
+  void BuildFocus(AssetType kind) override;
 
   void Awake() override;
-  void Update(float dt) override;
   void OnDestroy() override;
 
  private:

@@ -10,8 +10,8 @@
 //   list->SetPage(7);    // the page of chapter position 7 (from 0), its button highlighted
 //   list->OnButtonClick(+1);
 //
-// Its focus (the Touch_Full on its own node): the rows the layout names (`focusRows`: one node
-// per row of chapter buttons, then the pager), rebuilt from the visible controls whenever the page
+// Its focus (the Touch_Full on its own node): the rows the layout names (the page base's
+// `focusRows`: one node per row of chapter buttons, then the pager), rebuilt from the visible controls whenever the page
 // changes while the list is shown.
 
 #include <functional>
@@ -44,7 +44,6 @@ class UI_ReadItemListPanel : public UI_BasePanel {
   std::function<void(const Data_ReadContentPtr&)> M_FilmClickEvent;
   Ref<BasePointerHandler> last, next;
   Data_ReadPtr Read;
-  std::vector<NodeRef> focusRows;
 
   static void DeclareFields(Fields<UI_ReadItemListPanel> f) {
     UI_BasePanel::DeclareFields(f);
@@ -54,8 +53,7 @@ class UI_ReadItemListPanel : public UI_BasePanel {
         .Field("M_MaxItemCount", &UI_ReadItemListPanel::M_MaxItemCount)
         .Field("touch_Full", &UI_ReadItemListPanel::touch_Full)
         .Field("last", &UI_ReadItemListPanel::last)
-        .Field("next", &UI_ReadItemListPanel::next)
-        .Field("focusRows", &UI_ReadItemListPanel::focusRows);
+        .Field("next", &UI_ReadItemListPanel::next);
   }
 
   UI_ReadItemListPanel() {

@@ -370,7 +370,6 @@ void UI_ReadPanel::OnTap(float x) {
   }
   tapTimer_.Cancel();
   clickIndex = 0;
-  if (touch_Full) touch_Full->LoadReadSection();
   OnShowMorClick();
 }
 
