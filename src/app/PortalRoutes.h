@@ -12,7 +12,7 @@ namespace mirel {
 class AppRoute;
 class FilmOrderingRoute;
 class FilmRoute;
-class KtvRoute;
+class KtvArea;
 class ReadRoute;
 class UIManager;
 
@@ -23,11 +23,13 @@ class PortalRoutes {
   PortalRoutes(const PortalRoutes&) = delete;
   PortalRoutes& operator=(const PortalRoutes&) = delete;
 
+  KtvArea& Ktv() { return *ktv_; }
+
  private:
   UIManager& manager_;
   std::unique_ptr<FilmRoute> film_;
   std::unique_ptr<ReadRoute> read_;
-  std::unique_ptr<KtvRoute> ktv_;
+  std::unique_ptr<KtvArea> ktv_;
   std::unique_ptr<AppRoute> app_;
   std::unique_ptr<FilmOrderingRoute> orderings_;
 };
