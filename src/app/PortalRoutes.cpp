@@ -21,7 +21,7 @@ PortalRoutes::PortalRoutes(UIManager& manager)
       orderings_(std::make_unique<FilmOrderingRoute>(manager)) {
   manager.SetContentRoute(AssetType::MOVIE, film_.get());
   manager.SetContentRoute(AssetType::READ, read_.get());
-  manager.SetContentRoute(AssetType::KTV, ktv_->Route());
+  manager.SetContentRoute(AssetType::KTV, ktv_->Route(manager));
   PortalOf(manager).SetArea(ktv_.get());
   AreaOperations areas = manager.Areas();
   areas.ktv = ktv_.get();

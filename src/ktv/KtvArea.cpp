@@ -50,9 +50,7 @@ class KtvArea::Route_ : public ListAreaRoute {
   KtvArea& area_;
 };
 
-KtvArea::KtvArea(PortalContext& portal) : portal_(portal) {
-  if (portal_.stack) route_ = std::make_unique<Route_>(*this, *portal_.stack);
-}
+KtvArea::KtvArea(PortalContext& portal) : portal_(portal) {}
 
 KtvArea::~KtvArea() {
   songRequestWatch_.Cancel();
@@ -60,9 +58,8 @@ KtvArea::~KtvArea() {
   if (portal_.Area<KtvArea>() == this) portal_.SetArea<KtvArea>(nullptr);
 }
 
-ContentRoute* KtvArea::Route() {
-  if (route_ && portal_.stack != &route_->Stack()) route_.reset();  // made for another stack
-  if (!route_ && portal_.stack) route_ = std::make_unique<Route_>(*this, *portal_.stack);
+ContentRoute* KtvArea::Route(UIManager& stack) {
+  if (!route_ || &route_->Stack() != &stack) route_ = std::make_unique<Route_>(*this, stack);
   return route_.get();
 }
 

@@ -4,7 +4,7 @@
 // stack for the karaoke kind. Everything that opens a karaoke page goes through it, and it keeps
 // the karaoke state the pages share:
 //
-//   - the karaoke home (kPageKtvList) and its categories, through its route (Route());
+//   - the karaoke home (kPageKtvList) and its categories, through its route (Route(stack));
 //   - a song: its record, then OnKtvIconClick (the karaoke player with the song's playable
 //     address); the next song of the player's chain asks for its address the same way
 //     (ResolveAddress, the one place that decides between the song's own media and the host);
@@ -46,6 +46,7 @@ class PortalContext;
 class Text;
 class UI_BasePanel;
 class UI_KtvPanel;
+class UIManager;
 
 class KtvArea : public KtvOperations {
  public:
@@ -53,14 +54,13 @@ class KtvArea : public KtvOperations {
   static constexpr size_t kDefaultLyricMaxBytes = size_t{1} << 20;
   static constexpr float kFlySeconds = 1.0f;
 
-  // The route is made at once when the context has its stack, else on the first Route().
   explicit KtvArea(PortalContext& portal);
   ~KtvArea() override;
   KtvArea(const KtvArea&) = delete;
   KtvArea& operator=(const KtvArea&) = delete;
 
-  // The route of the karaoke kind for the stack (UIManager::SetContentRoute); null without a stack.
-  ContentRoute* Route();
+  // The route of the karaoke kind for `stack` (UIManager::SetContentRoute); made on the first call.
+  ContentRoute* Route(UIManager& stack);
 
   // ---- the operations the stack forwards --------------------------------------------------------
   // The karaoke player with the song (its watch record sent while a user is logged in), once
