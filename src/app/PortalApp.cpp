@@ -1,13 +1,13 @@
 #include "app/PortalApp.h"
 
 #include "core/PortalContext.h"
+#include "home/HomeArea.h"
 
 #include <fmt/format.h>
 #include <fmt/ranges.h>
 
 #include "app/ActiveTavin.h"
 #include "app/BootScreen.h"
-#include "app/FilmDetailWiring.h"
 #include "app/HostLoginRetry.h"
 #include "app/PortalPages.h"
 #include "app/PortalRoutes.h"
@@ -226,7 +226,6 @@ PortalApp::~PortalApp() {
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
-  UnwireFilmDetail();
   PlayerHistory::Attach(nullptr);
   DataHandler_Record::Attach(nullptr);
   UserRecordCtrl::Attach(nullptr);
@@ -347,20 +346,20 @@ void PortalApp::CreateLongLivedObjects() {
   parts_.returnMenu = parts_.manager->M_ReturnPanel.Get();
   parts_.loginPrompt = parts_.manager->tipLoginPanel.Get();
   parts_.home = pages_->Loaded("home") ? pages_->Loaded("home")->GetNode().GetComponent<UI_MainPanel>() : nullptr;
-  // Each fill of the home page counts a view of this device at the content server.
-  if (parts_.home) {
-    parts_.home->Reports.homePageViewContent = [this, prefs = prefs_.get()] {
-      DataHeader_NewKTV::HomePageViewContent(life_, DeviceIdentity::Get(*prefs));
-    };
-  }
   // Records, category and ordering buttons clicked anywhere go to the stack's content routing
   // through their registry slots; each kind's route opens its pages.
   routes_ = std::make_unique<PortalRoutes>(*parts_.manager);
   routes_->Ktv().lyricWorker = decoder_.get();  // lyric files are read and parsed off the frame
   routes_->Ktv().lyricMaxBytes = options_.lyricMaxBytes;
+  // Each fill of the home page counts a view of this device at the content server.
+  HomeArea* homeArea = PortalOf(engine_.Services()).Area<HomeArea>();
+  if (homeArea) {
+    homeArea->reports.homePageViewContent = [this, prefs = prefs_.get()] {
+      DataHeader_NewKTV::HomePageViewContent(life_, DeviceIdentity::Get(*prefs));
+    };
+  }
 
   BuildStatusBar(main, topUI);
-  WireFilmDetail(*media_);
 
   BehaviourRegistry::Register<DebugTool>();
   if (!LoadPart(options_.layoutsDir, "app/debug_console", main, *pictures_))
@@ -408,7 +407,7 @@ void PortalApp::CreateLongLivedObjects() {
 
   auto hooks = std::make_unique<GameManagerFunctionHooks>();
   UIManager::FillGameManagerHooks(*hooks);
-  FillHomeRequestHook(*hooks);
+  if (homeArea) FillHomeRequestHook(*hooks, *homeArea);
   hooks->showLoginPanel = [show = hooks->showLoginPanel] {
     Log::Info("login: login prompt shown");
     show();

@@ -10,9 +10,8 @@
 namespace mirel {
 
 class AppRoute;
-class FilmOrderingRoute;
-class FilmRoute;
 class KtvArea;
+class PortalFilmAreas;
 class ReadRoute;
 class UIManager;
 
@@ -27,11 +26,10 @@ class PortalRoutes {
 
  private:
   UIManager& manager_;
-  std::unique_ptr<FilmRoute> film_;
+  std::unique_ptr<PortalFilmAreas> filmAreas_;  // films and the list orderings, playback, home
   std::unique_ptr<ReadRoute> read_;
   std::unique_ptr<KtvArea> ktv_;
   std::unique_ptr<AppRoute> app_;
-  std::unique_ptr<FilmOrderingRoute> orderings_;
 };
 
 }  // namespace mirel

@@ -4,6 +4,7 @@
 #include "services/BaseAsset.h"
 #include "services/DataHandler_Film.h"
 #include "services/DataHandler_Special.h"
+#include "shell/AreaOperations.h"
 #include "shell/RouteTargets.h"
 #include "shell/UIManager.h"
 
@@ -21,9 +22,9 @@ void FilmOrderingRoute::OpenOrdering(ActiveType ordering, const std::shared_ptr<
   switch (ordering) {
     case ActiveType::SPECIAL: {
       Log::Info("专题");
-      UIManager* manager = &manager_;
-      manager_.TrackOpening(DataHandler_Special::GetSpecialInfo(manager_.RouteOwner(), asset->contentId, static_cast<int>(asset->type),
-                                          [manager](const Data_SpecialPtr& topic) { manager->ShowSpecialPanel(topic); }));
+      manager_.TrackOpening(DataHandler_Special::GetSpecialInfo(
+          manager_.RouteOwner(), asset->contentId, static_cast<int>(asset->type),
+          [this](const Data_SpecialPtr& topic) { film_.ShowSpecialPanel(topic); }));
       return;
     }
     case ActiveType::NEWEST:
@@ -88,6 +89,8 @@ void FilmOrderingRoute::OpenHotList(ActiveType ordering, const char* title) {
   if (!hot) return;
   hot->SetOrdering(ordering);
   manager_.RegisterActiveListPanel(ordering, page);
+  // Sent for the route owner (a reply after "return" or "home" opens nothing); the kept list
+  // page is a separate life, so its own end is checked too.
   Weak<UI_BasePanel> weak(page);
   std::string named = title;
   DataHandler_Film::GetAssetsType(

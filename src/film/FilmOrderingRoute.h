@@ -4,7 +4,7 @@
 // page. The zones and lists are loaded once per ordering (their row's instance key is the
 // ordering's number) and kept (the stack's dic_ActiveListPanels); a topic page is made for each
 // opening. Also the ordering buttons of a
-// hot list, which refill it.
+// hot list, which refill it. Owned by the film area.
 //
 //   ordering      opens                                           log
 //   SPECIAL 2     the topic (DataHandler_Special) → ShowSpecialPanel  专题
@@ -19,12 +19,13 @@
 
 namespace mirel {
 
+class FilmOperations;
 class UIManager;
 class UI_BasePanel;
 
 class FilmOrderingRoute : public OrderingRoute {
  public:
-  explicit FilmOrderingRoute(UIManager& manager) : manager_(manager) {}
+  FilmOrderingRoute(UIManager& manager, FilmOperations& film) : manager_(manager), film_(film) {}
 
   void OpenOrdering(ActiveType ordering, const std::shared_ptr<BaseAsset>& asset) override;
   void ChangeOrdering(ActiveType ordering, const std::string& targetId) override;
@@ -34,6 +35,7 @@ class FilmOrderingRoute : public OrderingRoute {
   void OpenHotList(ActiveType ordering, const char* title);
 
   UIManager& manager_;
+  FilmOperations& film_;
 };
 
 }  // namespace mirel

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "controls/Mirel_TypeButton.h"
+#include "core/PortalContext.h"
 #include "core/CallBackMgr.h"
 #include "core/MsgKey.h"
 #include "core/SDKManager.h"
@@ -53,10 +54,14 @@ std::optional<UI_AssetListPanel::TypeName> TypeNameOf(const std::string& name) {
   return std::nullopt;
 }
 
-MsgRecord* Counter() { return UIManager::Instance ? &UIManager::Instance->M_MsgRecord : nullptr; }
+// The stack's shared load count of the category list pages.
+MsgRecord* Counter(const Behaviour& page) {
+  UIManager* stack = PortalOf(page).stack;
+  return stack ? &stack->M_MsgRecord : nullptr;
+}
 
-bool IsMsgOver() {
-  MsgRecord* record = Counter();
+bool IsMsgOver(const Behaviour& page) {
+  MsgRecord* record = Counter(page);
   return record && record->IsMsgOver();
 }
 
@@ -152,11 +157,9 @@ void UI_AssetListPanel::MarkBar(const std::string& targetId) {
 
 void UI_AssetListPanel::OnAssetTypeBtnClick(const std::string& targetId) {
   if (currentTypeId && *currentTypeId == targetId) return;
-  if (MsgRecord* record = Counter()) record->SendMsg();
-  Weak<UI_AssetListPanel> self(this);
-  typeTowReply_ = AskSecondLevel(M_Type, Owner(), [self](const AssetKindList& obj) {
-    if (UI_AssetListPanel* page = self.Get()) page->test(obj);
-  }, targetId);
+  if (MsgRecord* record = Counter(*this)) record->SendMsg();
+  // Sent for the page's owner: the gate drops the answer once the page is gone.
+  typeTowReply_ = AskSecondLevel(M_Type, Owner(), [this](const AssetKindList& obj) { test(obj); }, targetId);
   currentTypeId = targetId;
   waitingInit_ = true;
   askedAt_ = HasScene() && Services().clock ? Services().clock->Time() : 0;
@@ -171,7 +174,7 @@ void UI_AssetListPanel::test(const AssetKindList& obj) {
   if (M_Type != AssetType::MOVIE) {
     if (Node* row = Type_tow.Get()) row->Destroy();
     Type_tow = NodeRef();
-    if (IsMsgOver()) SendLoadSucceed(0);
+    if (IsMsgOver(*this)) SendLoadSucceed(0);
     return;
   }
   Log::Debug("{}", static_cast<int>(CurrentName));
@@ -183,7 +186,7 @@ void UI_AssetListPanel::test(const AssetKindList& obj) {
       CopyImage(TypeSprite[static_cast<size_t>(look) + 1], btn.GetNode().GetComponent<Image>());
     }
   });
-  if (IsMsgOver()) SendLoadSucceed(0.1f);
+  if (IsMsgOver(*this)) SendLoadSucceed(0.1f);
   Log::Debug("创建Test Over");
 }
 
@@ -221,7 +224,7 @@ void UI_AssetListPanel::RebuildTypeTow(const AssetKindList& obj,
 
 void UI_AssetListPanel::OnShowAllClick(const std::string& index) {
   Log::Debug("This is Index>{}Current Type>{}", index, currentTypeId.value_or(""));
-  if (UIManager::Instance) UIManager::Instance->ShowSelectPanel(static_cast<int>(M_Type), currentTypeId.value_or(""), index);
+  if (UIManager* stack = PortalOf(*this).stack) stack->ShowSelectPanel(static_cast<int>(M_Type), currentTypeId.value_or(""), index);
   if (!HasScene() || !Services().timers || !Services().bus) return;
   EventBus* bus = Services().bus;
   if (M_Type == AssetType::MOVIE) {
@@ -271,7 +274,7 @@ void UI_AssetListPanel::Init(const MaybeAssets& assets) {
   // The recommendations come last when the other loads finished while the page was still hidden
   // (its focus manager listens only while it is shown): announce the loads again once the page
   // is shown, which routing does right after this.
-  if (MsgRecord* record = Counter(); record && record->Count() == 0) SendLoadSucceed(0.1f);
+  if (MsgRecord* record = Counter(*this); record && record->Count() == 0) SendLoadSucceed(0.1f);
 }
 
 void UI_AssetListPanel::CreatAreaItem(const MaybeKinds& kinds) {
@@ -295,18 +298,17 @@ void UI_AssetListPanel::CreatAreaItem(const MaybeKinds& kinds) {
       auto* line = copy->GetComponent<UI_AssetLine>();
       if (!line) continue;
       line->M_Type = M_Type;
-      Weak<UI_AssetListPanel> self(this);
       Weak<UI_AssetLine> weakLine(line);
-      ReplyHandle reply = AskZone(M_Type, Owner(), zone, [self, weakLine, zone](const Data_AssetKindPtr&) {
-        UI_AssetListPanel* page = self.Get();
+      // The page's owner guards the page; the line itself may have been rebuilt since.
+      ReplyHandle reply = AskZone(M_Type, Owner(), zone, [this, weakLine, zone](const Data_AssetKindPtr&) {
         UI_AssetLine* target = weakLine.Get();
-        if (page && target && !target->IsDestroyed()) page->InitLine(target, zone);
+        if (target && !target->IsDestroyed()) InitLine(target, zone);
       });
       pendingLines_.push_back({weakLine, std::move(reply)});
     }
   }
   Log::Debug("创建AreaItem 完成!");
-  if (IsMsgOver()) SendLoadSucceed(0.1f);
+  if (IsMsgOver(*this)) SendLoadSucceed(0.1f);
 }
 
 void UI_AssetListPanel::InitLine(UI_AssetLine* line, const Data_AssetKindPtr& zone) {
@@ -334,16 +336,16 @@ void UI_AssetListPanel::SendLoadSucceed(float delay) {
 void UI_AssetListPanel::OnEnter() {
   if (M_Type == AssetType::MOVIE) {
     if (Node* total = TotalButton.Get()) total->SetActive(false);
-    if (UIManager::Instance) UIManager::Instance->isClickFilm = true;
+    if (UIManager* stack = PortalOf(*this).stack) stack->isClickFilm = true;
   }
   UI_BasePanel::OnEnter();
   if (UI_LoopIcon* loops = m_Loops.Get(); loops && loops->GetNode().ActiveInHierarchy()) loops->StartLoop();
   M_StartTime = TimeText::LocalDateTime(Now());
-  if (SDKManager::Instance) SDKManager::Instance->OnPanelEvent(GetPanelName(), M_StartTime, GetPanelName(), UsageAction::In);
+  if (SDKManager* host = PortalOf(*this).host) host->OnPanelEvent(GetPanelName(), M_StartTime, GetPanelName(), UsageAction::In);
 }
 
 void UI_AssetListPanel::OnExit() {
-  if (SDKManager::Instance) SDKManager::Instance->OnPanelEvent(GetPanelName(), M_StartTime, GetPanelName(), UsageAction::Out);
+  if (SDKManager* host = PortalOf(*this).host) host->OnPanelEvent(GetPanelName(), M_StartTime, GetPanelName(), UsageAction::Out);
   M_StartTime.clear();
   UI_BasePanel::OnExit();
 }

@@ -7,10 +7,14 @@
 #include <cmath>
 
 #include "core/CallBackMgr.h"
+#include "core/PortalContext.h"
+#include "film/FilmArea.h"
 #include "focus/TouchMove.h"
 #include "input/MirelRaycaster.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
+#include "platform/media/MediaDevices.h"
+#include "playback/PlaybackArea.h"
 #include "services/Datahandler_Collect.h"
 #include "services/UserRecordCtrl.h"
 #include "shell/UIManager.h"
@@ -38,9 +42,9 @@ std::optional<float> Fraction(const std::string& text) {
   return value;
 }
 
-// The local resume point of a film: the app's link, else the device's film records.
-std::optional<FilmResumePoint> LocalRecord(const std::string& recordId) {
-  if (UI_FilmContentPanel::Links.localRecord) return UI_FilmContentPanel::Links.localRecord(recordId);
+// The local resume point of a film: the area's link, else the device's film records.
+std::optional<FilmResumePoint> LocalRecord(const FilmDetailLinks* links, const std::string& recordId) {
+  if (links && links->localRecord) return links->localRecord(recordId);
   if (LocalRecord_FilmPtr record = UserRecordCtrl::GetRecordById(recordId))
     return FilmResumePoint{record->contentIndex, record->process};
   return std::nullopt;
@@ -123,8 +127,8 @@ void UI_FilmContentPanel::Bind() {
 
 void UI_FilmContentPanel::BindSimilarClick(Mirel_Button& button) {
   button.OnClickEvent.Remove(this);
-  button.OnClickEvent.Add(this, [](Vec2) {
-    if (UIManager::Instance) UIManager::Instance->isClickFilm = true;
+  button.OnClickEvent.Add(this, [this](Vec2) {
+    if (UIManager* stack = PortalOf(*this).stack) stack->isClickFilm = true;
   });
 }
 
@@ -146,7 +150,7 @@ void UI_FilmContentPanel::OnDestroy() {
 }
 
 void UI_FilmContentPanel::OnEnable() {
-  UIManager* ui = UIManager::Instance;
+  UIManager* ui = PortalOf(*this).stack;
   const bool clickFilm = ui && ui->isClickFilm;
   Log::Debug("isClickFilm>>>{}", clickFilm);
   // Back from the movie screen (or from another page): the shared player rests; a film chosen
@@ -156,10 +160,9 @@ void UI_FilmContentPanel::OnEnable() {
 }
 
 void UI_FilmContentPanel::OnDisable() {
-  if (Links.web) {
-    if (WebView* web = Links.web(); web && web->IsInitialised() && !web->RequestedUrl().empty())
-      web->LoadUrl("about:blank");
-  }
+  // Only a web view that was made: hiding the page starts no browser.
+  if (WebView* web = SharedWeb(false); web && web->IsInitialised() && !web->RequestedUrl().empty())
+    web->LoadUrl("about:blank");
 }
 
 void UI_FilmContentPanel::OnEnter() {
@@ -180,12 +183,10 @@ void UI_FilmContentPanel::OnExit() {
 
 void UI_FilmContentPanel::ReportPanel(UsageAction action) {
   const std::string remark = "FilmContent_" + (m_Film ? m_Film->recordId : std::string());
-  if (Links.panelEvent) {
-    Links.panelEvent(kModuleName, M_StartTime, remark, action);
-  } else if (SDKManager::Instance) {
-    SDKManager::Instance->OnPanelEvent(kModuleName, M_StartTime, remark, action);
+  if (PlayHost* host = PlayHostOf(*this)) {
+    host->OnPanelEvent(kModuleName, M_StartTime, remark, action);
   } else {
-    Log::Error("UI_FilmContentPanel: no host bridge; the {} event is not reported", remark);
+    Log::Error("UI_FilmContentPanel: no playback area; the {} event is not reported", remark);
   }
 }
 
@@ -220,7 +221,7 @@ void UI_FilmContentPanel::Init(const std::shared_ptr<Data_Film>& film, int histo
   ShowCollectState();
 
   const size_t episodes = film->M_Contents.size();
-  if (std::optional<FilmResumePoint> record = LocalRecord(film->recordId)) {
+  if (std::optional<FilmResumePoint> record = LocalRecord(FilmDetailLinksOf(*this), film->recordId)) {
     M_History = record->contentIndex + 1;
     // A stored fraction that is not a number in 0..1 starts the episode from its beginning.
     if (std::optional<float> fraction = Fraction(record->process)) {
@@ -240,8 +241,7 @@ void UI_FilmContentPanel::Init(const std::shared_ptr<Data_Film>& film, int histo
     M_Process = 0;
   }
 
-  if (Links.filmItemClick) Links.filmItemClick(film->Id);
-  else if (SDKManager::Instance) SDKManager::Instance->OnFilmItemClick(film->Id);
+  if (PlayHost* host = PlayHostOf(*this)) host->OnFilmItemClick(film->Id);
 
   ClearRow();
   if (episodes == 0) return;
@@ -250,10 +250,7 @@ void UI_FilmContentPanel::Init(const std::shared_ptr<Data_Film>& film, int histo
 
   previewTimer_.Cancel();
   if (TimerService* timers = HasScene() ? Services().timers : nullptr) {
-    Weak<UI_FilmContentPanel> self(this);
-    previewTimer_ = timers->After(Owner(), kPreviewDelay, [self] {
-      if (UI_FilmContentPanel* page = self.Get()) page->InvokCheckFilm();
-    });
+    previewTimer_ = timers->After(Owner(), kPreviewDelay, [this] { InvokCheckFilm(); });
   }
 }
 
@@ -376,12 +373,10 @@ Data_FilmContentPtr UI_FilmContentPanel::CurrentEpisode() const {
 void UI_FilmContentPanel::OnFullScreenClick() {
   Log::Debug("FullClick");
   if (!m_Film) return;
-  if (Links.fullScreen) {
-    Links.fullScreen(m_Film, M_History - 1);
-  } else if (UIManager::Instance) {
-    UIManager::Instance->OnFullScreenClick(m_Film, M_History - 1);
+  if (FilmArea* film = PortalOf(*this).Area<FilmArea>()) {
+    film->OnFullScreenClick(m_Film, M_History - 1);
   } else {
-    Log::Error("UI_FilmContentPanel: no panel stack to hand {} over to the movie screen", m_Film->Name);
+    Log::Error("UI_FilmContentPanel: no film area to hand {} over to the movie screen", m_Film->Name);
   }
 }
 
@@ -499,25 +494,24 @@ void UI_FilmContentPanel::ShowCollectState() {
 
 void UI_FilmContentPanel::OnCollectClick() {
   if (!m_Film) return;
-  UIManager* ui = UIManager::Instance;
+  UIManager* ui = PortalOf(*this).stack;
   if (!ui || !ui->OnCollectClick()) {
     // Nobody is logged in: the login prompt is up and nothing is sent.
     ShowNotice(kLoginFirst);
     return;
   }
   if (collectReply_.Pending()) return;  // one change at a time
-  Weak<UI_FilmContentPanel> self(this);
   const bool remove = m_Film->collectStatus;
-  CollectResultEvent done = [self, remove](bool result, const std::string& info) {
-    UI_FilmContentPanel* page = self.Get();
-    if (!page) return;
-    if (remove) page->OnDelCollectResult(result, info);
-    else page->OnAddCollectResult(result, info);
+  // Sent for the page's owner: the gate drops the answer once the page is gone.
+  CollectResultEvent done = [this, remove](bool result, const std::string& info) {
+    if (remove) OnDelCollectResult(result, info);
+    else OnAddCollectResult(result, info);
   };
   ShowNotice("");
   SetLoading(true);
-  if (auto& request = remove ? Links.delCollect : Links.addCollect) {
-    collectReply_ = request(Owner(), m_Film->recordId, std::move(done));
+  const FilmDetailLinks* links = FilmDetailLinksOf(*this);
+  if (links && (remove ? links->delCollect : links->addCollect)) {
+    collectReply_ = (remove ? links->delCollect : links->addCollect)(Owner(), m_Film->recordId, std::move(done));
   } else if (remove) {
     collectReply_ = Datahandler_Collect::DelUserCollect(Owner(), AssetType::MOVIE, m_Film->recordId, std::move(done));
   } else {

@@ -17,7 +17,11 @@
 //
 // Web-page films (channelType "3", "4") show their page in the web view instead of the preview;
 // "4" goes to full screen at once. Choosing an episode or the full-screen control hands over to
-// the movie screen through routing (CallBackMgr::OnFilmItemClick, UIManager::OnFullScreenClick).
+// the movie screen (CallBackMgr::OnFilmItemClick, FilmArea::OnFullScreenClick).
+//
+// What it reaches: the film area (FilmArea::detail: resume points, favourites, the web check),
+// the playback area's host (PlayHostOf: the play address, the usage records) and the context's
+// shared player and web view; none is a global.
 //
 // Requests (the favourite, the play-address lookup) belong to the page's owner: a reply after
 // the page was left or destroyed does nothing. While one is out the loading indicator turns;
@@ -37,6 +41,7 @@
 #include "core/LoadingPanel.h"
 #include "core/ReplyHandle.h"
 #include "core/SDKManager.h"
+#include "film/FilmDetailLinks.h"
 #include "film/UI_AssetScorePanel.h"
 #include "film/UI_FilmItemBtn.h"
 #include "film/UI_TVItemListPanel.h"
@@ -55,41 +60,8 @@ namespace mirel {
 
 class TouchMove;
 
-// A film's resume point on this device: the episode position (from 0) and the played fraction
-// as the stored text.
-struct FilmResumePoint {
-  int contentIndex = 0;
-  std::string process;
-};
-
-using CollectResultEvent = std::function<void(bool result, const std::string& info)>;
-
-// What the page reaches outside itself. The app sets the shared player and web view; the local
-// resume points, the favourites, the full-screen hand-over, the address lookup and the usage
-// events go to UserRecordCtrl, Datahandler_Collect, UIManager and SDKManager unless set; tests
-// replace any of them.
-struct FilmDetailLinks {
-  std::function<VideoPlayer*()> player;
-  std::function<WebView*()> web;
-  std::function<std::optional<FilmResumePoint>(const std::string& recordId)> localRecord;
-  std::function<ReplyHandle(const TaskOwnerPtr& owner, const std::string& recordId, CollectResultEvent done)>
-      addCollect, delCollect;
-  // Routing's full-screen hand-over (UIManager::OnFullScreenClick when empty).
-  std::function<void(const Data_FilmPtr& film, int index)> fullScreen;
-  // The host's play-address lookup (SDKManager::GetVideoUrl when empty).
-  std::function<std::string(const TaskOwnerPtr& owner, const std::string& fileName, int index,
-                            const std::string& videoName, VideoKind kind, VideoUrlCallback done)>
-      getVideoUrl;
-  // Usage events (SDKManager when empty).
-  std::function<void(const std::string& filmId)> filmItemClick;
-  std::function<void(const std::string& moduleName, const std::string& startTime, const std::string& remark,
-                     UsageAction action)>
-      panelEvent;
-  // Whether the web player page of a web-hosted film answers (a GET through HttpUtility when
-  // empty): `done(false)` when it cannot be reached or answers with an error.
-  std::function<ReplyHandle(const TaskOwnerPtr& owner, const std::string& url, std::function<void(bool)> done)>
-      checkWebPage;
-};
+// The film area's links on the behaviour's scene (null without a film area).
+const FilmDetailLinks* FilmDetailLinksOf(const Behaviour& behaviour);
 
 class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   MIREL_BEHAVIOUR(UI_FilmContentPanel)
@@ -130,8 +102,6 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   NodeRef similarityRoot;
 
   static void DeclareFields(Fields<UI_FilmContentPanel> f);
-
-  static inline FilmDetailLinks Links = {};
 
   UI_FilmContentPanel() {
     EnterTime = 0.5f;
@@ -193,6 +163,8 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   void ShowNotice(const std::string& text);
   void SetLoading(bool shown);
   VideoPlayer* Player();
+  // The shared web view; with `start` false only one already made (no browser is started).
+  WebView* SharedWeb(bool start);
   void WatchPlayer(VideoPlayer* player);
   void OnPlayerEvent(MediaPlayerEvent event);
   void StopSharedPlayer(bool close);

@@ -2,20 +2,37 @@
 // web-page film in the web view) one second after Init, and the resume at the stored fraction.
 
 #include "core/HttpUtility.h"
+#include "core/PortalContext.h"
+#include "film/FilmArea.h"
 #include "core/ProjectConfig.h"
 #include "film/UI_FilmContentPanel.h"
 #include "platform/http/FormEncoding.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
+#include "platform/media/MediaDevices.h"
+#include "playback/PlaybackArea.h"
 #include "shell/UIManager.h"
 
 namespace mirel {
 
 // ---- the preview ------------------------------------------------------------------------------------
 
+const FilmDetailLinks* FilmDetailLinksOf(const Behaviour& behaviour) {
+  FilmArea* film = PortalOf(behaviour).Area<FilmArea>();
+  return film ? &film->detail : nullptr;
+}
+
 VideoPlayer* UI_FilmContentPanel::Player() {
-  if (!Links.player) return nullptr;
-  return Links.player();
+  if (const FilmDetailLinks* links = FilmDetailLinksOf(*this); links && links->player) return links->player();
+  MediaDevices* media = PortalOf(*this).media;
+  return media ? &media->Player() : nullptr;
+}
+
+WebView* UI_FilmContentPanel::SharedWeb(bool start) {
+  if (const FilmDetailLinks* links = FilmDetailLinksOf(*this); links && links->web) return links->web();
+  MediaDevices* media = PortalOf(*this).media;
+  if (!media || (!start && !media->HasWeb())) return nullptr;
+  return &media->Web();
 }
 
 void UI_FilmContentPanel::WatchPlayer(VideoPlayer* player) {
@@ -24,6 +41,7 @@ void UI_FilmContentPanel::WatchPlayer(VideoPlayer* player) {
   watched_ = player;
   listener_ = 0;
   if (!player) return;
+  // A player listener, not a reply: the page removes it when it goes (OnDestroy).
   Weak<UI_FilmContentPanel> self(this);
   listener_ = player->AddListener([self](MediaPlayerEvent event, int) {
     if (UI_FilmContentPanel* page = self.Get()) page->OnPlayerEvent(event);
@@ -57,7 +75,7 @@ void UI_FilmContentPanel::StopSharedPlayer(bool close) {
 void UI_FilmContentPanel::InvokCheckFilm() {
   Data_FilmContentPtr episode = CurrentEpisode();
   if (!episode) return;
-  UIManager* ui = UIManager::Instance;
+  UIManager* ui = PortalOf(*this).stack;
   if (ui) ui->isWebView = false;
   const std::string& channel = m_Film->channelType;
   if (channel == "2") {
@@ -68,7 +86,7 @@ void UI_FilmContentPanel::InvokCheckFilm() {
   } else if (channel == "3" || channel == "4") {
     if (ui) ui->isWebView = true;
     if (Image* screen = M_Screen.Get()) screen->GetNode().SetActive(false);
-    WebView* web = Links.web ? Links.web() : nullptr;
+    WebView* web = SharedWeb(true);
     if (Image* canvas = CanvasWeb.Get()) {
       canvas->GetNode().SetActive(true);
       if (web) {
@@ -88,30 +106,25 @@ void UI_FilmContentPanel::InvokCheckFilm() {
     if (channel == "4") OnFullScreenClick();
   } else {
     const VideoKind kind = m_Film->M_Contents.size() == 1 ? VideoKind::Single : VideoKind::Episode;
-    Weak<UI_FilmContentPanel> self(this);
-    VideoUrlCallback done = [self](const std::optional<std::string>& address) {
-      UI_FilmContentPanel* page = self.Get();
-      if (!page) return;
-      page->waitingAddress_ = false;
-      page->SetLoading(page->collectReply_.Pending());
+    // Asked for the page's owner: the gate drops the answer once the page is gone.
+    VideoUrlCallback done = [this](const std::optional<std::string>& address) {
+      waitingAddress_ = false;
+      SetLoading(collectReply_.Pending());
       if (address && !address->empty()) {
-        page->GetVideoUrlResult(*address);
+        GetVideoUrlResult(*address);
       } else {
-        Log::Error("UI_FilmContentPanel: no play address for {}", page->m_Film ? page->m_Film->Name : "");
-        page->ShowNotice(kPreviewFailed);
+        Log::Error("UI_FilmContentPanel: no play address for {}", m_Film ? m_Film->Name : "");
+        ShowNotice(kPreviewFailed);
       }
     };
     waitingAddress_ = true;
     SetLoading(true);
-    if (Links.getVideoUrl) {
-      m_Film->getUrlTime = Links.getVideoUrl(Owner(), m_Film->Id, episode->M_Index, m_Film->Name, kind, done);
-    } else if (SDKManager::Instance) {
-      m_Film->getUrlTime =
-          SDKManager::Instance->GetVideoUrl(Owner(), m_Film->Id, episode->M_Index, m_Film->Name, kind, done);
+    if (PlayHost* host = PlayHostOf(*this)) {
+      m_Film->getUrlTime = host->GetVideoUrl(Owner(), m_Film->Id, episode->M_Index, m_Film->Name, kind, done);
     } else {
       waitingAddress_ = false;
       SetLoading(false);
-      Log::Error("UI_FilmContentPanel: no host bridge to ask for the play address of {}", m_Film->Name);
+      Log::Error("UI_FilmContentPanel: no playback area to ask for the play address of {}", m_Film->Name);
       ShowNotice(kPreviewFailed);
     }
   }
@@ -119,15 +132,15 @@ void UI_FilmContentPanel::InvokCheckFilm() {
 
 void UI_FilmContentPanel::ShowWebPreview(WebView& web, const std::string& address) {
   web.LoadUrl(address);
-  Weak<UI_FilmContentPanel> self(this);
-  auto done = [self, address](bool answered) {
-    if (UI_FilmContentPanel* page = self.Get(); page && !answered) page->OnWebPageFailed(address);
+  // Sent for the page's owner: the gate drops the answer once the page is gone.
+  auto done = [this, address](bool answered) {
+    if (!answered) OnWebPageFailed(address);
   };
   webCheck_.Cancel();
-  if (Links.checkWebPage) {
-    webCheck_ = Links.checkWebPage(Owner(), address, done);
-  } else if (HttpUtility::Instance) {
-    webCheck_ = HttpUtility::Instance->GetPublic(
+  if (const FilmDetailLinks* links = FilmDetailLinksOf(*this); links && links->checkWebPage) {
+    webCheck_ = links->checkWebPage(Owner(), address, done);
+  } else if (HttpUtility* http = PortalOf(*this).http) {
+    webCheck_ = http->GetPublic(
         Owner(), address, [done](const std::string&) { done(true); }, [done] { done(false); });
   }
 }

@@ -1,6 +1,7 @@
 #include "film/UI_FreePanel.h"
 
 #include "controls/Mirel_Toggle.h"
+#include "core/PortalContext.h"
 #include "core/MsgKey.h"
 #include "core/SDKManager.h"
 #include "film/ShownCopy.h"
@@ -288,11 +289,11 @@ void UI_FreePanel::OnEnter() {
   const bool newest = Title && Title->text == kNewestTitle;
   DataHeader_NewKTV::ViewStatistics("home", newest ? "newOnline" : "freeZone");
   UI_BasePanel::OnEnter();
-  if (SDKManager* bridge = SDKManager::Instance) bridge->OnPanelEvent("SearchPanel", M_StartTime, "SearchPanel", UsageAction::In);
+  if (SDKManager* bridge = PortalOf(*this).host) bridge->OnPanelEvent("SearchPanel", M_StartTime, "SearchPanel", UsageAction::In);
 }
 
 void UI_FreePanel::OnExit() {
-  if (SDKManager* bridge = SDKManager::Instance) bridge->OnPanelEvent("SearchPanel", M_StartTime, "SearchPanel", UsageAction::Out);
+  if (SDKManager* bridge = PortalOf(*this).host) bridge->OnPanelEvent("SearchPanel", M_StartTime, "SearchPanel", UsageAction::Out);
   M_StartTime.clear();
   UI_BasePanel::OnExit();
 }

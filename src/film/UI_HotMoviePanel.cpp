@@ -118,7 +118,6 @@ void UI_HotMoviePanel::AnnounceLayout() {
 
 void UI_HotMoviePanel::LoadMore() {
   if (!list_.CanLoadMore()) return;
-  Weak<UI_HotMoviePanel> self(this);
   more_ = list_.LoadMore(Owner(), watch_.Wrap<const BaseAssetList&>([this](const BaseAssetList& assets) {
     list_.Shown(assets.size());
     Log::Debug("热门大片 第{}页: {}", list_.PagesShown(), assets.size());

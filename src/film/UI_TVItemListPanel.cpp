@@ -1,5 +1,6 @@
 #include "film/UI_TVItemListPanel.h"
 
+#include "core/PortalContext.h"
 #include <algorithm>
 
 #include "input/MirelRaycaster.h"
@@ -88,7 +89,7 @@ void UI_TVItemListPanel::SetFilmContents(const std::vector<Data_FilmContentPtr>&
 void UI_TVItemListPanel::ShowItems(int index) {
   Show(last, index != 0);
   Show(next, index + 1 != maxCount);
-  if ((index == 0 || index + 1 == maxCount) && MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
+  if (MirelRaycaster* ray = PortalOf(*this).raycaster; ray && (index == 0 || index + 1 == maxCount)) ray->OnUiChanged();
   auto& buttons = Buttons();
   Weak<UI_TVItemListPanel> self(this);
   for (size_t i = 0; i < buttons.size(); ++i) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "core/PortalContext.h"
 #include "core/CallBackMgr.h"
 #include "core/GlobalParameter.h"
 #include "focus/TouchBase.h"
@@ -79,7 +80,7 @@ void UI_LoopIcon::SetImages(const BaseAssetList& records) {
   if (!posterTemplate || !imageRoot || !dotTemplate || !pointRoot) {
     Log::Error("UI_LoopIcon {}: the poster and dot templates and their parents are not all set", GetNode().Path());
   }
-  SpriteCacheManager* cache = SpriteCacheManager::Instance;
+  SpriteCacheManager* cache = PortalOf(*this).images;
   if (!cache) Log::Error("UI_LoopIcon: no image cache; the carousel's posters stay empty");
   const int count = std::min<int>(static_cast<int>(records.size()), kMaxPosters);
   for (int i = 0; i < count; ++i) {

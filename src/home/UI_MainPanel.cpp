@@ -1,6 +1,7 @@
 #include "home/UI_MainPanel.h"
 
 #include "core/GameManager.h"
+#include "core/PortalContext.h"
 #include "focus/TouchMove.h"
 #include "input/MirelRaycaster.h"
 #include "platform/log/Log.h"
@@ -25,22 +26,10 @@ std::string KindLabel(const BaseAsset& record) {
   }
 }
 
-void DefaultHomeItemClick(const std::string& moduleName) {
-  if (SDKManager::Instance) {
-    SDKManager::Instance->OnHomeItemClick(moduleName);
-  } else {
-    Log::Error("UI_MainPanel: no host bridge; the home click on {} is not reported", moduleName);
-  }
-}
-
-void DefaultPanelEvent(const std::string& moduleName, const std::string& startTime, const std::string& remark,
-                       UsageAction action) {
-  if (SDKManager::Instance) {
-    SDKManager::Instance->OnPanelEvent(moduleName, startTime, remark, action);
-  } else {
-    Log::Error("UI_MainPanel: no host bridge; the {} event of {} is not reported",
-               action == UsageAction::In ? "enter" : "leave", moduleName);
-  }
+// The reports of the home area on the page's scene (null without one).
+const HomeReports* ReportsOf(const UI_MainPanel& page) {
+  HomeArea* home = PortalOf(page).Area<HomeArea>();
+  return home ? &home->reports : nullptr;
 }
 
 }  // namespace
@@ -140,8 +129,8 @@ void UI_MainPanel::SetButtons(const BaseAssetList& list, const std::vector<Ref<S
 }
 
 void UI_MainPanel::Init(const BaseAsset_HomeList& records) {
-  if (Reports.homePageViewContent) {
-    Reports.homePageViewContent();
+  if (const HomeReports* reports = ReportsOf(*this); reports && reports->homePageViewContent) {
+    reports->homePageViewContent();
   } else {
     Log::Debug("UI_MainPanel: the home-page view statistic is not wired; nothing reported");
   }
@@ -162,12 +151,12 @@ void UI_MainPanel::Init(const BaseAsset_HomeList& records) {
 // ---- entering and leaving -------------------------------------------------------------------------
 
 void UI_MainPanel::OnEnter() {
-  if (UIManager::Instance) UIManager::Instance->isClickFilm = true;
+  if (UIManager* stack = PortalOf(*this).stack) stack->isClickFilm = true;
   UI_BasePanel::OnEnter();
   LockReturn = true;
   if (UI_LoopIcon* loop = M_LoopPanel.Get()) loop->StartLoop();
   M_StartTime = TimeText::LocalDateTime(Now());
-  (Reports.panelEvent ? Reports.panelEvent : DefaultPanelEvent)(kModuleName, M_StartTime, kRemark, UsageAction::In);
+  ReportPanel(UsageAction::In);
 
   TouchMove* touch = touchMove.Get();
   if (touch && !focusBuilt_) {
@@ -181,7 +170,7 @@ void UI_MainPanel::OnExit() {
   if (ExitShown()) ShowExit(false);
   UI_BasePanel::OnExit();
   LockReturn = false;
-  (Reports.panelEvent ? Reports.panelEvent : DefaultPanelEvent)(kModuleName, M_StartTime, kRemark, UsageAction::Out);
+  ReportPanel(UsageAction::Out);
   M_StartTime.clear();
 }
 
@@ -218,7 +207,7 @@ void UI_MainPanel::ShowExit(bool show) {
   } else {
     exitScope_.Close();
     dialog->SetActive(false);
-    if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
+    if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->OnUiChanged();
   }
 }
 
@@ -226,30 +215,40 @@ void UI_MainPanel::OnReturnClick() { ShowExit(!ExitShown()); }
 
 void UI_MainPanel::OnExitClick() {
   Log::Info("UI_MainPanel: quit from the home page");
-  if (GameManager::Instance) {
-    GameManager::Instance->Hooks().QuitApplication();
+  if (GameManager* game = PortalOf(*this).game) {
+    game->Hooks().QuitApplication();
   } else {
     Log::Error("UI_MainPanel: no GameManager to end the application");
   }
 }
 
 void UI_MainPanel::OnModuleClick(const std::string& moduleName) {
-  (Reports.homeItemClick ? Reports.homeItemClick : DefaultHomeItemClick)(moduleName);
+  if (const HomeReports* reports = ReportsOf(*this); reports && reports->homeItemClick) {
+    reports->homeItemClick(moduleName);
+  } else if (SDKManager* host = PortalOf(*this).host) {
+    host->OnHomeItemClick(moduleName);
+  } else {
+    Log::Error("UI_MainPanel: no host bridge; the home click on {} is not reported", moduleName);
+  }
+}
+
+void UI_MainPanel::ReportPanel(UsageAction action) {
+  if (const HomeReports* reports = ReportsOf(*this); reports && reports->panelEvent) {
+    reports->panelEvent(kModuleName, M_StartTime, kRemark, action);
+  } else if (SDKManager* host = PortalOf(*this).host) {
+    host->OnPanelEvent(kModuleName, M_StartTime, kRemark, action);
+  } else {
+    Log::Error("UI_MainPanel: no host bridge; the {} event of {} is not reported",
+               action == UsageAction::In ? "enter" : "leave", kModuleName);
+  }
 }
 
 void UI_MainPanel::OpenModule(const std::string& moduleName) {
-  UIManager* ui = UIManager::Instance;
-  if (!ui) {
-    Log::Error("UI_MainPanel: no panel stack to open {}", moduleName);
-    return;
+  if (HomeArea* home = PortalOf(*this).Area<HomeArea>()) {
+    home->OpenModule(moduleName);
+  } else {
+    Log::Error("UI_MainPanel: no home area to open {}", moduleName);
   }
-  if (moduleName == "Film") ui->OnAssetTypeButtonClick(static_cast<int>(AssetType::MOVIE));
-  else if (moduleName == "KTV") ui->OnAssetTypeButtonClick(static_cast<int>(AssetType::KTV));
-  else if (moduleName == "Read") ui->OnAssetTypeButtonClick(static_cast<int>(AssetType::READ));
-  else if (moduleName == "APP") ui->OnAssetTypeButtonClick(static_cast<int>(AssetType::APP));
-  else if (moduleName == "Search") ui->ShowSearchPanel();
-  else if (moduleName == "User") ui->ShowUserPanel();
-  else Log::Error("UI_MainPanel: unknown home module {}", moduleName);
 }
 
 }  // namespace mirel

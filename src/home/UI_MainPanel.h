@@ -11,6 +11,9 @@
 // (tile 0 shows the last record), tiles beyond the records keep what they showed, and the last
 // tile of row 3 is never filled from the server (it is the page's fixed "all films" tile).
 //
+// Its module buttons open through the home area (HomeArea::OpenModule); its reports go where the
+// area's HomeReports say (the host bridge of the context by default).
+//
 // Entering the page sets the routing flag isClickFilm, zooms the page in, takes over "return"
 // (LockReturn: return at home opens the exit confirmation instead of leaving), starts the
 // carousel and reports the page as entered ("HomePanel"); leaving reports it as left.
@@ -28,8 +31,8 @@
 #include <vector>
 
 #include "controls/SubItemButton.h"
-#include "core/SDKManager.h"
 #include "focus/FocusLayout.h"
+#include "home/HomeArea.h"
 #include "focus/FocusRows.h"
 #include "focus/FocusScope.h"
 #include "services/BaseAsset_Home.h"
@@ -44,18 +47,6 @@ class UI_LoopIcon;
 struct HomeAreas {
   BaseAssetList carousel;
   BaseAssetList rows[4];
-};
-
-// What the page reports to the host and the server; the defaults go to the host bridge
-// (SDKManager::Instance) and log when it is missing. Tests replace them.
-struct HomeReports {
-  std::function<void(const std::string& moduleName)> homeItemClick;
-  std::function<void(const std::string& moduleName, const std::string& startTime, const std::string& remark,
-                     UsageAction action)>
-      panelEvent;
-  // The home-page view statistic of the karaoke service (the app points it at
-  // DataHeader_NewKTV::HomePageViewContent with the device's identifier).
-  std::function<void()> homePageViewContent;
 };
 
 class UI_MainPanel : public UI_BasePanel {
@@ -84,8 +75,6 @@ class UI_MainPanel : public UI_BasePanel {
   NodeRef exitFocusStart;
 
   static void DeclareFields(Fields<UI_MainPanel> f);
-
-  static inline HomeReports Reports = {};
 
   // ---- operations -------------------------------------------------------------------------------
   void Init(const BaseAsset_HomeList& records);
@@ -118,6 +107,7 @@ class UI_MainPanel : public UI_BasePanel {
  private:
   void BindModules();
   void OpenModule(const std::string& moduleName);
+  void ReportPanel(UsageAction action);
   void ShowExit(bool show);
   bool bound_ = false;
   bool focusBuilt_ = false;

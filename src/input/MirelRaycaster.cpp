@@ -97,6 +97,7 @@ void MirelRaycaster::HandleTouch(const Touch& touch, float dt) {
       CheckPointerHandler(PointPos);
       break;
     case TouchPhase::Stationary: {
+      TouchDelta = {0, 0};  // a resting finger moved nothing this frame
       downDurationTime += dt;
       const Vec2 offset = finger - downPos.XY();
       if (!isLongPress && offset.Length() < LongPressDistance && downDurationTime > LongPressTime) {

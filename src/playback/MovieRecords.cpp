@@ -6,14 +6,6 @@
 #include "services/UserRecordCtrl.h"
 
 namespace mirel {
-namespace {
-MovieRecords* g_records = nullptr;
-}  // namespace
-
-MovieRecords& MovieRecords::Current() {
-  static ServiceMovieRecords services;
-  return g_records ? *g_records : services;
-}
 
 std::optional<int> ServiceMovieRecords::GetRecordById(const std::string& recordId) {
   if (LocalRecord_FilmPtr r = UserRecordCtrl::GetRecordById(recordId)) return r->contentIndex;
@@ -34,7 +26,6 @@ void ServiceMovieRecords::DelUserCollect(const TaskOwnerPtr& owner, const std::s
   Datahandler_Collect::DelUserCollect(owner, static_cast<AssetType>(type), contentId, std::move(done));
 }
 
-void MovieRecords::Set(MovieRecords* records) { g_records = records; }
 
 std::optional<int> MemoryMovieRecords::GetRecordById(const std::string& recordId) {
   auto it = entries_.find(recordId);

@@ -3,8 +3,8 @@
 // the local resume point of a film, storing it, and adding or removing a favourite. By default
 // it is the portal's services (ServiceMovieRecords: UserRecordCtrl's resume points on the device,
 // Datahandler_Collect's favourites on the content server); tests may set the in-memory
-// MemoryMovieRecords instead, which keeps local records for the run and answers favourite
-// changes as the server does on success.
+// MemoryMovieRecords on the playback area instead (PlaybackArea::SetRecords), which keeps local
+// records for the run and answers favourite changes as the server does on success.
 
 #include <functional>
 #include <map>
@@ -29,11 +29,6 @@ class MovieRecords {
   // `type`: 1 film, 3 karaoke song. The result reaches `done` while `owner` lives.
   virtual void AdduserCollect(const TaskOwnerPtr& owner, const std::string& contentId, int type, CollectResult done) = 0;
   virtual void DelUserCollect(const TaskOwnerPtr& owner, const std::string& contentId, int type, CollectResult done) = 0;
-
-  // The seam in use (never null).
-  static MovieRecords& Current();
-  // Replaces the seam (not owned; null restores the portal's services).
-  static void Set(MovieRecords* records);
 };
 
 // The portal's record services.

@@ -1,5 +1,6 @@
 #include "playback/UI_LockScreenPanel.h"
 
+#include "core/PortalContext.h"
 #include "input/BasePointerHandler.h"
 #include "input/MirelRaycaster.h"
 #include "input/UI_LongPressButton.h"
@@ -12,7 +13,7 @@
 namespace mirel {
 
 UI_ReturnPanel* UI_LockScreenPanel::ReturnMenu() {
-  if (!uI_ReturnPanel && UIManager::Instance) uI_ReturnPanel = UIManager::Instance->M_ReturnPanel;
+  if (!uI_ReturnPanel && PortalOf(*this).stack) uI_ReturnPanel = PortalOf(*this).stack->M_ReturnPanel;
   return uI_ReturnPanel.Get();
 }
 
@@ -31,7 +32,7 @@ void UI_LockScreenPanel::Bind() {
 bool UI_LockScreenPanel::Active(std::function<void()> onUnlockEvent) {
   if (isActived) return false;
   Bind();
-  if (MirelRaycaster* ray = MirelRaycaster::Instance) ray->RemoveListen(ReturnMenu());
+  if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->RemoveListen(ReturnMenu());
   Log::Debug("锁屏激活了!");
   OnUnLockEvent = std::move(onUnlockEvent);
   isActived = true;
@@ -47,14 +48,14 @@ bool UI_LockScreenPanel::Active(std::function<void()> onUnlockEvent) {
       group->alpha = 1;
     }
   }
-  if (MirelRaycaster* ray = MirelRaycaster::Instance) ray->IsLockScreen = true;
+  if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->IsLockScreen = true;
   return true;
 }
 
 void UI_LockScreenPanel::Unactive() {
   Log::Debug("解锁");
-  MirelRaycaster* ray = MirelRaycaster::Instance;
-  if (UIManager::Instance && UIManager::Instance->isWebView && ray) ray->ShowRayIcon(true);
+  MirelRaycaster* ray = PortalOf(*this).raycaster;
+  if (PortalOf(*this).stack && PortalOf(*this).stack->isWebView && ray) ray->ShowRayIcon(true);
   if (ray) ray->RegisterListen(ReturnMenu());
   isActived = false;
   fade_.Kill();

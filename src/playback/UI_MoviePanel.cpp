@@ -2,7 +2,7 @@
 
 #include <fmt/format.h>
 
-#include "core/SDKManager.h"
+#include "core/PortalContext.h"
 #include "input/MirelRaycaster.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
@@ -10,6 +10,7 @@
 #include "platform/media/VideoSurface.h"
 #include "platform/scene/Node.h"
 #include "playback/MovieRecords.h"
+#include "playback/PlaybackArea.h"
 #include "shell/UIManager.h"
 
 namespace mirel {
@@ -32,35 +33,14 @@ void UI_MoviePanel::DeclareFields(Fields<UI_MoviePanel> f) {
 void UI_MoviePanel::Awake() {
   EnterTime = 0.5f;
   Hidelast = true;
-  if (!host.getVideoUrl) {
-    host.getVideoUrl = [](const TaskOwnerPtr& owner, const std::string& fileName, int index,
-                          const std::string& videoName, bool isSingle,
-                          std::function<void(const std::optional<std::string>&)> done) {
-      if (!SDKManager::Instance) {
-        Log::Error("movie screen: no host bridge; no address for {} episode {}", fileName, index);
-        done(std::nullopt);
-        return;
-      }
-      SDKManager::Instance->GetVideoUrl(owner, fileName, index, videoName,
-                                        isSingle ? VideoKind::Single : VideoKind::Episode, std::move(done));
-    };
-  }
-  if (!host.onFilmPlayEvent) {
-    host.onFilmPlayEvent = [](const std::string& fileName, const std::string& startTime, const std::string& serial) {
-      if (SDKManager::Instance) SDKManager::Instance->OnFilmPlayEvent(fileName, startTime, serial);
-    };
-  }
-  if (!host.onFilmStopEvent) {
-    host.onFilmStopEvent = [](const std::string& startTime, const std::string& fileName, const std::string& serial,
-                              const std::string& schedule) {
-      if (SDKManager::Instance) SDKManager::Instance->OnFilmStopEvent(startTime, fileName, serial, schedule);
-    };
-  }
   // The two surfaces show the shared player's and the web view's frames.
   for (Node* n : {CanvasVideo.Get(), CanvasWeb.Get()})
     if (n && !n->GetComponent<VideoSurface>()) n->AddComponent<VideoSurface>();
-  if (!host.collectAllowed) {
-    host.collectAllowed = [] { return UIManager::Instance ? UIManager::Instance->OnCollectClick() : false; };
+  if (!collectAllowed) {
+    collectAllowed = [this] {
+      UIManager* stack = PortalOf(*this).stack;
+      return stack ? stack->OnCollectClick() : false;
+    };
   }
 }
 
@@ -156,25 +136,31 @@ void UI_MoviePanel::Play(const std::string& url, bool last) {
 }
 
 void UI_MoviePanel::RequestUrl(int index, bool last) {
-  if (!m_Film || !host.getVideoUrl) return;
+  if (!m_Film) return;
+  PlayHost* playHost = PlayHostOf(*this);
+  if (!playHost) {
+    Log::Error("movie screen: no playback area; no address for {} episode {}", m_Film->Id, index);
+    ShowMessage("获取播放地址失败，请稍后再试");
+    return;
+  }
   std::weak_ptr<Data_Film> film = m_Film;
-  Weak<UI_MoviePanel> self(this);
-  host.getVideoUrl(Owner(), m_Film->Id, index, m_Film->Name, EpisodeCount() == 1,
-                   [self, film, last](const std::optional<std::string>& address) {
-                     UI_MoviePanel* panel = self.Get();
-                     if (!panel || panel->m_Film != film.lock()) return;  // another film since
-                     if (!address || address->empty()) {
-                       Log::Error("movie screen: the host found no playable address for {}",
-                                  panel->m_Film ? panel->m_Film->Id : std::string("?"));
-                       panel->ShowMessage("获取播放地址失败，请稍后再试");
-                       return;
-                     }
-                     try {
-                       panel->Play(*address, last);
-                     } catch (const std::exception& e) {
-                       Log::Debug("{}", e.what());
-                     }
-                   });
+  playHost->GetVideoUrl(Owner(), m_Film->Id, index, m_Film->Name,
+                        EpisodeCount() == 1 ? VideoKind::Single : VideoKind::Episode,
+                        [this, film, last](const std::optional<std::string>& address) {
+                          // A film opened since asked for its own address: this one is stale.
+                          if (m_Film != film.lock()) return;
+                          if (!address || address->empty()) {
+                            Log::Error("movie screen: the host found no playable address for {}",
+                                       m_Film ? m_Film->Id : std::string("?"));
+                            ShowMessage("获取播放地址失败，请稍后再试");
+                            return;
+                          }
+                          try {
+                            Play(*address, last);
+                          } catch (const std::exception& e) {
+                            Log::Debug("{}", e.what());
+                          }
+                        });
 }
 
 // ---- entries -------------------------------------------------------------------------------
@@ -189,7 +175,7 @@ int UI_MoviePanel::OpenFilm(const std::shared_ptr<Data_Film>& film, int index, R
   ChooseList();
   SetTitle();
   // The episode numbered from 1 that was watched last on this device.
-  const std::optional<int> recorded = MovieRecords::Current().GetRecordById(film->recordId);
+  const std::optional<int> recorded = MovieRecordsOf(*this).GetRecordById(film->recordId);
   return recorded ? *recorded + 1 : 1;
 }
 
@@ -319,17 +305,18 @@ void UI_MoviePanel::StampDirectAddress() {
 
 void UI_MoviePanel::SaveUserRecord(float cTime) {
   if (!m_Film || !HasEpisode(currentIndex)) return;
-  MovieRecords::Current().SetFilmRecord(m_Film->recordId, currentIndex,
+  MovieRecordsOf(*this).SetFilmRecord(m_Film->recordId, currentIndex,
                                         m_Film->M_Contents[static_cast<size_t>(currentIndex)]->Name, cTime);
 }
 
 void UI_MoviePanel::SetStartTime(const std::string& dataId, int index) {
-  if (host.onFilmPlayEvent) host.onFilmPlayEvent(dataId, m_Film ? m_Film->getUrlTime : "", std::to_string(index + 1));
+  if (PlayHost* playHost = PlayHostOf(*this))
+    playHost->OnFilmPlayEvent(dataId, m_Film ? m_Film->getUrlTime : "", std::to_string(index + 1));
 }
 
 void UI_MoviePanel::SetEndTime(const std::string& dataId, int index, const std::string& schedule) {
-  if (host.onFilmStopEvent)
-    host.onFilmStopEvent(m_Film ? m_Film->getUrlTime : "", dataId, std::to_string(index + 1), schedule);
+  if (PlayHost* playHost = PlayHostOf(*this))
+    playHost->OnFilmStopEvent(m_Film ? m_Film->getUrlTime : "", dataId, std::to_string(index + 1), schedule);
 }
 
 // ---- overlays ------------------------------------------------------------------------------
@@ -342,7 +329,7 @@ void UI_MoviePanel::OnShowMoreClick() {
     list->SetPage(currentIndex);
   }
   if (UI_VideoCtrlPanel* player = M_Player.Get()) player->LockRay = true;
-  if (MirelRaycaster* ray = MirelRaycaster::Instance) ray->ShowRayIcon(true);
+  if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->ShowRayIcon(true);
 }
 
 void UI_MoviePanel::OnReturnClick() {
@@ -357,7 +344,7 @@ void UI_MoviePanel::OnReturnClick() {
 void UI_MoviePanel::OnShowSpeedScaleClick() {
   LockReturn = true;
   if (UI_VideoCtrlPanel* player = M_Player.Get()) player->OnShowSpeedScaleClick(true);
-  if (MirelRaycaster* ray = MirelRaycaster::Instance) ray->ShowRayIcon(true);
+  if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->ShowRayIcon(true);
 }
 
 void UI_MoviePanel::OnSpeedScaleClick(int index) {
@@ -366,14 +353,14 @@ void UI_MoviePanel::OnSpeedScaleClick(int index) {
     LockReturn = false;
     player->OnShowSpeedScaleClick(false);
   }
-  if (MirelRaycaster* ray = MirelRaycaster::Instance) ray->OnUiChanged();
+  if (MirelRaycaster* ray = PortalOf(*this).raycaster) ray->OnUiChanged();
 }
 
 // ---- favourite -----------------------------------------------------------------------------
 
 void UI_MoviePanel::OnCollectClick() {
   if (!m_Film && !m_Ktv) return;
-  if (!host.collectAllowed || !host.collectAllowed()) {
+  if (!collectAllowed || !collectAllowed()) {
     if (UI_VideoCtrlPanel* player = M_Player.Get()) player->MediaPause();
     if (Mirel_Button* b = M_CollectBtn.Get()) b->OnFocus(false);
     return;
@@ -381,14 +368,13 @@ void UI_MoviePanel::OnCollectClick() {
   const bool collected = m_Film ? m_Film->collectStatus : m_Ktv->collectStatus;
   const std::string id = m_Film ? m_Film->recordId : m_Ktv->Id;
   const int type = m_Film ? 1 : 3;
-  Weak<UI_MoviePanel> self(this);
   if (collected) {
-    MovieRecords::Current().DelUserCollect(Owner(), id, type, [self](bool result, const std::string& info) {
-      if (UI_MoviePanel* p = self.Get()) p->OnDelCollectResult(result, info);
+    MovieRecordsOf(*this).DelUserCollect(Owner(), id, type, [this](bool result, const std::string& info) {
+      OnDelCollectResult(result, info);
     });
   } else {
-    MovieRecords::Current().AdduserCollect(Owner(), id, type, [self](bool result, const std::string& info) {
-      if (UI_MoviePanel* p = self.Get()) p->OnAddCollectResult(result, info);
+    MovieRecordsOf(*this).AdduserCollect(Owner(), id, type, [this](bool result, const std::string& info) {
+      OnAddCollectResult(result, info);
     });
   }
 }
@@ -413,7 +399,7 @@ void UI_MoviePanel::OnDelCollectResult(bool result, const std::string& info) {
 
 WebView* UI_MoviePanel::Web() {
   // Through the devices each time: a browser that died is started afresh there.
-  if (MediaDevices::Instance) web = &MediaDevices::Instance->Web();
+  if (MediaDevices* media = PortalOf(*this).media) web = &media->Web();
   return web;
 }
 
@@ -426,7 +412,7 @@ void UI_MoviePanel::WebViewOpen(const std::string& url) {
   webViewURL = url;
   Log::Debug("{}", webViewURL);
   webMode_ = true;
-  if (UIManager::Instance) UIManager::Instance->isWebView = true;
+  if (UIManager* stack = PortalOf(*this).stack) stack->isWebView = true;
   if (Node* w = CanvasWeb.Get()) w->SetActive(true);
   if (Node* v = CanvasVideo.Get()) v->SetActive(false);
   WebView* view = Web();
@@ -484,13 +470,14 @@ void UI_MoviePanel::OnEnter() {
   UI_BasePanel::OnEnter();
   GetNode().localRotation = {0, 0, 0};
   BindControls();
-  if (webMode_ || (UIManager::Instance && UIManager::Instance->isWebView)) {
+  UIManager* stack = PortalOf(*this).stack;
+  if (webMode_ || (stack && stack->isWebView)) {
     // The page beneath may have blanked the shared web view as it was hidden (the film detail
     // page does, after this screen asked for its page): the page is asked for again.
     if (WebView* view = web; webMode_ && view && view->ErrorText().empty() && !webViewURL.empty() &&
                              view->RequestedUrl() != webViewURL)
       LoadWeb();
-    if (MirelRaycaster* ray = MirelRaycaster::Instance) {
+    if (MirelRaycaster* ray = PortalOf(*this).raycaster) {
       ray->IsLockScreen = false;
       ray->ShowORHideNewCursor(true);
       ray->OnReturnPanelChanged(true);
@@ -508,8 +495,8 @@ void UI_MoviePanel::OnExit() {
   if (Node* v = CanvasVideo.Get()) v->SetActive(true);
   if (WebView* view = web; view && view->ErrorText().empty()) view->LoadUrl("about:blank");
   webMode_ = false;
-  if (UIManager::Instance) UIManager::Instance->isWebView = false;
-  if (MirelRaycaster* ray = MirelRaycaster::Instance) {
+  if (UIManager* stack = PortalOf(*this).stack) stack->isWebView = false;
+  if (MirelRaycaster* ray = PortalOf(*this).raycaster) {
     ray->IsLockScreen = true;
     ray->ShowORHideNewCursor(false);
     ray->OnReturnPanelChanged(false);

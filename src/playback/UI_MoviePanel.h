@@ -7,6 +7,9 @@
 // events on every episode switch and on exit. The playback controls belong to its video control
 // panel (M_Player), on the portal's one shared player.
 //
+// Its host calls go to the playback area's PlayHost (PlayHostOf); the player and the web view are
+// the context's shared ones (PortalContext::media).
+//
 // When an address cannot be played, or the host's address lookup fails, a short message shows
 // on the glasses for a few seconds (and the log says why); the screen stays open and usable.
 
@@ -27,22 +30,6 @@
 namespace mirel {
 
 class WebView;
-
-// The host calls of the movie screen (the host bridge, SDKManager::Instance, when unset).
-struct MovieScreenHost {
-  // Asks for the playable address of episode `index` of `fileName`; `done` gets it, or an
-  // empty or absent address when the lookup failed.
-  std::function<void(const TaskOwnerPtr& owner, const std::string& fileName, int index, const std::string& videoName,
-                     bool isSingle, std::function<void(const std::optional<std::string>&)> done)>
-      getVideoUrl;
-  std::function<void(const std::string& fileName, const std::string& startTime, const std::string& serial)>
-      onFilmPlayEvent;
-  std::function<void(const std::string& startTime, const std::string& fileName, const std::string& serial,
-                     const std::string& schedule)>
-      onFilmStopEvent;
-  // The favourite change's login check (UIManager::OnCollectClick): false when not logged in.
-  std::function<bool()> collectAllowed;
-};
 
 class UI_MoviePanel : public UI_BasePanel, public MovieScreenTarget {
   MIREL_BEHAVIOUR(UI_MoviePanel)
@@ -72,7 +59,10 @@ class UI_MoviePanel : public UI_BasePanel, public MovieScreenTarget {
 
   static void DeclareFields(Fields<UI_MoviePanel> f);
 
-  MovieScreenHost host;
+  // The favourite change's login check (the stack's OnCollectClick when unset): false when
+  // nobody is logged in. Its host calls (play addresses, play and stop records) go to the
+  // playback area's PlayHost.
+  std::function<bool()> collectAllowed;
 
   // MovieScreenTarget
   void PlayFilm(const std::shared_ptr<Data_Film>& film, int index, RecordFilmAction record) override;
@@ -105,7 +95,7 @@ class UI_MoviePanel : public UI_BasePanel, public MovieScreenTarget {
   const std::string& MessageShown() const { return message_; }
   bool WebShown() const;
 
-  // The web view the screen uses (the shared one when unset).
+  // The web view the screen uses (the context's shared one when set).
   WebView* web = nullptr;
 
   void Awake() override;

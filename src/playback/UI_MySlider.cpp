@@ -1,5 +1,6 @@
 #include "playback/UI_MySlider.h"
 
+#include "core/PortalContext.h"
 #include <algorithm>
 
 #include "input/MirelRaycaster.h"
@@ -39,7 +40,7 @@ void UI_MySlider::SetValue(float v) {
 }
 
 void UI_MySlider::CursorToHandle() {
-  MirelRaycaster* ray = MirelRaycaster::Instance;
+  MirelRaycaster* ray = PortalOf(*this).raycaster;
   Node* h = handle.Get();
   if (ray && h) ray->SetCursorPos({h->Position().x, h->Position().y, 0});
 }
@@ -48,7 +49,7 @@ void UI_MySlider::Update(float) {
   Input* input = Services().input;
   if (!input) return;
   UI_VideoCtrlPanel* panel = uI_VideoCtrlPanel.Get();
-  MirelRaycaster* ray = MirelRaycaster::Instance;
+  MirelRaycaster* ray = PortalOf(*this).raycaster;
   float fraction = 0;
   if (input->GetMouseButtonDown(0) && isEnter) {
     if (LocalFraction(MirelRaycaster::PointPos, fraction)) {

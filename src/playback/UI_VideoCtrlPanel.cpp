@@ -1,5 +1,6 @@
 #include "playback/UI_VideoCtrlPanel.h"
 
+#include "core/PortalContext.h"
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -73,7 +74,7 @@ MediaTimeRange UI_VideoCtrlPanel::GetTimelineRange() const {
 // ---- life ----------------------------------------------------------------------------------
 
 VideoPlayer* UI_VideoCtrlPanel::Player() {
-  if (!mediaPlayer && MediaDevices::Instance) mediaPlayer = &MediaDevices::Instance->Player();
+  if (!mediaPlayer && PortalOf(*this).media) mediaPlayer = &PortalOf(*this).media->Player();
   return mediaPlayer;
 }
 
@@ -107,7 +108,7 @@ void UI_VideoCtrlPanel::Start() {
 }
 
 void UI_VideoCtrlPanel::OnEnable() {
-  if (MirelRaycaster* ray = MirelRaycaster::Instance) {
+  if (MirelRaycaster* ray = PortalOf(*this).raycaster) {
     ray->IsLockScreen = false;  // cursor mode: the finger steers the cursor
     ray->ShowORHideNewCursor(true);
     ray->OnReturnPanelChanged(true);
@@ -122,15 +123,15 @@ void UI_VideoCtrlPanel::OnDisable() {
   // Left while the phone is locked (the back key): the lock screen goes with the video, else it
   // would stay over the phone and put the browsing pages into cursor mode when unlocked.
   ReleaseLock();
-  if (UIManager::Instance) UIManager::Instance->isClickFilm = false;
-  if (MirelRaycaster* ray = MirelRaycaster::Instance) {
+  if (PortalOf(*this).stack) PortalOf(*this).stack->isClickFilm = false;
+  if (MirelRaycaster* ray = PortalOf(*this).raycaster) {
     ray->IsLockScreen = true;
     ray->ShowORHideNewCursor(false);
     ray->OnReturnPanelChanged(false);
   }
-  if (UIManager::Instance) {
-    if (UI_ReturnPanel* menu = UIManager::Instance->M_ReturnPanel.Get()) {
-      if (MirelRaycaster* ray = MirelRaycaster::Instance) {
+  if (PortalOf(*this).stack) {
+    if (UI_ReturnPanel* menu = PortalOf(*this).stack->M_ReturnPanel.Get()) {
+      if (MirelRaycaster* ray = PortalOf(*this).raycaster) {
         ray->RemoveListen(menu);
         ray->RegisterListen(menu);
       }
@@ -362,16 +363,16 @@ void UI_VideoCtrlPanel::OnPlayStateChanged(MediaPlayerEvent event, int) {
 void UI_VideoCtrlPanel::ShowIcon(bool show) {
   if (showRayIcon) {
     showRayIcon(show);
-  } else if (MirelRaycaster::Instance) {
-    MirelRaycaster::Instance->ShowRayIcon(show);
+  } else if (PortalOf(*this).raycaster) {
+    PortalOf(*this).raycaster->ShowRayIcon(show);
   }
 }
 
 void UI_VideoCtrlPanel::UiChanged() {
   if (onUiChanged) {
     onUiChanged();
-  } else if (MirelRaycaster::Instance) {
-    MirelRaycaster::Instance->OnUiChanged();
+  } else if (PortalOf(*this).raycaster) {
+    PortalOf(*this).raycaster->OnUiChanged();
   }
 }
 

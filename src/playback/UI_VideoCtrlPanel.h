@@ -14,7 +14,7 @@
 //   goes back to the start and pauses, and when the next button is showing the next episode
 //   starts by itself.
 //
-// The player is the portal's shared one (MediaDevices::Instance) unless code sets mediaPlayer.
+// The player is the portal's shared one (PortalContext::media) unless code sets mediaPlayer.
 
 #include <functional>
 #include <string>
@@ -64,7 +64,7 @@ class UI_VideoCtrlPanel : public VideoOverlay {
 
   static void DeclareFields(Fields<UI_VideoCtrlPanel> f);
 
-  // The cursor hooks (MirelRaycaster::Instance when unset in the product).
+  // The cursor hooks (the context's raycaster when unset).
   std::function<void(bool)> showRayIcon;
   std::function<void()> onUiChanged;
 

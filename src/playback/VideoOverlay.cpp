@@ -1,5 +1,6 @@
 #include "playback/VideoOverlay.h"
 
+#include "core/PortalContext.h"
 #include <fmt/format.h>
 
 #include <cmath>
@@ -32,8 +33,8 @@ std::string VideoOverlay::FormatTime(double seconds) {
 
 void VideoOverlay::Awake() {
   if (!lockScreen) {
-    lockScreen = [](std::function<void()> onUnlock) {
-      UIManager* stack = UIManager::Instance;
+    lockScreen = [this](std::function<void()> onUnlock) {
+      UIManager* stack = PortalOf(*this).stack;
       UI_TouchPad* pad = stack ? stack->M_TouchPad.Get() : nullptr;
       if (!pad) {
         Log::Error("VideoOverlay: no touchpad screen; the screen is not locked");
@@ -43,8 +44,8 @@ void VideoOverlay::Awake() {
     };
   }
   if (!unlockScreen) {
-    unlockScreen = [] {
-      UIManager* stack = UIManager::Instance;
+    unlockScreen = [this] {
+      UIManager* stack = PortalOf(*this).stack;
       UI_TouchPad* pad = stack ? stack->M_TouchPad.Get() : nullptr;
       Node* node = pad ? pad->lockScreenPanel.Get() : nullptr;
       if (auto* lock = node ? node->GetComponent<UI_LockScreenPanel>() : nullptr; lock && lock->isActived) lock->Unactive();
@@ -87,7 +88,7 @@ void VideoOverlay::IdleStep(float dt, bool held) {
   if (screenIsLock) return;
   Input* input = HasScene() ? Services().input : nullptr;
   const bool touching = input && input->TouchCount() > 0;
-  const Vec2 delta = MirelRaycaster::Instance ? MirelRaycaster::Instance->TouchDelta : Vec2{0, 0};
+  const Vec2 delta = PortalOf(*this).raycaster ? PortalOf(*this).raycaster->TouchDelta : Vec2{0, 0};
   const bool still = delta.x * delta.x + delta.y * delta.y < 1e-10f;
   if (still && !held && !touching) {
     lostTime += dt;

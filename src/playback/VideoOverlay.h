@@ -44,7 +44,7 @@ class VideoOverlay : public Behaviour {
   bool screenIsLock = false;
 
   // Locks the phone's screen; true when it was locked now. Default: the touchpad screen's lock
-  // screen (UIManager::Instance->M_TouchPad). Tests and other hosts may replace it.
+  // screen (the stack's M_TouchPad). Tests and other hosts may replace it.
   std::function<bool(std::function<void()> onUnlock)> lockScreen;
   // Takes the lock screen away again. Default: the touchpad screen's lock screen, when it is up.
   std::function<void()> unlockScreen;

@@ -36,35 +36,6 @@ namespace {
 
 constexpr float kDetailsDelay = 0.1f;  // seconds from pushing a detail page to "AssetDetails"
 
-// True for an address the web view may open: http or https (a server-given address never
-// reaches local files or scripts).
-bool IsWebAddress(std::string_view url) {
-  auto starts = [url](std::string_view prefix) {
-    if (url.size() <= prefix.size()) return false;
-    for (size_t i = 0; i < prefix.size(); ++i)
-      if (std::tolower(static_cast<unsigned char>(url[i])) != prefix[i]) return false;
-    return true;
-  };
-  return starts("http://") || starts("https://");
-}
-
-// `code` for a query value: letters, digits and "-._~" as they are, every other byte %XX, so a
-// content code cannot add parameters or a fragment to the page address.
-std::string QueryValue(std::string_view code) {
-  static constexpr char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : code) {
-    if (std::isalnum(c) || c == '-' || c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += kHex[c >> 4];
-      out += kHex[c & 15];
-    }
-  }
-  return out;
-}
-
 // One UTF-16 unit's weight in a song label.
 int UnitPlaces(uint32_t unit) {
   if (unit >= 19968 && unit <= 40869) return 2;
@@ -260,101 +231,44 @@ void UIManager::ShowFilmContentPanel(const std::string& id) { ShowAssetContentPa
 void UIManager::ShowReadContent(const std::string& id) { ShowAssetContentPanel(PlainRecord(AssetType::READ, id)); }
 void UIManager::ShowAppContent(const std::string& id) { ShowAssetContentPanel(PlainRecord(AssetType::APP, id)); }
 
-// ---- films -------------------------------------------------------------------------------------
+// ---- films: forwarded to the film area ---------------------------------------------------------
+
+namespace {
+FilmOperations* FilmArea(const UIManager& manager, const char* name) {
+  FilmOperations* film = manager.Areas().film;
+  if (!film) Log::Error("UIManager: no film area is set; {} opens nothing", name);
+  return film;
+}
+}  // namespace
 
 void UIManager::CallBack_FilmContent(const std::shared_ptr<Data_Film>& film) {
-  if (!film) return;
-  isWebView = false;
-  if (film->channelType == "4") {
-    // A film that exists only as a web page plays full screen at once.
-    isWebView = true;
-    OnFullScreenClick(film, 0);
-    return;
-  }
-  UI_BasePanel* page = nullptr;
-  auto* detail = PageTarget<FilmDetailTarget>(kPageFilmDetail, "影片详情", &page);
-  if (!detail) return;
-  detail->Init(film, 1);
-  detail->SetSimilarity(film->M_Tjw);
-  Log::Info("ShowPanel");
-  ShowPanel(page);
-  SendAssetDetailsLater(AssetType::MOVIE, page);
+  if (FilmOperations* area = FilmArea(*this, "CallBack_FilmContent")) area->CallBack_FilmContent(film);
 }
 
 void UIManager::ShowSpecialPanel(const std::shared_ptr<Data_Special>& topic) {
-  if (!topic) return;
-  UI_BasePanel* page = nullptr;
-  auto* target = PageTarget<TopicTarget>(kPageTopic, "专题", &page);
-  if (!target) return;
-  target->Init(topic);
-  ShowPanel(page);
+  if (FilmOperations* area = FilmArea(*this, "ShowSpecialPanel")) area->ShowSpecialPanel(topic);
 }
 
 void UIManager::OnFilmItemClick(const std::shared_ptr<Data_Film>& film, int index) {
-  if (!film) return;
-  if (index < 0 || static_cast<size_t>(index) >= film->M_Contents.size()) {
-    Log::Error("UIManager: {} has no episode {} ({} episodes)", film->Name, index, film->M_Contents.size());
-    ShowNotice("该剧集暂无可播放内容");
-    return;
-  }
-  UI_BasePanel* page = nullptr;
-  auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page);
-  if (!screen) return;
-  screen->PlayFilm(film, index, [this](const std::shared_ptr<Data_Film>& f, int i, const std::string& process) {
-    RecordFilm(f, i, process);
-  });
-  ShowPanel(page);
+  if (FilmOperations* area = FilmArea(*this, "OnFilmItemClick")) area->OnFilmItemClick(film, index);
 }
 
 void UIManager::OnFullScreenClick(const std::shared_ptr<Data_Film>& film, int index) {
-  if (!film) return;
-  if (index < 0 || static_cast<size_t>(index) >= film->M_Contents.size() || !film->M_Contents[index]) {
-    Log::Error("UIManager: {} has no episode {} to play full screen", film->Name, index);
-    ShowNotice("该影片暂无可播放内容");
-    return;
-  }
-  UI_BasePanel* page = nullptr;
-  auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page);
-  if (!screen) return;
-  const std::string url = film->M_Contents[index]->ShortUrl;
-  screen->OnFullScreenClick(film, index, url,
-                            [this](const std::shared_ptr<Data_Film>& f, int i, const std::string& process) {
-                              RecordFilm(f, i, process);
-                            });
-  CallBackMgr::Invoke(CallBackMgr::OnWebView, "OnWebView", film);
-  ShowPanel(page);
+  if (FilmOperations* area = FilmArea(*this, "OnFullScreenClick")) area->OnFullScreenClick(film, index);
 }
 
 void UIManager::OnWebView(const std::shared_ptr<Data_Film>& film) {
-  if (!film || (film->channelType != "3" && film->channelType != "4")) return;
-  if (film->M_Contents.empty() || !film->M_Contents.front()) {
-    Log::Error("UIManager: the web film {} has no episode", film->Name);
-    return;
-  }
-  const std::string& code = film->M_Contents.front()->contentCode;
-  const std::string address = film->channelType == "3" ? ProjectConfig::WebViewIp + QueryValue(code) : code;
-  if (!IsWebAddress(address)) {
-    Log::Error("UIManager: the web film {} has the address \"{}\", not http or https; not opened", film->Name, address);
-    ShowNotice("该影片的网页地址无效");
-    return;
-  }
-  UI_BasePanel* page = nullptr;
-  if (auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page)) screen->WebViewOpen(address);
+  if (FilmOperations* area = FilmArea(*this, "OnWebView")) area->OnWebView(film);
 }
 
 void UIManager::PlayUrl(const std::string& url) {
-  UI_BasePanel* page = nullptr;
-  auto* screen = PageTarget<MovieScreenTarget>(kPageMovieScreen, "播放器", &page);
-  if (!screen) return;
-  screen->PlayUrl(url);
-  ShowPanel(page);
+  if (FilmOperations* area = FilmArea(*this, "PlayUrl")) area->PlayUrl(url);
 }
 
 // ---- watch records -------------------------------------------------------------------------------
 
 void UIManager::RecordFilm(const std::shared_ptr<Data_Film>& film, int index, const std::string& process) {
-  if (!LoggedIn() || !film) return;
-  AddWatchRecordCall(film->recordId, index + 1, process, AssetType::MOVIE);
+  if (FilmOperations* area = FilmArea(*this, "RecordFilm")) area->RecordFilm(film, index, process);
 }
 
 void UIManager::RecodeReadHistory(const std::shared_ptr<Data_Read>& fiction, int chapter) {

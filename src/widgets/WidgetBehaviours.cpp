@@ -8,6 +8,8 @@
 #include "widgets/UI_ErrorPanel.h"
 #include "widgets/UI_LoadPanel.h"
 #include "widgets/UI_Message.h"
+#include "widgets/UI_VerMovePanel.h"
+#include "widgets/UI_Verticalpanel.h"
 
 namespace mirel {
 
@@ -19,6 +21,8 @@ void RegisterWidgetBehaviours() {
   BehaviourRegistry::Register<GifHelper>();
   BehaviourRegistry::Register<GifCtrl>();
   BehaviourRegistry::Register<UI_Message>();
+  BehaviourRegistry::Register<UI_Verticalpanel>();
+  BehaviourRegistry::Register<UI_VerMovePanel>();
 }
 
 }  // namespace mirel

@@ -357,7 +357,7 @@ TEST_F(ContentRouting, EpisodesPlayOnTheMovieScreenAndRecordOnlyWhileLoggedIn) {
   {
     GameManager game(*prefs);
     game.M_User = UserInfo{"1", "user", "13800000000", "", "token"};
-    PortalOf(engine.Services()).game = &game;  // the areas ask the portal's central object
+    PortalOf(engine.Services()).game = &game;  // as the portal sets it
     record();
     PortalOf(engine.Services()).game = nullptr;
     const std::vector<std::string> expected = {DataHandler_Record::AddBody("42", 2, "35%", 1),

@@ -1,7 +1,8 @@
 #pragma once
 // The film detail page loaded through the page table on a small portal (the panel-stack fixture
-// of the shell tests), with the page's outside links replaced by recorders: the favourites
-// service, the local resume points, the full-screen hand-over and the play-address lookup.
+// of the shell tests), with the page's outside links replaced by recorders on the film area and
+// the playback area of the context: the favourites service, the local resume points, the
+// full-screen hand-over and the play-address lookup.
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,10 @@
 #include "core/CallBackMgr.h"
 #include "core/GameManager.h"
 #include "core/MsgKey.h"
+#include "film/FilmArea.h"
 #include "film/UI_FilmContentPanel.h"
+#include "support/AreaIn.h"
+#include "support/FakePlayHost.h"
 #include "focus/TouchMove.h"
 
 namespace mirel::testing {
@@ -67,6 +71,24 @@ inline UI_FilmContentPanel* OpenFilmDetail(ShellStack& s, const Data_FilmPtr& fi
   return page;
 }
 
+// As the reply gate: `f` runs only while `owner` lives and was not disabled since.
+template <class... Args>
+std::function<void(Args...)> Gated(const TaskOwnerPtr& owner, std::function<void(Args...)> f) {
+  TaskOwnerWeak weak = owner;
+  const uint64_t epoch = owner ? owner->epoch : 0;
+  return [weak, epoch, f = std::move(f)](Args... args) {
+    TaskOwnerPtr alive = weak.lock();
+    if (alive && alive->epoch == epoch && f) f(args...);
+  };
+}
+
+// The film area with its full-screen hand-over recorded instead of opening the movie screen.
+struct RecordingFilmArea : FilmArea {
+  using FilmArea::FilmArea;
+  std::vector<int> fullScreens;
+  void OnFullScreenClick(const Data_FilmPtr& f, int index) override { fullScreens.push_back(f ? index : -1); }
+};
+
 class FilmDetailTest : public ::testing::Test {
  protected:
   struct CollectCall {
@@ -77,34 +99,31 @@ class FilmDetailTest : public ::testing::Test {
 
   void SetUp() override {
     game_ = std::make_unique<GameManager>(*prefs_.store, std::make_unique<GameManagerHooks>());
-    FilmDetailLinks& links = UI_FilmContentPanel::Links;
+    FilmDetailLinks& links = film_->detail;
     links.localRecord = [this](const std::string& id) -> std::optional<FilmResumePoint> {
       auto it = records.find(id);
       if (it == records.end()) return std::nullopt;
       return it->second;
     };
-    links.addCollect = [this](const TaskOwnerPtr&, const std::string& id, CollectResultEvent done) {
-      collects.push_back({true, id, std::move(done)});
+    links.addCollect = [this](const TaskOwnerPtr& owner, const std::string& id, CollectResultEvent done) {
+      collects.push_back({true, id, Gated(owner, std::move(done))});
       return ReplyHandle();
     };
-    links.delCollect = [this](const TaskOwnerPtr&, const std::string& id, CollectResultEvent done) {
-      collects.push_back({false, id, std::move(done)});
+    links.delCollect = [this](const TaskOwnerPtr& owner, const std::string& id, CollectResultEvent done) {
+      collects.push_back({false, id, Gated(owner, std::move(done))});
       return ReplyHandle();
     };
-    links.fullScreen = [this](const Data_FilmPtr& f, int index) { fullScreens.push_back(f ? index : -1); };
-    links.getVideoUrl = [this](const TaskOwnerPtr&, const std::string& fileName, int index, const std::string&,
+    host_.getVideoUrl = [this](const TaskOwnerPtr& owner, const std::string& fileName, int index, const std::string&,
                                VideoKind kind, VideoUrlCallback done) {
       urlAsks.push_back(fileName + "#" + std::to_string(index) + (kind == VideoKind::Single ? " single" : ""));
-      pendingUrl = std::move(done);
+      pendingUrl = Gated(owner, std::move(done));
       return std::string("2026-01-01 00:00:00");
     };
-    links.filmItemClick = [](const std::string&) {};
-    links.panelEvent = [this](const std::string& module, const std::string&, const std::string& remark,
+    host_.panelEvent = [this](const std::string& module, const std::string&, const std::string& remark,
                               UsageAction a) { panelEvents.push_back(module + "|" + remark + (a == UsageAction::In ? "|in" : "|out")); };
     CallBackMgr::OnFilmItemClick = [this](std::shared_ptr<Data_Film>, int index) { episodeClicks.push_back(index); };
   }
   void TearDown() override {
-    UI_FilmContentPanel::Links = {};
     CallBackMgr::ClearAll();
     game_.reset();
   }
@@ -137,12 +156,16 @@ class FilmDetailTest : public ::testing::Test {
   void Tap() { TapStep(s); }
 
   ShellStack s;
+  AreaIn<RecordingFilmArea, FilmArea> film_{s.engine.Services(), *s.manager};
+  FakePlayHost host_;
+  PlaybackAreaIn playback_{s.engine.Services(), host_};
+  std::vector<int>& fullScreens = film_->fullScreens;
   TempPreferences prefs_;
   std::unique_ptr<GameManager> game_;
   UI_FilmContentPanel* page = nullptr;
   std::map<std::string, FilmResumePoint> records;
   std::vector<CollectCall> collects;
-  std::vector<int> fullScreens, episodeClicks;
+  std::vector<int> episodeClicks;
   std::vector<std::string> urlAsks, panelEvents;
   VideoUrlCallback pendingUrl;
 };

@@ -27,7 +27,7 @@ class FilmPreviewTest : public FilmDetailTest {
     FilmDetailTest::SetUp();
     ASSERT_TRUE(server_->Ready()) << "the test clips could not be made";
     ASSERT_TRUE(player_.Ready()) << player_.ErrorText();
-    UI_FilmContentPanel::Links.player = [this] { return &player_; };
+    film_->detail.player = [this] { return &player_; };
   }
   // The pages go before the player they show (as in the portal, whose scene ends first).
   void TearDown() override {

@@ -417,10 +417,10 @@ TEST_F(FilmDetailTest, WebFilmsShowTheirPageAndChannel4GoesFullScreen) {
 // blank picture but the failure line.
 TEST_F(FilmDetailTest, AWebPlayerPageThatDoesNotAnswerShowsTheFailureLine) {
   WebView web;  // not started: the address waits for the browser
-  UI_FilmContentPanel::Links.web = [&] { return &web; };
+  film_->detail.web = [&] { return &web; };
   for (bool answers : {true, false}) {
     std::vector<std::string> asked;
-    UI_FilmContentPanel::Links.checkWebPage = [&](const TaskOwnerPtr&, const std::string& url,
+    film_->detail.checkWebPage = [&](const TaskOwnerPtr&, const std::string& url,
                                                   std::function<void(bool)> done) {
       asked.push_back(url);
       done(answers);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/GameManager.h"
+#include "support/AreaIn.h"
 #include "core/GameManagerHooks.h"
 #include "core/HttpUtility.h"
 #include "platform/http/HttpTransport.h"
@@ -61,18 +62,17 @@ class HomeStart : public ::testing::Test {
     http_ = std::make_unique<HttpUtility>(transport, *prefs_.store);
     auto hooks = std::make_unique<GameManagerFunctionHooks>();
     UIManager::FillGameManagerHooks(*hooks);
-    FillHomeRequestHook(*hooks);
+    FillHomeRequestHook(*hooks, *home_);
     game_ = std::make_unique<GameManager>(*prefs_.store, std::move(hooks));
     UI_BasePanel* page = s.loader.Load("home", s.manager);
     home = page ? page->GetNode().GetComponent<UI_MainPanel>() : nullptr;
     ASSERT_NE(home, nullptr);
-    UI_MainPanel::Reports.panelEvent = [](auto&&...) {};
+    home_->reports.panelEvent = [](auto&&...) {};
     transport.replies.push_back({DataHandler_Film::URL_WebHomeRecommendList,
                                  R"({"code":0,"msg":"","data":{"totalCount":3,"data":[)" + HomeItem(1, 1, 1, "轮播") +
                                      "," + HomeItem(2, 2, 1, "第二行") + "," + HomeItem(3, 4, 2, "第四行") + "]}}"});
   }
   void TearDown() override {
-    UI_MainPanel::Reports = {};
     game_.reset();
     http_.reset();
   }
@@ -82,6 +82,7 @@ class HomeStart : public ::testing::Test {
   }
 
   ShellStack s;
+  AreaIn<HomeArea> home_{s.engine.Services()};
   CannedTransport transport;
   TempPreferences prefs_;
   std::unique_ptr<HttpUtility> http_;

@@ -10,6 +10,7 @@
 #include "core/CallBackMgr.h"
 #include "shell/ContentRoute.h"
 #include "core/GameManager.h"
+#include "support/AreaIn.h"
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
 #include "platform/log/Log.h"
@@ -61,14 +62,15 @@ class HomePage : public ::testing::Test {
  protected:
   void SetUp() override {
     game_ = std::make_unique<GameManager>(*prefs_.store, std::make_unique<QuitHooks>(&quits));
+    PortalOf(s.engine.Services()).game = game_.get();
 
     UI_BasePanel* page = s.loader.Load("home", s.manager);
     home = page ? page->GetNode().GetComponent<UI_MainPanel>() : nullptr;
     ASSERT_NE(home, nullptr) << "the home layout loads";
     ASSERT_EQ(s.manager->mainPanel.Get(), home);
-    UI_MainPanel::Reports.homeItemClick = [this](const std::string& m) { clicks.push_back(m); };
-    UI_MainPanel::Reports.panelEvent = [this](const std::string& m, const std::string& start, const std::string& remark,
-                                              UsageAction a) {
+    home_->reports.homeItemClick = [this](const std::string& m) { clicks.push_back(m); };
+    home_->reports.panelEvent = [this](const std::string& m, const std::string& start, const std::string& remark,
+                                       UsageAction a) {
       events.push_back(m + "|" + remark + "|" + (a == UsageAction::In ? "in" : "out"));
       starts.push_back(start);
     };
@@ -80,8 +82,8 @@ class HomePage : public ::testing::Test {
     CallBackMgr::ShowAssetContentPanel = [this](std::shared_ptr<BaseAsset> a) { opened.push_back(a ? a->id : -1); };
   }
   void TearDown() override {
-    UI_MainPanel::Reports = {};
     CallBackMgr::ClearAll();
+    PortalOf(s.engine.Services()).game = nullptr;
     game_.reset();
   }
 
@@ -102,6 +104,7 @@ class HomePage : public ::testing::Test {
   void Tap() { TapStep(s); }
 
   ShellStack s;
+  AreaIn<HomeArea> home_{s.engine.Services()};
   TempPreferences prefs_;
   std::unique_ptr<GameManager> game_;
   UI_MainPanel* home = nullptr;

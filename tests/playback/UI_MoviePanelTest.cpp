@@ -15,6 +15,7 @@
 #include "platform/engine/Engine.h"
 #include "platform/media/BrowserProcess.h"
 #include "platform/media/MediaDevices.h"
+#include "support/FakePlayHost.h"
 #include "platform/media/MediaServer.h"
 #include "platform/media/WebView.h"
 #include "platform/scene/LayoutLoader.h"
@@ -31,6 +32,9 @@
 namespace mirel {
 namespace {
 
+using testing::FakePlayHost;
+using testing::PlaybackAreaIn;
+
 struct Events {
   std::vector<std::string> plays, stops;  // serials
   std::vector<std::string> playTimes;     // the start times the play events carry
@@ -44,29 +48,32 @@ class MovieScreen : public MediaServerSuite {
   void SetUp() override {
     ASSERT_TRUE(server_->Ready());
     RegisterPlaybackBehaviours();
-    MovieRecords::Set(&records_);
+    area_.Area().SetRecords(&records_);
+    PortalOf(engine_.Services()).media = &media_;
     engine_.AddHook(HookKind::Completion, [this](float) { media_.Pump(); });
     LayoutResult page = LoadLayoutAsset(MIREL_ASSETS_DIR "/layouts", "playback/movie_screen",
                                         &engine_.GetScene().Root(Canvas::Glasses));
     ASSERT_TRUE(page) << page.error.Text();
     panel_ = page.root->GetComponent<UI_MoviePanel>();
     ASSERT_NE(panel_, nullptr);
-    panel_->host.getVideoUrl = [this](const TaskOwnerPtr&, const std::string&, int index, const std::string&,
-                                      bool single, std::function<void(const std::optional<std::string>&)> done) {
+    host_.getVideoUrl = [this](const TaskOwnerPtr&, const std::string&, int index, const std::string&,
+                               VideoKind kind, VideoUrlCallback done) {
       ++events_.requests;
-      events_.lastSingle = single;
+      events_.lastSingle = kind == VideoKind::Single;
       done(hostAnswer_ ? hostAnswer_(index) : std::nullopt);
+      return std::string("2026-01-01 00:00:00");
     };
-    panel_->host.onFilmPlayEvent = [this](const std::string&, const std::string& startTime, const std::string& s) {
+    host_.playEvent = [this](const std::string&, const std::string& startTime, const std::string& s) {
       events_.plays.push_back(s);
       events_.playTimes.push_back(startTime);
     };
-    panel_->host.onFilmStopEvent = [this](const std::string&, const std::string&, const std::string& s,
-                                          const std::string&) { events_.stops.push_back(s); };
-    panel_->host.collectAllowed = [] { return true; };
+    host_.stopEvent = [this](const std::string&, const std::string&, const std::string& s, const std::string&) {
+      events_.stops.push_back(s);
+    };
+    panel_->collectAllowed = [] { return true; };
     engine_.Step(0.02f);
   }
-  void TearDown() override { MovieRecords::Set(nullptr); }
+  void TearDown() override { area_.Area().SetRecords(nullptr); }
 
   std::shared_ptr<Data_Film> Film(const std::string& channel, std::vector<std::string> codes) {
     auto film = std::make_shared<Data_Film>();
@@ -107,6 +114,8 @@ class MovieScreen : public MediaServerSuite {
   MediaDevices media_{MediaDevicesOptions{
       .audio = false, .web = {.playerAddress = server_->Base() + "/index?video=", .profileRoot = profiles_.Path()}}};
   Engine engine_;
+  FakePlayHost host_;
+  PlaybackAreaIn area_{engine_.Services(), host_};
   UI_MoviePanel* panel_ = nullptr;
   Events events_;
   std::function<std::optional<std::string>(int)> hostAnswer_;
@@ -315,7 +324,7 @@ TEST_F(MovieScreen, TheFavouriteToggleFollowsTheServersAnswersAndTheLogin) {
 
   // Refused by the server: a failed addition leaves it not collected, a failed removal changes nothing.
   RefusingRecords refusing;
-  MovieRecords::Set(&refusing);
+  area_.Area().SetRecords(&refusing);
   panel_->OnCollectClick();
   EXPECT_FALSE(film->collectStatus);
   EXPECT_FALSE(button->onFocus);
@@ -326,11 +335,11 @@ TEST_F(MovieScreen, TheFavouriteToggleFollowsTheServersAnswersAndTheLogin) {
   EXPECT_TRUE(button->onFocus);
 
   // Not logged in: the video pauses and the button shows not collected.
-  panel_->host.collectAllowed = [] { return false; };
+  panel_->collectAllowed = [] { return false; };
   panel_->OnCollectClick();
   EXPECT_TRUE(Player().LockRay) << "paused";
   EXPECT_FALSE(button->onFocus);
-  MovieRecords::Set(&records_);
+  area_.Area().SetRecords(&records_);
 }
 
 TEST(WebViewClickTest, CursorClicksReachThePageAtTheNormalisedPointClamped) {

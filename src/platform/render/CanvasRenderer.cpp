@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #include "platform/log/Log.h"
 #include "platform/render/TextLayout.h"
@@ -507,7 +508,21 @@ void CanvasRenderer::DrawText(const Node& node, const Text& text, float alpha) {
   if (text.text.empty() || !fonts_.Ready()) return;
   Rect rect = node.LocalRect();
   float wrap = text.horizontalOverflow == HorizontalWrap::Wrap ? rect.width : 0.0f;
-  const TextBlock& block = layouts_.Get(fonts_, text, wrap);
+  Affine2 world = node.WorldMatrix();
+  bool snap = IsPlainTranslation(world);
+  float fx = AnchorFractionX(text.alignment);
+  float fy = AnchorFractionFromTop(text.alignment);
+
+  // The display rows the text may show in (world y, up), when its transform is a plain move.
+  const float viewTop = height_ - static_cast<float>(clip_ ? clip_->y : 0);
+  const float viewBottom = height_ - static_cast<float>(clip_ ? clip_->y + clip_->h : static_cast<int>(height_));
+  // How far down its lines are needed: a truncated text to the bottom of its rect; a long text
+  // hanging from the top of its rect (a chapter in a scroller) to the bottom of what shows, so
+  // only what is seen is laid out; else all of it.
+  float needed = std::numeric_limits<float>::infinity();
+  if (text.verticalOverflow == VerticalWrap::Truncate) needed = rect.height + 0.5f;
+  else if (snap && fy == 0) needed = std::max(0.0f, world.ty + rect.YMax() - viewBottom);
+  const TextBlock& block = layouts_.Get(fonts_, text, wrap, needed);
   if (block.lines.empty()) return;
 
   // Lines that do not fit the rect are left out when truncating (the first line always shows).
@@ -524,13 +539,17 @@ void CanvasRenderer::DrawText(const Node& node, const Text& text, float alpha) {
     blockHeight = used;
   }
 
-  Affine2 world = node.WorldMatrix();
-  bool snap = IsPlainTranslation(world);
-  float fx = AnchorFractionX(text.alignment);
-  float fy = AnchorFractionFromTop(text.alignment);
   float top = rect.YMax() - (rect.height - blockHeight) * fy;
   for (size_t l = 0; l < shown; ++l) {
     const TextLine& line = block.lines[l];
+    if (snap) {
+      // Unturned: lines above the view are passed over, and the first one below it ends the text.
+      if (world.ty + top - line.height > viewTop) {
+        top -= line.height;
+        continue;
+      }
+      if (world.ty + top < viewBottom) break;
+    }
     float left = rect.x + (rect.width - line.width) * fx;
     for (const TextPiece& piece : line.pieces) {
       PicturePtr raster = rasterizer_.Rasterize({piece.text, piece.face, text.fontStyle, piece.pixelSize});

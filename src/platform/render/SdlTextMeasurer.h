@@ -2,6 +2,7 @@
 // Measures texts for the scene's layout with the fonts the renderer draws them with.
 
 #include "platform/render/FontLibrary.h"
+#include "platform/render/TextLayout.h"
 #include "platform/scene/TextMeasurer.h"
 
 namespace mirel {
@@ -13,6 +14,7 @@ class SdlTextMeasurer : public TextMeasurer {
 
  private:
   FontLibrary& fonts_;
+  GlyphMemo memo_;
 };
 
 }  // namespace mirel

@@ -15,7 +15,7 @@ void Append(std::string& key, float v) {
 }
 }  // namespace
 
-const TextBlock& TextLayoutCache::Get(FontLibrary& fonts, const Text& text, float wrapWidth) {
+const TextBlock& TextLayoutCache::Get(FontLibrary& fonts, const Text& text, float wrapWidth, float height) {
   // Everything the layout depends on; the base colour too, since tag-less runs carry it.
   std::string key;
   key.reserve(text.text.size() + 32);
@@ -27,19 +27,19 @@ const TextBlock& TextLayoutCache::Get(FontLibrary& fonts, const Text& text, floa
 
   if (auto it = entries_.find(key); it != entries_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
-    return it->second->second;
+    return it->second->second->LayUntil(height);
   }
   ++misses_;
   std::vector<TextRun> runs = text.richText ? ParseRichText(text.text, text.fontSize, text.color)
                                             : std::vector<TextRun>{{text.text, text.fontSize, text.color}};
-  TextBlock block = TextLayout::Lay(fonts, runs, text.fontStyle, wrapWidth, text.lineSpacing, text.fontSize);
-  lru_.emplace_front(key, std::move(block));
+  lru_.emplace_front(key, std::make_unique<TextLayouter>(fonts, std::move(runs), text.fontStyle, wrapWidth,
+                                                        text.lineSpacing, text.fontSize, true, &memo_));
   entries_[std::move(key)] = lru_.begin();
   while (lru_.size() > capacity_) {
     entries_.erase(lru_.back().first);
     lru_.pop_back();
   }
-  return lru_.front().second;
+  return lru_.front().second->LayUntil(height);
 }
 
 void TextLayoutCache::Clear() {

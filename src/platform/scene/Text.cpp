@@ -26,6 +26,20 @@ float AnchorFractionFromTop(TextAnchor a) {
 std::string Text::PlainText() const { return richText ? StripRichText(text) : text; }
 
 Vec2 Text::PreferredSize(TextMeasurer* measurer, float wrapWidth) const {
+  if (wrapWidth < 0) wrapWidth = 0;
+  for (const SizeMemo& m : memo_) {
+    if (m.valid && m.measurer == measurer && m.fontSize == fontSize && m.wrapWidth == wrapWidth &&
+        m.lineSpacing == lineSpacing && m.fontStyle == fontStyle && m.richText == richText && m.text == text)
+      return m.size;
+  }
+  const Vec2 size = MeasurePreferredSize(measurer, wrapWidth);
+  SizeMemo& m = memo_[memoNext_];
+  memoNext_ = 1 - memoNext_;
+  m = {text, fontSize, wrapWidth, lineSpacing, fontStyle, richText, measurer, size, true};
+  return size;
+}
+
+Vec2 Text::MeasurePreferredSize(TextMeasurer* measurer, float wrapWidth) const {
   EstimateTextMeasurer estimate;
   TextMeasurer* m = measurer ? measurer : &estimate;
   std::vector<TextRun> runs;
@@ -34,7 +48,9 @@ Vec2 Text::PreferredSize(TextMeasurer* measurer, float wrapWidth) const {
   for (const auto& r : runs) oneSize = oneSize && r.fontSize == fontSize;
   if (!richText || oneSize) {
     std::string plain = PlainText();
-    return {m->Measure(plain, fontSize, 0).x, m->Measure(plain, fontSize, wrapWidth).y * lineSpacing};
+    const Vec2 unwrapped = m->Measure(plain, fontSize, 0);
+    const float height = wrapWidth > 0 ? m->Measure(plain, fontSize, wrapWidth).y : unwrapped.y;
+    return {unwrapped.x, height * lineSpacing};
   }
   // Mixed sizes: lines are as wide as their pieces and as high as their largest piece.
   float widest = 0, line = 0, height = 0, lineHeight = 0, largest = fontSize;

@@ -36,11 +36,28 @@ class Text : public Graphic {
 
   // Text without tags (when richText), as measured and shown.
   std::string PlainText() const;
-  // Preferred size: unwrapped width; height wrapped at `wrapWidth` (<= 0: no wrapping).
+  // Preferred size: unwrapped width; height wrapped at `wrapWidth` (<= 0: no wrapping). The
+  // layout asks every frame: the last answers are kept while nothing they depend on changes, so
+  // a long text (a chapter) is not measured again each frame.
   Vec2 PreferredSize(TextMeasurer* measurer, float wrapWidth) const;
 
   uint32_t Kinds() const override { return kKindGraphic | kKindText; }
   static void DeclareFields(Fields<Text> f);
+
+ private:
+  Vec2 MeasurePreferredSize(TextMeasurer* measurer, float wrapWidth) const;
+  struct SizeMemo {
+    std::string text;
+    float fontSize = 0, wrapWidth = 0, lineSpacing = 0;
+    FontStyle fontStyle = FontStyle::Normal;
+    bool richText = false;
+    const TextMeasurer* measurer = nullptr;
+    Vec2 size;
+    bool valid = false;
+  };
+  // The layout asks for the width unwrapped and the height wrapped: one answer for each.
+  mutable SizeMemo memo_[2];
+  mutable int memoNext_ = 0;
 };
 
 }  // namespace mirel
