@@ -1,21 +1,31 @@
 // The video player's costs on clips made here by ffmpeg (1280 x 720 and 1920 x 1080, 30 frames/s,
-// no audio device):
-//   BM_FrameConvertUpload   one new frame made opaque, wrapped as a picture and drawn (uploaded)
-//                           on a 1920 x 1080 offscreen display by the software renderer
-//   BM_OpenToFirstFrame     a local file opened until its first picture is ready
-//   BM_Playback             30 s of 1080p playback in real time at a 60 frames/s loop: frames
-//                           drawn, frames libmpv dropped, main-thread time per new frame (and
-//                           of it the upload and draw), and
-//                           the CPU the whole process used (libmpv's decoder threads included)
+// with sound, no audio device), each played in real time in a 60 frames/s loop for 20 s on a
+// 1920 x 1080 offscreen display drawn by the software renderer, as the portal draws it (only when
+// the scene changed, only where it changed):
+//   BM_DecodeConvert     the reference: libmpv alone, every new frame decoded and converted to
+//                        1920 x 1080 RGBA into plain memory, nothing shown
+//   BM_FullScreen        the player's frames on a full-screen image (its aspect kept), each drawn
+//                        by libmpv straight into the texture at the shown size and copied to the
+//                        display
+//   BM_HiddenPreview     the same player playing while its image is hidden (the preview of a page
+//                        under another one): frames are let go, not converted
+// Counters: cpu_cores (the whole process, libmpv's threads included, in cores), frames (drawn,
+// or converted for the reference), skipped, dropped (libmpv's), main_ms (main-thread time per new
+// frame). Compare cpu_cores of BM_FullScreen with BM_DecodeConvert of the same clip.
+//   BM_OpenToFirstFrame  a local file opened until its first frame is drawn
 // With `--shots DIR` it instead plays the 720p clip in a tiny scene and writes two screenshots
-// of the glasses a second apart (DIR/video-1.png, DIR/video-2.png); `--clip FILE-OR-URL` plays
-// that instead (a demo clip of the server, for instance).
-// links: mirel_media mirel_render mirel_image mirel_scene mirel_log
+// of the glasses a second apart (DIR/video-1.png, DIR/video-2.png); `--clip FILE` plays that
+// file instead (a demo clip of the server's media folder, for instance).
+// links: mirel_media mirel_render mirel_image mirel_scene mirel_files mirel_log
 
 #include <benchmark/benchmark.h>
+#include <mpv/client.h>
+#include <mpv/render.h>
 #include <sys/resource.h>
 
+#include <atomic>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -24,6 +34,7 @@
 #include <thread>
 
 #include "platform/log/Log.h"
+#include "platform/media/LocalMediaFile.h"
 #include "platform/media/VideoPlayer.h"
 #include "platform/media/VideoSurface.h"
 #include "platform/render/CanvasRenderer.h"
@@ -97,12 +108,14 @@ struct Stage {
     image->preserveAspect = true;
     videoSurface = n->AddComponent<VideoSurface>();
   }
-  void Draw() {
+  // As the portal paints: only when the scene shows something new, only where it changed.
+  bool Paint() {
     scene->Update(0.016f);
     scene->Layout();
-    surface->Clear(Color::Black());
-    renderer->Draw(scene->Root(Canvas::Glasses), *surface);
+    if (!scene->TakeVisibleChange(Canvas::Glasses)) return false;
+    renderer->DrawFrame(scene->Root(Canvas::Glasses), *surface, Color::Black());
     surface->Present();
+    return true;
   }
 };
 
@@ -112,46 +125,78 @@ double CpuSeconds() {
   return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-void BM_FrameConvertUpload(benchmark::State& state) {
-  const int width = static_cast<int>(state.range(0));
-  const int height = static_cast<int>(state.range(1));
-  Stage stage;
-  if (!stage.error.empty()) {
-    state.SkipWithError(stage.error.c_str());
-    return;
-  }
-  const std::vector<uint8_t> decoded(static_cast<size_t>(width) * height * 4, 0x80);
-  for (auto _ : state) {
-    std::vector<uint8_t> pixels = decoded;  // libmpv's rgb0 output of one frame
-    VideoPlayer::OpaqueRgb0(pixels.data(), static_cast<size_t>(width) * height);
-    stage.image->SetSprite(Picture::Make(width, height, std::move(pixels), "frame"), "video frame");
-    stage.Draw();  // a new picture: uploaded to a texture, then drawn
-  }
-  state.SetLabel(stage.surface->RendererName());
+bool OpenClip(VideoPlayer& player, const std::string& clip) {
+  const std::filesystem::path path(clip);
+  auto file = LocalMediaFile::Resolve(path.parent_path(), path.filename().string());
+  return file && player.OpenLocalFile(file.Value());
 }
-BENCHMARK(BM_FrameConvertUpload)->Args({1280, 720})->Args({1920, 1080})->Unit(benchmark::kMillisecond);
 
-void BM_OpenToFirstFrame(benchmark::State& state) {
-  const std::string clip = Clip(1280, 720);
+constexpr double kSeconds = 20;
+
+// The reference: libmpv on its own, each new frame converted to 1920 x 1080 into plain memory.
+void BM_DecodeConvert(benchmark::State& state) {
+  const std::string clip = Clip(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   if (clip.empty()) {
     state.SkipWithError("ffmpeg could not make the clip");
     return;
   }
   for (auto _ : state) {
-    VideoPlayer player({.audio = false});  // a player with nothing open, as the movie screen finds it
+    std::setlocale(LC_NUMERIC, "C");
+    mpv_handle* mpv = mpv_create();
+    for (auto [k, v] : {std::pair{"config", "no"}, {"vo", "libmpv"}, {"hwdec", "no"}, {"ao", "null"},
+                        {"keep-open", "yes"}, {"video-latency-hacks", "yes"}, {"terminal", "no"}})
+      mpv_set_option_string(mpv, k, v);
+    mpv_initialize(mpv);
+    mpv_render_param create[] = {{MPV_RENDER_PARAM_API_TYPE, const_cast<char*>(MPV_RENDER_API_TYPE_SW)},
+                                 {MPV_RENDER_PARAM_INVALID, nullptr}};
+    mpv_render_context* render = nullptr;
+    mpv_render_context_create(&render, mpv, create);
+    static std::atomic<bool> ready{false};
+    mpv_render_context_set_update_callback(render, [](void*) { ready = true; }, nullptr);
+    const char* load[] = {"loadfile", clip.c_str(), nullptr};
+    mpv_command(mpv, load);
+    const int w = 1920, h = 1080;
+    size_t stride = w * 4;
+    auto* pixels = static_cast<uint8_t*>(std::aligned_alloc(64, stride * h));
+    uint64_t frames = 0;
+    const double cpu0 = CpuSeconds();
     const auto start = Clock::now();
-    player.OpenMedia(clip);
-    while (!player.Frame() && Clock::now() - start < std::chrono::seconds(10)) {
-      player.Pump();
-      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    auto next = start;
+    while (Clock::now() - start < std::chrono::duration<double>(kSeconds)) {
+      while (mpv_event* e = mpv_wait_event(mpv, 0)) {
+        if (e->event_id == MPV_EVENT_NONE) break;
+      }
+      if (ready.exchange(false) && (mpv_render_context_update(render) & MPV_RENDER_UPDATE_FRAME)) {
+        int size[2] = {w, h};
+        int block = 0;
+        mpv_render_param params[] = {{MPV_RENDER_PARAM_SW_SIZE, size},
+                                     {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
+                                     {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+                                     {MPV_RENDER_PARAM_SW_POINTER, pixels},
+                                     {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+                                     {MPV_RENDER_PARAM_INVALID, nullptr}};
+        if (mpv_render_context_render(render, params) >= 0) ++frames;
+      }
+      next += std::chrono::microseconds(16667);
+      std::this_thread::sleep_until(next);
     }
-    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+    const double wall = std::chrono::duration<double>(Clock::now() - start).count();
+    int64_t dropped = 0;
+    mpv_get_property(mpv, "frame-drop-count", MPV_FORMAT_INT64, &dropped);
+    state.SetIterationTime(wall);
+    state.counters["cpu_cores"] = (CpuSeconds() - cpu0) / wall;
+    state.counters["frames"] = static_cast<double>(frames);
+    state.counters["dropped"] = static_cast<double>(dropped);
+    mpv_render_context_free(render);
+    mpv_terminate_destroy(mpv);
+    std::free(pixels);
   }
 }
-BENCHMARK(BM_OpenToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeConvert)->Args({1280, 720})->Args({1920, 1080})->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
 
-void BM_Playback(benchmark::State& state) {
-  const std::string clip = Clip(1920, 1080);
+// The player on the stage's image, shown full screen (`hidden` false) or hidden.
+void Play(benchmark::State& state, bool hidden) {
+  const std::string clip = Clip(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
   Stage stage;
   if (clip.empty() || !stage.error.empty()) {
     state.SkipWithError("no clip or no display");
@@ -160,45 +205,73 @@ void BM_Playback(benchmark::State& state) {
   for (auto _ : state) {
     VideoPlayer player({.audio = false});
     stage.videoSurface->SetSource(&player);
-    player.OpenMedia(clip);
-    while (!player.HasMediaInfo()) {
+    stage.image->GetNode().SetActive(!hidden);
+    OpenClip(player, clip);
+    const auto opened = Clock::now();
+    while (!player.HasMediaInfo() && Clock::now() - opened < std::chrono::seconds(10)) {
       player.Pump();
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     const double cpu0 = CpuSeconds();
     const auto start = Clock::now();
     const uint64_t drawn0 = player.FramesDrawn();
+    const uint64_t skipped0 = player.FramesSkipped();
+    const int64_t dropped0 = player.FramesDropped();
     double mainThread = 0;
-    double drawing = 0;
-    uint64_t uploads = 0;
+    uint64_t newFrames = 0;
     auto next = start;
-    while (Clock::now() - start < std::chrono::seconds(30) && !player.IsFinished()) {
+    while (Clock::now() - start < std::chrono::duration<double>(kSeconds) && !player.IsFinished()) {
       const auto t0 = Clock::now();
       const uint64_t serial = player.FrameSerial();
       player.Pump();
+      stage.Paint();
       if (player.FrameSerial() != serial) {
-        const auto t1 = Clock::now();
-        stage.Draw();
-        ++uploads;
-        const auto t2 = Clock::now();
-        mainThread += std::chrono::duration<double>(t2 - t0).count();
-        drawing += std::chrono::duration<double>(t2 - t1).count();
+        ++newFrames;
+        mainThread += std::chrono::duration<double>(Clock::now() - t0).count();
       }
       next += std::chrono::microseconds(16667);
       std::this_thread::sleep_until(next);
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
     state.SetIterationTime(wall);
-    state.counters["frames"] = static_cast<double>(player.FramesDrawn() - drawn0);
-    state.counters["fps"] = (player.FramesDrawn() - drawn0) / wall;
-    state.counters["dropped"] = static_cast<double>(player.FramesDropped());
-    state.counters["ms_per_frame"] = uploads ? mainThread / uploads * 1000 : 0;
-    state.counters["draw_ms"] = uploads ? drawing / uploads * 1000 : 0;  // upload and draw alone
     state.counters["cpu_cores"] = (CpuSeconds() - cpu0) / wall;
+    state.counters["frames"] = static_cast<double>(player.FramesDrawn() - drawn0);
+    state.counters["skipped"] = static_cast<double>(player.FramesSkipped() - skipped0);
+    state.counters["dropped"] = static_cast<double>(player.FramesDropped() - dropped0);
+    state.counters["main_ms"] = newFrames ? mainThread / newFrames * 1000 : 0;
+    stage.videoSurface->SetSource(nullptr);
+    stage.image->GetNode().SetActive(true);
+  }
+}
+
+void BM_FullScreen(benchmark::State& state) { Play(state, false); }
+BENCHMARK(BM_FullScreen)->Args({1280, 720})->Args({1920, 1080})->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_HiddenPreview(benchmark::State& state) { Play(state, true); }
+BENCHMARK(BM_HiddenPreview)->Args({1280, 720})->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+
+void BM_OpenToFirstFrame(benchmark::State& state) {
+  const std::string clip = Clip(1280, 720);
+  Stage stage;
+  if (clip.empty() || !stage.error.empty()) {
+    state.SkipWithError("no clip or no display");
+    return;
+  }
+  for (auto _ : state) {
+    VideoPlayer player({.audio = false});  // a player with nothing open, as the movie screen finds it
+    stage.videoSurface->SetSource(&player);
+    const auto start = Clock::now();
+    OpenClip(player, clip);
+    while (player.FramesDrawn() == 0 && Clock::now() - start < std::chrono::seconds(10)) {
+      player.Pump();
+      stage.Paint();
+      std::this_thread::sleep_for(std::chrono::microseconds(500));
+    }
+    state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
     stage.videoSurface->SetSource(nullptr);
   }
 }
-BENCHMARK(BM_Playback)->UseManualTime()->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OpenToFirstFrame)->UseManualTime()->Iterations(10)->Unit(benchmark::kMillisecond);
 
 int Shots(const std::filesystem::path& dir, std::string clip) {
   if (clip.empty()) clip = Clip(1280, 720);
@@ -210,12 +283,15 @@ int Shots(const std::filesystem::path& dir, std::string clip) {
   std::filesystem::create_directories(dir);
   VideoPlayer player({.audio = false});
   stage.videoSurface->SetSource(&player);
-  player.OpenMedia(clip);
+  if (!OpenClip(player, clip)) {
+    Log::Error("video shots: {} cannot be opened", clip);
+    return 1;
+  }
   auto pumpFor = [&](double seconds) {
     const auto end = Clock::now() + std::chrono::duration<double>(seconds);
     while (Clock::now() < end) {
       player.Pump();
-      stage.Draw();
+      stage.Paint();
       std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
   };

@@ -6,12 +6,13 @@
 # Requests per second and p99 latency from wrk (keep-alive connections, loopback). PostgreSQL runs
 # as a throw-away cluster in a temporary folder (as root: as the user postgres).
 #   bench/server-load.sh [connections] [seconds]     (build the release preset's mirel-server first)
+# MIREL_SERVER=/path/to/mirel-server measures another build (an older one, say).
 # Needs Debian's wrk, nginx-light (or nginx) and postgresql; none of them is needed in CI.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 connections=${1:-50}
 seconds=${2:-5}
-server="$root/build/release/server/mirel-server"
+server=${MIREL_SERVER:-"$root/build/release/server/mirel-server"}
 for tool in wrk nginx initdb pg_ctl; do
   command -v "$tool" >/dev/null || [ -x /usr/sbin/$tool ] || ls /usr/lib/postgresql/*/bin/$tool >/dev/null 2>&1 ||
     { echo "$tool is not installed (apt-get install wrk nginx-light postgresql)" >&2; exit 1; }
@@ -37,7 +38,7 @@ await() {  # port
 }
 start_server() {  # name port [extra options]
   local name=$1 port=$2; shift 2
-  "$server" --port "$port" --web-port -1 --no-media --data "$work/$name" "$@" >"$work/$name.log" 2>&1 &
+  "$server" --port "$port" --web-port -1 --no-media --demo "$root/assets/demo" --data "$work/$name" "$@" >"$work/$name.log" 2>&1 &
   pids+=($!)
   await "$port"
 }

@@ -3,15 +3,16 @@
 # CI): 1, 50, 200 and 500 keep-alive connections on the home and film-list paths, 4 s each,
 # requests/s with p50 and p99. Loopback only; the server gets a fresh data folder.
 #   bench/server-wrk.sh [port]        (build the release preset first)
+# MIREL_SERVER=/path/to/mirel-server measures another build (an older one, say).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 port=${1:-9714}
-server="$root/build/release/server/mirel-server"
+server=${MIREL_SERVER:-"$root/build/release/server/mirel-server"}
 command -v wrk >/dev/null || { echo "wrk is not installed (apt-get install wrk)" >&2; exit 1; }
 [ -x "$server" ] || { echo "no $server: cmake --preset release && cmake --build --preset release" >&2; exit 1; }
 work=$(mktemp -d)
 trap 'kill "$pid" 2>/dev/null || true; wait "$pid" 2>/dev/null || true; rm -rf "$work"' EXIT
-"$server" --port "$port" --web-port -1 --no-media --data "$work/data" >"$work/server.log" 2>&1 &
+"$server" --port "$port" --web-port -1 --no-media --demo "$root/assets/demo" --data "$work/data" >"$work/server.log" 2>&1 &
 pid=$!
 for _ in $(seq 1 100); do
   curl -sf "http://127.0.0.1:$port/health" >/dev/null 2>&1 && break

@@ -111,14 +111,17 @@ App::App(ServerSettings settings) {
   http_->set_logger([](const httplib::Request& req, const httplib::Response& res) {
     bool portal = req.path.rfind("/api/", 0) == 0 || req.path.rfind("/web-carouselMessage/", 0) == 0;
     if (!portal) return;
-    bool refused = res.status >= 400 || res.body.rfind("{\"code\":4", 0) == 0 || res.body.rfind("{\"code\":5", 0) == 0 ||
-                   res.body.rfind("{\"code\":-1", 0) == 0;
+    bool refused = res.status >= 400 || IsRefusalText(res.body);
     if (refused)
       Log::Info("refused {} {} ({}): {}", LogText(req.method, 16), LogText(req.path), res.status, LogText(res.body, 200));
   });
 
-  if (s.testFaults == TestFaults::On) faults_ = std::make_unique<FaultInjector>(*http_);
+  if (s.testFaults == TestFaults::On) {
+    faults_ = std::make_unique<FaultInjector>(*http_);
+    context_->Replies().SetBypass([faults = faults_.get()] { return faults->Armed(); });
+  }
   RegisterRoutes();
+  http_->SetReplyCache(&context_->Replies());
 }
 
 App::~App() { Stop(); }

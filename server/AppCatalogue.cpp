@@ -9,23 +9,23 @@ namespace mirel {
 void RegisterAppCatalogue(ServerContext& ctx, httplib::Server& http) {
   const std::string open = "/api/open/portal/v1";
 
-  PostPage(http, open + "/app/getAppCategoryList", [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
+  CataloguePage(ctx, http, open + "/app/getAppCategoryList", [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
     SendJson(res, CategoryPage(ctx, ContentKind::App, q));
   });
-  PostPage(http, open + "/appRecommend/appRecommendVoPaged",
+  CataloguePage(ctx, http, open + "/appRecommend/appRecommendVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, RecommendPage(ctx, ContentKind::App, q));
            });
-  PostPage(http, open + "/appPrefecture/appPrefectureVoPaged",
+  CataloguePage(ctx, http, open + "/appPrefecture/appPrefectureVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, ZonePage(ctx, ContentKind::App, q));
            });
-  PostPage(http, open + "/appPrefecture/getAppPrefectureContentList",
+  CataloguePage(ctx, http, open + "/appPrefecture/getAppPrefectureContentList",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, ZoneContentPage(ctx, q, "appId", "iconUrl"));
            });
 
-  PostPage(http, open + "/app/TAppPaged", [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
+  CataloguePage(ctx, http, open + "/app/TAppPaged", [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
     SqlWhere where;
     auto category = q.Filter("categoryIds");
     if (!category) category = q.Filter("categoryId");
@@ -44,7 +44,7 @@ void RegisterAppCatalogue(ServerContext& ctx, httplib::Server& http) {
                             }));
   });
 
-  GetById(http, open + "/app/TApp/", IdForm::Digits,
+  CatalogueById(ctx, http, open + "/app/TApp/", IdForm::Digits,
           [&ctx](const std::string& id, const httplib::Request&, httplib::Response& res) {
             auto rows = ctx.Data().Query(
                 "SELECT id, name, introduce, icon, download_url, package_name, lable_ids, lable_names, category_names, "

@@ -113,7 +113,7 @@ void RegisterCatalogueRoutes(ServerContext& ctx, httplib::Server& http) {
   const std::string open = kOpen;
 
   // One category path serves films ("1"), fiction ("2") and karaoke ("3", also "5").
-  PostPage(http, open + "/category/TCategoryVoListAndPage",
+  CataloguePage(ctx, http, open + "/category/TCategoryVoListAndPage",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              auto type = q.Filter("categoryType");
              if (!type) return RefuseBadRequest(res, "condition \"categoryType\" is required");
@@ -122,7 +122,7 @@ void RegisterCatalogueRoutes(ServerContext& ctx, httplib::Server& http) {
              SendJson(res, CategoryPage(ctx, *kind, q));
            });
 
-  PostPage(http, open + "/homeRecommend/getHomeRecommendVoPaged",
+  CataloguePage(ctx, http, open + "/homeRecommend/getHomeRecommendVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SqlWhere where;
              if (auto plate = q.IntFilter("plateLocation")) where.Add("plate_location = ?", {*plate});

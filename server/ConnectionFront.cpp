@@ -20,6 +20,7 @@
 #include "platform/log/Log.h"
 #include "server/Envelope.h"
 #include "server/LogText.h"
+#include "server/ReplyCache.h"
 
 namespace mirel {
 
@@ -31,8 +32,10 @@ struct FrontServer::Connection {
   enum class Chunk { Size, Data, Trailer };
 
   int fd = -1;
+  int group = 0;   // the worker group that serves it
+  int epoll = -1;  // that group's epoll set
   bool closed = false;
-  bool owned = false;  // a worker is reading or serving it (guarded by the front's mutex)
+  bool owned = false;  // a worker is reading or serving it (guarded by its slot's mutex)
   State state = State::Idle;
   Clock::time_point deadline;
   size_t served = 0;
@@ -40,6 +43,7 @@ struct FrontServer::Connection {
   std::string remoteIp, localIp;
   int remotePort = 0, localPort = 0;
 
+  ReplyCache::Ticket ticket;  // of the request in `request`, when its reply may be kept
   std::string buffer;   // bytes received and not yet served
   std::string request;  // the whole request handed to the routes, re-framed when needed
 
@@ -149,12 +153,29 @@ class FrontStream : public httplib::Stream {
     return static_cast<ssize_t>(n);
   }
   ssize_t write(const char* ptr, size_t size) override {
-    if (failed_ || !SendAll(conn_.fd, ptr, size, writeTimeoutMs_)) {
+    if (failed_) return -1;
+    if (capture_) {
+      if (capture_->size() + size <= ReplyCache::kMaxReplyBytes) {
+        capture_->append(ptr, size);
+        return static_cast<ssize_t>(size);
+      }
+      // Too large to keep: what was held goes out, and the rest as it comes.
+      overflowed_ = true;
+      if (!SendAll(conn_.fd, capture_->data(), capture_->size(), writeTimeoutMs_)) failed_ = true;
+      capture_->clear();
+      capture_ = nullptr;
+      if (failed_) return -1;
+    }
+    if (!SendAll(conn_.fd, ptr, size, writeTimeoutMs_)) {
       failed_ = true;
       return -1;
     }
     return static_cast<ssize_t>(size);
   }
+  // Holds the reply instead of sending it, so that it can be kept (see ReplyCache); a reply too
+  // large to keep goes out as it comes, and Overflowed() says so.
+  void Capture(std::string* into) { capture_ = into; }
+  bool Overflowed() const { return overflowed_; }
   void get_remote_ip_and_port(std::string& ip, int& port) const override {
     ip = conn_.remoteIp;
     port = conn_.remotePort;
@@ -172,6 +193,8 @@ class FrontStream : public httplib::Stream {
   int writeTimeoutMs_;
   size_t pos_ = 0;
   bool failed_ = false;
+  std::string* capture_ = nullptr;
+  bool overflowed_ = false;
 };
 
 struct ParseResult {
@@ -335,25 +358,30 @@ FrontServer::~FrontServer() { StopFront(); }
 
 void FrontServer::EnsureStarted() {
   std::call_once(started_, [this] {
-    epoll_ = ::epoll_create1(EPOLL_CLOEXEC);
+    // Workers form groups of about eight, each group waiting on an epoll set of its own and
+    // each connection belonging to one set: fewer threads meet on one set's lock as they give
+    // connections back, and a wake-up stays within a few threads.
+    const int workers = std::max(1, limits_.workers);
+    const int groups = std::clamp(workers / 8, 1, 8);
     wake_ = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
-    epoll_event ev{};
-    ev.events = EPOLLIN;
-    ev.data.fd = wake_;
-    ::epoll_ctl(epoll_, EPOLL_CTL_ADD, wake_, &ev);
-    for (int i = 0; i < std::max(1, limits_.workers); ++i) workers_.emplace_back([this] { WorkerLoop(); });
+    for (int g = 0; g < groups; ++g) {
+      const int set = ::epoll_create1(EPOLL_CLOEXEC);
+      epoll_event ev{};
+      ev.events = EPOLLIN;
+      ev.data.fd = wake_;
+      ::epoll_ctl(set, EPOLL_CTL_ADD, wake_, &ev);
+      epolls_.push_back(set);
+    }
+    for (int i = 0; i < workers; ++i) workers_.emplace_back([this, set = epolls_[i % groups]] { WorkerLoop(set); });
     deadlines_ = std::thread([this] { DeadlineLoop(); });
   });
 }
 
 bool FrontServer::process_and_close_socket(socket_t sock) {
   EnsureStarted();
-  {
-    std::lock_guard lock(mutex_);
-    if (stopping_ || connections_.size() >= limits_.maxConnections) {
-      ::close(sock);
-      return false;
-    }
+  if (stopping_ || open_.load() >= limits_.maxConnections) {
+    ::close(sock);
+    return false;
   }
   int flags = ::fcntl(sock, F_GETFL, 0);
   ::fcntl(sock, F_SETFL, flags | O_NONBLOCK);
@@ -367,31 +395,51 @@ bool FrontServer::process_and_close_socket(socket_t sock) {
   len = sizeof(addr);
   if (::getsockname(sock, reinterpret_cast<sockaddr*>(&addr), &len) == 0) Address(addr, conn->localIp, conn->localPort);
   conn->deadline = Clock::now() + std::chrono::seconds(limits_.idleSeconds);
-  std::lock_guard lock(mutex_);
-  connections_[sock] = conn;
+  Slot& slot = SlotOf(sock);
+  std::lock_guard lock(slot.mutex);
+  slot.connections[sock] = conn;
+  ++open_;
+  conn->group = static_cast<int>(static_cast<size_t>(sock) % epolls_.size());
+  conn->epoll = epolls_[static_cast<size_t>(conn->group)];
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
   ev.data.fd = sock;
-  ::epoll_ctl(epoll_, EPOLL_CTL_ADD, sock, &ev);
+  ::epoll_ctl(conn->epoll, EPOLL_CTL_ADD, sock, &ev);
   return true;
 }
 
-void FrontServer::WorkerLoop() {
-  epoll_event event{};
+void FrontServer::WorkerLoop(int set) {
+  // A worker takes several ready connections per wake-up: requests answered from kept replies
+  // are served one after another on this thread. Before anything that may take long (routing,
+  // a refusal to a slow reader), the connections not yet looked at go back to the epoll set for
+  // the other workers.
+  constexpr int kBatch = 16;
+  epoll_event events[kBatch];
+  std::vector<std::shared_ptr<Connection>> batch;
+  batch.reserve(kBatch);
   while (!stopping_) {
-    int n = ::epoll_wait(epoll_, &event, 1, 1000);
+    int n = ::epoll_wait(set, events, kBatch, 1000);
     if (n <= 0 || stopping_) continue;
-    // The wake-up descriptor stays readable once Stop wrote to it, so every worker sees it.
-    if (event.data.fd == wake_) continue;
-    std::shared_ptr<Connection> conn;
-    {
-      std::lock_guard lock(mutex_);
-      auto it = connections_.find(event.data.fd);
-      if (it == connections_.end() || it->second->closed) continue;
-      conn = it->second;
-      conn->owned = true;
+    batch.clear();
+    for (int i = 0; i < n; ++i) {
+      // The wake-up descriptor stays readable once Stop wrote to it, so every worker sees it.
+      if (events[i].data.fd == wake_) continue;
+      Slot& slot = SlotOf(events[i].data.fd);
+      std::lock_guard lock(slot.mutex);
+      auto it = slot.connections.find(events[i].data.fd);
+      if (it == slot.connections.end() || it->second->closed) continue;
+      it->second->owned = true;
+      batch.push_back(it->second);
     }
-    OnReadable(conn);
+    size_t next = 0;
+    auto handOff = [&] {
+      for (size_t j = next; j < batch.size(); ++j) Rearm(batch[j]);
+      next = batch.size();
+    };
+    while (next < batch.size()) {
+      std::shared_ptr<Connection> conn = std::move(batch[next++]);
+      OnReadable(conn, handOff);
+    }
   }
 }
 
@@ -406,7 +454,7 @@ void FrontServer::DeadlineLoop() {
   }
 }
 
-void FrontServer::OnReadable(const std::shared_ptr<Connection>& conn) {
+void FrontServer::OnReadable(const std::shared_ptr<Connection>& conn, const std::function<void()>& handOff) {
   // Never hold more than a request may be, plus the chunk framing around it.
   const size_t cap = limits_.maxHeaderBytes + 2 * limits_.maxBodyBytes + 65536;
   char chunk[65536];
@@ -419,6 +467,8 @@ void FrontServer::OnReadable(const std::shared_ptr<Connection>& conn) {
       }
       conn->buffer.append(chunk, static_cast<size_t>(n));
       if (conn->buffer.size() > cap) break;
+      // A short read took all there was: the epoll set tells when more comes.
+      if (static_cast<size_t>(n) < sizeof(chunk)) break;
       continue;
     }
     if (n == 0) {
@@ -431,28 +481,75 @@ void FrontServer::OnReadable(const std::shared_ptr<Connection>& conn) {
   }
   const bool expectedContinue = conn->expectContinue;
   ParseResult parsed = TryComplete(*conn, limits_);
-  if (parsed.kind == ParseResult::Refused) return Refuse(conn, parsed.status, parsed.reason);
-  if (parsed.kind == ParseResult::Complete) {
+  // Whole requests answered from kept replies, one after another (pipelined ones too).
+  while (parsed.kind == ParseResult::Complete) {
     conn->state = Connection::State::Busy;
-    return Serve(conn);
+    switch (AnswerKept(conn, handOff)) {
+      case Kept::Failed: return Close(conn);
+      case Kept::NotKept: handOff(); return Serve(conn);
+      case Kept::Answered: break;
+    }
+    if (conn->peerDone && conn->buffer.empty()) return Close(conn);
+    parsed = TryComplete(*conn, limits_);
+    if (parsed.kind == ParseResult::Incomplete) {
+      const bool partial = !conn->buffer.empty();
+      conn->state = partial ? Connection::State::Reading : Connection::State::Idle;
+      conn->deadline = Clock::now() + std::chrono::seconds(partial ? limits_.requestSeconds : limits_.idleSeconds);
+    }
+  }
+  if (parsed.kind == ParseResult::Refused) {
+    handOff();
+    return Refuse(conn, parsed.status, parsed.reason);
   }
   if (conn->peerDone) return Close(conn);
   // Only a body of tiny chunks with long extensions gets here: its framing alone is too large.
-  if (conn->buffer.size() > cap) return Refuse(conn, 413, "request body too large");
+  if (conn->buffer.size() > cap) {
+    handOff();
+    return Refuse(conn, 413, "request body too large");
+  }
   if (conn->expectContinue && !expectedContinue) {
     static constexpr char kContinue[] = "HTTP/1.1 100 Continue\r\n\r\n";
+    handOff();
     SendAll(conn->fd, kContinue, sizeof(kContinue) - 1, 1000);
   }
   Rearm(conn);
 }
 
+FrontServer::Kept FrontServer::AnswerKept(const std::shared_ptr<Connection>& conn, const std::function<void()>& handOff) {
+  if (!cache_ || stopping_ || conn->peerDone || conn->served + 1 >= limits_.maxRequestsPerConnection) return Kept::NotKept;
+  ReplyCache::Ticket ticket;
+  auto kept = cache_->Find(conn->request, ticket);
+  if (!kept) {
+    conn->ticket = std::move(ticket);  // the routing keeps what it answers
+    return Kept::NotKept;
+  }
+  ++conn->served;
+  conn->request.clear();
+  const std::string& bytes = ReplyCache::Bytes(*kept, ticket);
+  // Sent at once when the socket has room (it nearly always has); a client that reads slowly
+  // holds this worker only after the others' connections went back.
+  ssize_t sent = ::send(conn->fd, bytes.data(), bytes.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (sent < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return Kept::Failed;
+  size_t done = sent > 0 ? static_cast<size_t>(sent) : 0;
+  if (done < bytes.size()) {
+    handOff();
+    if (!SendAll(conn->fd, bytes.data() + done, bytes.size() - done, limits_.writeSeconds * 1000)) return Kept::Failed;
+  }
+  return Kept::Answered;
+}
+
 void FrontServer::Serve(std::shared_ptr<Connection> conn) {
+  // A client address gets all of a group's workers but an eighth (at least one): the share is
+  // counted per group, since a group's connections are served by its own workers only.
   const int workers = std::max(1, limits_.workers);
-  const int perClient = std::max(1, workers - std::max(1, workers / 8));
+  const int groups = static_cast<int>(epolls_.size());
+  const int inGroup = workers / groups + (conn->group < workers % groups ? 1 : 0);
+  const int perClient = std::max(1, inGroup - std::max(1, inGroup / 8));
+  const std::string address = conn->remoteIp + "\n" + std::to_string(conn->group);
   while (conn) {
     {
       std::lock_guard lock(mutex_);
-      Share& share = shares_[conn->remoteIp];
+      Share& share = shares_[address];
       if (share.busy >= perClient) {
         share.waiting.push_back(std::move(conn));  // stays owned: no deadline, no other worker
         return;
@@ -460,7 +557,6 @@ void FrontServer::Serve(std::shared_ptr<Connection> conn) {
       ++share.busy;
     }
     ServeHeld(conn);
-    const std::string address = conn->remoteIp;
     conn.reset();
     std::lock_guard lock(mutex_);
     auto it = shares_.find(address);
@@ -476,21 +572,42 @@ void FrontServer::Serve(std::shared_ptr<Connection> conn) {
 
 void FrontServer::ServeHeld(const std::shared_ptr<Connection>& conn) {
   const int writeMs = limits_.writeSeconds * 1000;
+  static const std::function<void()> nothingToHandOff = [] {};
   for (;;) {
     const bool closeAfter = stopping_ || conn->peerDone || ++conn->served >= limits_.maxRequestsPerConnection;
     bool closedByRequest = false;
     bool ok = false;
+    ReplyCache::Ticket ticket = std::move(conn->ticket);
+    conn->ticket = {};
+    const bool keep = ticket.keep && !closeAfter;
+    std::string reply;
     FrontStream stream(*conn, conn->request, writeMs);
+    if (keep) {
+      stream.Capture(&reply);
+      ReplyCache::TakeUserRead();
+    }
     try {
       ok = process_request(stream, closeAfter, closedByRequest, nullptr);
     } catch (const std::exception& e) {
       Log::Error("server: request failed outside its route: {}", e.what());
     }
     conn->request.clear();
+    if (keep && !stream.Failed() && !stream.Overflowed()) {
+      reply = cache_->Keep(ticket, std::move(reply), ReplyCache::TakeUserRead());
+      if (!SendAll(conn->fd, reply.data(), reply.size(), writeMs)) return Close(conn);
+    }
     if (!ok || closedByRequest || closeAfter || stream.Failed()) return Close(conn);
     // A pipelined request may be here already.
     ParseResult parsed = TryComplete(*conn, limits_);
     if (parsed.kind == ParseResult::Refused) return Refuse(conn, parsed.status, parsed.reason);
+    while (parsed.kind == ParseResult::Complete) {
+      Kept answered = AnswerKept(conn, nothingToHandOff);
+      if (answered == Kept::Failed) return Close(conn);
+      if (answered == Kept::NotKept) break;
+      if (conn->peerDone && conn->buffer.empty()) return Close(conn);
+      parsed = TryComplete(*conn, limits_);
+      if (parsed.kind == ParseResult::Refused) return Refuse(conn, parsed.status, parsed.reason);
+    }
     if (parsed.kind == ParseResult::Complete) continue;
     const bool partial = !conn->buffer.empty();
     conn->state = partial ? Connection::State::Reading : Connection::State::Idle;
@@ -500,22 +617,26 @@ void FrontServer::ServeHeld(const std::shared_ptr<Connection>& conn) {
 }
 
 void FrontServer::Rearm(const std::shared_ptr<Connection>& conn) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard lock(SlotOf(conn->fd).mutex);
   conn->owned = false;
   if (conn->closed) return;
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;
   ev.data.fd = conn->fd;
-  ::epoll_ctl(epoll_, EPOLL_CTL_MOD, conn->fd, &ev);
+  ::epoll_ctl(conn->epoll, EPOLL_CTL_MOD, conn->fd, &ev);
 }
 
 void FrontServer::Close(const std::shared_ptr<Connection>& conn) {
-  std::lock_guard lock(mutex_);
+  Slot& slot = SlotOf(conn->fd);
+  std::lock_guard lock(slot.mutex);
   if (conn->closed) return;
   conn->closed = true;
-  auto it = connections_.find(conn->fd);
-  if (it != connections_.end() && it->second == conn) connections_.erase(it);
-  ::epoll_ctl(epoll_, EPOLL_CTL_DEL, conn->fd, nullptr);
+  auto it = slot.connections.find(conn->fd);
+  if (it != slot.connections.end() && it->second == conn) {
+    slot.connections.erase(it);
+    --open_;
+  }
+  ::epoll_ctl(conn->epoll, EPOLL_CTL_DEL, conn->fd, nullptr);
   ::shutdown(conn->fd, SHUT_RDWR);
   ::close(conn->fd);
 }
@@ -533,9 +654,9 @@ void FrontServer::Refuse(const std::shared_ptr<Connection>& conn, int status, co
 void FrontServer::SweepDeadlines() {
   const auto now = Clock::now();
   std::vector<std::shared_ptr<Connection>> idle, late;
-  {
-    std::lock_guard lock(mutex_);
-    for (auto& [fd, conn] : connections_) {
+  for (Slot& slot : slots_) {
+    std::lock_guard lock(slot.mutex);
+    for (auto& [fd, conn] : slot.connections) {
       if (conn->owned || now < conn->deadline) continue;
       conn->owned = true;  // the sweep answers and closes it; no worker takes it meanwhile
       (conn->state == Connection::State::Reading ? late : idle).push_back(conn);
@@ -546,7 +667,7 @@ void FrontServer::SweepDeadlines() {
 }
 
 void FrontServer::StopFront() {
-  if (epoll_ < 0 || stopping_.exchange(true)) return;
+  if (epolls_.empty() || stopping_.exchange(true)) return;
   {
     std::lock_guard lock(mutex_);
     stopped_.notify_all();
@@ -556,18 +677,15 @@ void FrontServer::StopFront() {
   for (auto& worker : workers_) worker.join();
   if (deadlines_.joinable()) deadlines_.join();
   std::vector<std::shared_ptr<Connection>> rest;
-  {
-    std::lock_guard lock(mutex_);
-    for (auto& [fd, conn] : connections_) rest.push_back(conn);
+  for (Slot& slot : slots_) {
+    std::lock_guard lock(slot.mutex);
+    for (auto& [fd, conn] : slot.connections) rest.push_back(conn);
   }
   for (auto& conn : rest) Close(conn);
   ::close(wake_);
-  ::close(epoll_);
+  for (int set : epolls_) ::close(set);
 }
 
-size_t FrontServer::OpenConnections() {
-  std::lock_guard lock(mutex_);
-  return connections_.size();
-}
+size_t FrontServer::OpenConnections() { return open_.load(); }
 
 }  // namespace mirel

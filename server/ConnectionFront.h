@@ -15,8 +15,11 @@
 //   - requests that carry both framings, or several lengths, are refused (400) rather than
 //     guessed at;
 //   - one client address is served by at most all workers but a reserve (an eighth, at least
-//     one), so clients that read their replies slowly cannot hold every worker; its further
-//     whole requests wait until one of its own ends.
+//     one, in each group of workers), so clients that read their replies slowly cannot hold
+//     every worker; its further whole requests wait until one of its own ends;
+//   - replies kept by a ReplyCache are sent without routing, several ready connections per
+//     wake-up of a worker (workers form groups of about eight, each with an epoll set of its
+//     own; each connection belongs to one group).
 // Routes are registered exactly as on httplib::Server (Get, Post, ...).
 
 #include <httplib.h>
@@ -24,6 +27,7 @@
 #include <atomic>
 #include <condition_variable>
 #include <cstddef>
+#include <functional>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -33,6 +37,8 @@
 #include <vector>
 
 namespace mirel {
+
+class ReplyCache;
 
 struct FrontLimits {
   int workers = 32;
@@ -56,6 +62,9 @@ class FrontServer : public httplib::Server {
 
   // Connections open right now (for tests and benchmarks).
   size_t OpenConnections();
+  // Answers requests from the replies kept there (and keeps the replies it may keep) before
+  // any routing; set before the server starts. Null: every request is routed.
+  void SetReplyCache(ReplyCache* cache) { cache_ = cache; }
 
   struct Connection;
 
@@ -64,9 +73,14 @@ class FrontServer : public httplib::Server {
   bool process_and_close_socket(socket_t sock) override;
 
   void EnsureStarted();
-  void WorkerLoop();
+  void WorkerLoop(int set);
   void DeadlineLoop();
-  void OnReadable(const std::shared_ptr<Connection>& conn);
+  // Reads what has arrived and serves what is whole; `handOff` gives the connections this
+  // worker took with this one back to the others, before anything that may take long.
+  void OnReadable(const std::shared_ptr<Connection>& conn, const std::function<void()>& handOff);
+  enum class Kept { NotKept, Answered, Failed };
+  // Answers the whole request in the connection's `request` from a kept reply, if there is one.
+  Kept AnswerKept(const std::shared_ptr<Connection>& conn, const std::function<void()>& handOff);
   // Serves the connection's whole request within its address's share of the workers.
   void Serve(std::shared_ptr<Connection> conn);
   void ServeHeld(const std::shared_ptr<Connection>& conn);
@@ -77,20 +91,31 @@ class FrontServer : public httplib::Server {
   void Refuse(const std::shared_ptr<Connection>& conn, int status, const char* reason);
 
   FrontLimits limits_;
+  ReplyCache* cache_ = nullptr;
   std::once_flag started_;
   std::atomic<bool> stopping_{false};
-  int epoll_ = -1;
+  std::vector<int> epolls_;
   int wake_ = -1;
   std::vector<std::thread> workers_;
   std::thread deadlines_;
-  std::mutex mutex_;
+  std::mutex mutex_;  // guards shares_; stopped_ waits on it
   std::condition_variable stopped_;
-  std::unordered_map<int, std::shared_ptr<Connection>> connections_;
+  // Open connections by descriptor, spread over slots so that workers taking and giving back
+  // connections rarely meet on one lock. A slot's mutex also guards its connections' `owned`
+  // and `closed`.
+  struct Slot {
+    std::mutex mutex;
+    std::unordered_map<int, std::shared_ptr<Connection>> connections;
+  };
+  static constexpr size_t kSlots = 64;
+  Slot& SlotOf(int fd) { return slots_[static_cast<size_t>(fd) % kSlots]; }
+  Slot slots_[kSlots];
+  std::atomic<size_t> open_{0};
   struct Share {
     int busy = 0;
     std::vector<std::shared_ptr<Connection>> waiting;  // whole requests, in arrival order
   };
-  std::unordered_map<std::string, Share> shares_;  // by client address
+  std::unordered_map<std::string, Share> shares_;  // by client address and worker group
 };
 
 }  // namespace mirel

@@ -78,6 +78,11 @@ Json CarouselRefusal(std::string_view message) {
 
 }  // namespace envelope
 
+bool IsRefusalText(std::string_view body) {
+  return body.rfind("{\"code\":4", 0) == 0 || body.rfind("{\"code\":5", 0) == 0 || body.rfind("{\"code\":-1", 0) == 0 ||
+         body.rfind("{\"code\":\"-1\"", 0) == 0;
+}
+
 void SendJson(httplib::Response& res, const Json& body, int status) {
   res.status = status;
   res.set_content(body.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json; charset=utf-8");

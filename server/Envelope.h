@@ -42,6 +42,9 @@ Json CarouselRefusal(std::string_view message);
 
 }  // namespace envelope
 
+// Whether a reply body is a refusal of one of the envelopes (a non-zero portal code, "-1").
+bool IsRefusalText(std::string_view body);
+
 // Writes `body` as compact JSON (UTF-8) with the given HTTP status.
 void SendJson(httplib::Response& res, const Json& body, int status = 200);
 

@@ -63,6 +63,11 @@ void FaultInjector::Add(FaultRule rule) {
   rules_.push_back(std::move(rule));
 }
 
+bool FaultInjector::Armed() {
+  std::lock_guard lock(mutex_);
+  return !rules_.empty();
+}
+
 void FaultInjector::Clear() {
   std::lock_guard lock(mutex_);
   rules_.clear();

@@ -38,6 +38,8 @@ class FaultInjector {
 
   void Add(FaultRule rule);
   void Clear();
+  // Whether any fault is in force (kept replies are not answered then: every request is routed).
+  bool Armed();
   // The rule that applies to `path` (consuming one use of it), if any.
   std::optional<FaultRule> Take(const std::string& path);
 

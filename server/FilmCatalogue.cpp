@@ -105,21 +105,21 @@ void AddYearFilters(const PageQuery& q, SqlWhere& where, httplib::Response& res,
 void RegisterFilmCatalogue(ServerContext& ctx, httplib::Server& http) {
   const std::string open = "/api/open/portal/v1";
 
-  PostPage(http, open + "/teleplay-recommend/getTeleplayRecommendVoPaged",
+  CataloguePage(ctx, http, open + "/teleplay-recommend/getTeleplayRecommendVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, RecommendPage(ctx, ContentKind::Film, q));
            });
-  PostPage(http, open + "/teleplayPrefecture/getTeleplayPrefectureVoPaged",
+  CataloguePage(ctx, http, open + "/teleplayPrefecture/getTeleplayPrefectureVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, ZonePage(ctx, ContentKind::Film, q));
            });
-  PostPage(http, open + "/teleplayPrefectureContent/getTeleplayPrefectureContentVoPaged",
+  CataloguePage(ctx, http, open + "/teleplayPrefectureContent/getTeleplayPrefectureContentVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              Json page = ZoneContentPage(ctx, q, "teleplayId", "posterUrl");
              SendJson(res, page);
            });
 
-  GetById(http, open + "/teleplay/getTeleplayInfo/", IdForm::Digits,
+  CatalogueById(ctx, http, open + "/teleplay/getTeleplayInfo/", IdForm::Digits,
           [&ctx](const std::string& id, const httplib::Request& req, httplib::Response& res) {
             auto rows = ctx.Data().Query(std::string("SELECT ") + kFilmColumns + " FROM films WHERE id = ?",
                                          {IdNumber(id)});
@@ -127,7 +127,7 @@ void RegisterFilmCatalogue(ServerContext& ctx, httplib::Server& http) {
             SendJson(res, envelope::PortalOk(FilmDetail(ctx, rows[0], CollectStatus(ctx, req, ContentKind::Film, id))));
           });
 
-  PostPage(http, open + "/filmsContent/getFilmsContentVoPaged",
+  CataloguePage(ctx, http, open + "/filmsContent/getFilmsContentVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              auto code = q.Filter("teleplayCode");
              if (!code) return RefuseBadRequest(res, "condition \"teleplayCode\" is required");
@@ -149,7 +149,7 @@ void RegisterFilmCatalogue(ServerContext& ctx, httplib::Server& http) {
                                      }));
            });
 
-  PostPage(http, open + "/teleplay/getTeleplayVoPaged",
+  CataloguePage(ctx, http, open + "/teleplay/getTeleplayVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SqlWhere where;
              if (auto v = q.Filter("categoryId")) where.AddIdInList("category_ids", *v);

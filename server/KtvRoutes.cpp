@@ -45,20 +45,20 @@ void Count(Store& store, const std::string& name, const std::string& subject, in
 void RegisterKtvRoutes(ServerContext& ctx, httplib::Server& http) {
   const std::string open = "/api/open/portal/v1";
 
-  PostPage(http, open + "/portableMusicRecommend/getPortableMusicRecommendVoPaged",
+  CataloguePage(ctx, http, open + "/portableMusicRecommend/getPortableMusicRecommendVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, RecommendPage(ctx, ContentKind::Ktv, q));
            });
-  PostPage(http, open + "/portableMusicPrefecture/getPortableMusicPrefectureVoPaged",
+  CataloguePage(ctx, http, open + "/portableMusicPrefecture/getPortableMusicPrefectureVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, ZonePage(ctx, ContentKind::Ktv, q));
            });
-  PostPage(http, open + "/portableMusicPrefectureContent/getPortableMusicPrefectureContentVoPaged",
+  CataloguePage(ctx, http, open + "/portableMusicPrefectureContent/getPortableMusicPrefectureContentVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, ZoneContentPage(ctx, q, "portableMusicId", "posterUrl"));
            });
 
-  GetById(http, open + "/portableMusic/getPortableMusicInfo/", IdForm::Digits,
+  CatalogueById(ctx, http, open + "/portableMusic/getPortableMusicInfo/", IdForm::Digits,
           [&ctx](const std::string& id, const httplib::Request& req, httplib::Response& res) {
             auto rows = ctx.Data().Query(
                 "SELECT id, name, singer, poster, lyric, content_url, cost_types, category_ids, channel_type, "
@@ -83,7 +83,7 @@ void RegisterKtvRoutes(ServerContext& ctx, httplib::Server& http) {
           });
 
   // The catalogue song list: category, second level, cost, initials; newest first.
-  PostPage(http, open + "/portableMusic/getPortableMusicVoPaged",
+  CataloguePage(ctx, http, open + "/portableMusic/getPortableMusicVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SqlWhere where;
              auto category = q.Filter("categoryId");
@@ -104,7 +104,7 @@ void RegisterKtvRoutes(ServerContext& ctx, httplib::Server& http) {
            });
 
   // Song search of the karaoke pages: "Music" records with the user's like flags.
-  PostPage(http, open + "/portableMusic/getPortableMusicVoPagedV2",
+  CataloguePage(ctx, http, open + "/portableMusic/getPortableMusicVoPagedV2",
            [&ctx](const PageQuery& q, const httplib::Request& req, httplib::Response& res) {
              SqlWhere where;
              if (auto v = q.Filter("spell")) where.AddSpellOrName("spell", "name", *v);
@@ -115,7 +115,7 @@ void RegisterKtvRoutes(ServerContext& ctx, httplib::Server& http) {
            });
 
   // Singers by initials and singer category; "hotSort" other than 0 orders by popularity.
-  PostPage(http, open + "/singer/singerProtalPage",
+  CataloguePage(ctx, http, open + "/singer/singerProtalPage",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SqlWhere where;
              if (auto v = q.Filter("spell")) where.AddSpellOrName("spell", "name", *v);
@@ -132,7 +132,7 @@ void RegisterKtvRoutes(ServerContext& ctx, httplib::Server& http) {
                                      [&ctx](const StoreRow& r) { return SingerJson(ctx, r); }));
            });
 
-  GetById(http, open + "/singer/info/", IdForm::Code,
+  CatalogueById(ctx, http, open + "/singer/info/", IdForm::Code,
           [&ctx](const std::string& code, const httplib::Request& req, httplib::Response& res) {
             auto singer = ctx.Data().Query("SELECT id, code, name, introduction, poster FROM singers WHERE code = ?", {code});
             if (singer.empty()) return RefuseNotFound(res, "no singer with code " + code);

@@ -1,11 +1,14 @@
 #include "server/PostgresStore.h"
 
 #include <libpq-fe.h>
+#include <poll.h>
 
+#include <cctype>
 #include <charconv>
 #include <cstdlib>
 
 #include "platform/log/Log.h"
+#include "server/Schema.h"
 
 namespace mirel {
 namespace {
@@ -112,7 +115,90 @@ PostgresStore::PostgresStore(std::string address, size_t maxConnections)
   GiveBack(Take());  // reach the database once now, so a wrong address fails the start
 }
 
-PostgresStore::~PostgresStore() = default;
+PostgresStore::~PostgresStore() {
+  {
+    std::lock_guard lock(listenerMutex_);
+    stopListening_ = true;
+  }
+  listenerWake_.notify_all();
+  if (listener_.joinable()) listener_.join();
+}
+
+namespace {
+
+thread_local bool catalogueWrittenInTransaction = false;
+// Transactions open on this thread (on any PostgreSQL store): a cheap test on every request.
+thread_local int transactionsOnThread = 0;
+
+}  // namespace
+
+void PostgresStore::NoteWrite(std::string_view sql) {
+  std::string_view table = WrittenTable(sql);
+  if (table.empty() || !IsCatalogueTable(table)) return;
+  if (Bound()) catalogueWrittenInTransaction = true;
+  else ++catalogueVersion_;
+}
+
+uint64_t PostgresStore::CatalogueVersion() {
+  // The first call listens before it answers (so the first replies may be kept already); later
+  // connections are the listener thread's.
+  std::call_once(listenerStarted_, [this] {
+    PGconn* first = ListeningConnection();
+    listener_ = std::thread([this, first] { Listen(first); });
+  });
+  if (!listening_.load() || transactionsOnThread > 0) return kUnknownVersion;
+  return catalogueVersion_.load();
+}
+
+PGconn* PostgresStore::ListeningConnection() {
+  PGconn* conn = PQconnectdb(address_.c_str());
+  bool ok = conn && PQstatus(conn) == CONNECTION_OK;
+  if (ok) {
+    PGresult* res = PQexec(conn, (std::string("LISTEN ") + kCatalogueChannel).c_str());
+    ok = PQresultStatus(res) == PGRES_COMMAND_OK;
+    PQclear(res);
+  }
+  if (!ok) {
+    PQfinish(conn);
+    return nullptr;
+  }
+  // Whatever changed while nobody listened counts as a change.
+  ++catalogueVersion_;
+  listening_ = true;
+  return conn;
+}
+
+void PostgresStore::Listen(PGconn* conn) {
+  std::unique_lock lock(listenerMutex_);
+  while (!stopListening_) {
+    lock.unlock();
+    if (!conn) conn = ListeningConnection();
+    bool ok = conn != nullptr;
+    while (ok) {
+      {
+        std::lock_guard stop(listenerMutex_);
+        if (stopListening_) break;
+      }
+      pollfd p{PQsocket(conn), POLLIN, 0};
+      if (::poll(&p, 1, 50) < 0 && errno != EINTR) ok = false;
+      if (!PQconsumeInput(conn)) ok = false;
+      while (PGnotify* note = PQnotifies(conn)) {
+        ++catalogueVersion_;
+        PQfreemem(note);
+      }
+      if (PQstatus(conn) != CONNECTION_OK) ok = false;
+    }
+    listening_ = false;
+    ++catalogueVersion_;
+    PQfinish(conn);
+    conn = nullptr;
+    lock.lock();
+    if (!stopListening_) {
+      Log::Debug("store: not listening for catalogue changes on {}; trying again", Describe());
+      listenerWake_.wait_for(lock, std::chrono::seconds(1), [this] { return stopListening_; });
+    }
+  }
+}
 
 std::string PostgresStore::Describe() const { return RedactedAddress(address_); }
 
@@ -258,14 +344,31 @@ void PostgresStore::Script(Connection& c, std::string_view sql) {
 }
 
 int PostgresStore::Exec(std::string_view sql, const std::vector<StoreValue>& params) {
+  struct Note {
+    PostgresStore& store;
+    std::string_view sql;
+    ~Note() { store.NoteWrite(sql); }
+  } note{*this, sql};
   return Run(sql, params, false).changed;
 }
 
 std::vector<StoreRow> PostgresStore::Query(std::string_view sql, const std::vector<StoreValue>& params) {
+  struct Note {
+    PostgresStore& store;
+    std::string_view sql;
+    ~Note() { store.NoteWrite(sql); }
+  } note{*this, sql};  // INSERT … RETURNING writes too
   return Run(sql, params, true).rows;
 }
 
 void PostgresStore::ExecScript(std::string_view sql) {
+  struct Note {
+    PostgresStore& store;
+    ~Note() {
+      if (store.Bound()) catalogueWrittenInTransaction = true;
+      else ++store.catalogueVersion_;
+    }
+  } note{*this};  // scripts are rare (the schema): any of them may touch the catalogue
   if (Connection* bound = Bound()) return Script(*bound, sql);
   auto conn = Take();
   const GiveBackOnExit giveBack{*this, conn};
@@ -296,9 +399,18 @@ void PostgresStore::Transaction(const std::function<void()>& work) {
         bound_.erase(it);
       }
     }
-    if (done) GiveBack(std::move(done));
+    if (done) {
+      // Committed or rolled back: a catalogue write inside counts now, after its commit.
+      if (catalogueWrittenInTransaction) ++catalogueVersion_;
+      catalogueWrittenInTransaction = false;
+      GiveBack(std::move(done));
+    }
   };
   const std::string savepoint = "nested_" + std::to_string(depth);
+  ++transactionsOnThread;
+  struct Leave {
+    ~Leave() { --transactionsOnThread; }
+  } leave;
   try {
     Script(*conn, depth > 0 ? "SAVEPOINT " + savepoint : std::string("BEGIN"));
   } catch (...) {

@@ -5,6 +5,7 @@
 // SQLite's affinity does. Connections come from a pool that grows to `maxConnections`; a
 // transaction keeps its connection on its thread until it ends.
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "server/Store.h"
+
+typedef struct pg_conn PGconn;
 
 namespace mirel {
 
@@ -32,6 +35,12 @@ class PostgresStore final : public Store {
   void Transaction(const std::function<void()>& work) override;
   std::vector<std::string> Columns(const std::string& table) override;
   std::string Describe() const override;
+  // Counted from the notifications of the schema's triggers, heard on a connection of its own
+  // (opened on the first call), and from this process's own catalogue writes as they commit.
+  // Another process's change is seen once its notification arrives (at its commit, delivered
+  // within the time a notification takes to cross the database); while the listening
+  // connection is down the version is unknown.
+  uint64_t CatalogueVersion() override;
 
   // "?" and "?N" marks as "$N" (outside quoted text): the form PostgreSQL takes.
   static std::string NumberedParameters(std::string_view sql);
@@ -69,6 +78,20 @@ class PostgresStore final : public Store {
   };
   std::mutex boundMutex_;
   std::unordered_map<std::thread::id, Binding> bound_;
+
+  // Notes a statement that may have changed the catalogue: counted at once outside a
+  // transaction, at the transaction's end inside one.
+  void NoteWrite(std::string_view sql);
+  // A connection listening on the catalogue's channel, or null when the database cannot be reached.
+  PGconn* ListeningConnection();
+  void Listen(PGconn* first);
+  std::atomic<uint64_t> catalogueVersion_{0};
+  std::atomic<bool> listening_{false};
+  std::once_flag listenerStarted_;
+  std::thread listener_;
+  std::mutex listenerMutex_;
+  std::condition_variable listenerWake_;
+  bool stopListening_ = false;
 };
 
 }  // namespace mirel

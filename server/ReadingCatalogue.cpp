@@ -51,20 +51,20 @@ Json FictionListItem(const ServerContext& ctx, const StoreRow& r) {
 void RegisterReadingCatalogue(ServerContext& ctx, httplib::Server& http) {
   const std::string open = "/api/open/portal/v1";
 
-  PostPage(http, open + "/fictionRecommend/getFictionRecommendVoPaged",
+  CataloguePage(ctx, http, open + "/fictionRecommend/getFictionRecommendVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, RecommendPage(ctx, ContentKind::Read, q));
            });
-  PostPage(http, open + "/fictionPrefecture/getFictionPrefectureVoPaged",
+  CataloguePage(ctx, http, open + "/fictionPrefecture/getFictionPrefectureVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, ZonePage(ctx, ContentKind::Read, q));
            });
-  PostPage(http, open + "/fictionPrefectureContent/getFictionPrefectureContentVoPaged",
+  CataloguePage(ctx, http, open + "/fictionPrefectureContent/getFictionPrefectureContentVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SendJson(res, ZoneContentPage(ctx, q, "fictionId", "coverUrl"));
            });
 
-  GetById(http, open + "/fiction/getFictionInfo/", IdForm::Digits,
+  CatalogueById(ctx, http, open + "/fiction/getFictionInfo/", IdForm::Digits,
           [&ctx](const std::string& id, const httplib::Request& req, httplib::Response& res) {
             auto rows = ctx.Data().Query(std::string("SELECT ") + kFictionColumns + " FROM fictions WHERE id = ?",
                                          {IdNumber(id)});
@@ -72,7 +72,7 @@ void RegisterReadingCatalogue(ServerContext& ctx, httplib::Server& http) {
             SendJson(res, envelope::PortalOk(FictionDetail(ctx, rows[0], CollectStatus(ctx, req, ContentKind::Read, id))));
           });
 
-  PostPage(http, open + "/fictionContent/getFictionContentPaged",
+  CataloguePage(ctx, http, open + "/fictionContent/getFictionContentPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              auto code = q.Filter("fictionCode");
              if (!code) {
@@ -93,7 +93,7 @@ void RegisterReadingCatalogue(ServerContext& ctx, httplib::Server& http) {
                                      }));
            });
 
-  PostPage(http, open + "/fiction/getFictionVoPaged",
+  CataloguePage(ctx, http, open + "/fiction/getFictionVoPaged",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SqlWhere where;
              auto category = q.Filter("categoryIds");

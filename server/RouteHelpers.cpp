@@ -80,6 +80,17 @@ void PostById(httplib::Server& http, const std::string& prefix, IdForm form, IdH
   http.Post(RegexFor(prefix), ById(form, std::move(handler)));
 }
 
+void CataloguePage(ServerContext& ctx, httplib::Server& http, const std::string& path, PageHandler handler) {
+  PostPage(http, path, std::move(handler));
+  ctx.Replies().Allow(path);
+}
+
+void CatalogueById(ServerContext& ctx, httplib::Server& http, const std::string& prefix, IdForm form,
+                   IdHandler handler) {
+  GetById(http, prefix, form, std::move(handler));
+  ctx.Replies().AllowPrefix(prefix);
+}
+
 void UserGet(ServerContext& ctx, httplib::Server& http, const std::string& path, UserHandler handler) {
   http.Get(path, [&ctx, handler = std::move(handler)](const httplib::Request& req, httplib::Response& res) {
     auto user = ctx.AuthenticatedUser(req);

@@ -31,6 +31,13 @@ void PostPage(httplib::Server& http, const std::string& path, PageHandler handle
 void GetById(httplib::Server& http, const std::string& prefix, IdForm form, IdHandler handler);
 void PostById(httplib::Server& http, const std::string& prefix, IdForm form, IdHandler handler);
 
+// The same for catalogue paths whose replies depend on the request and the catalogue (and
+// perhaps the request's user) alone: their replies are kept until the catalogue changes (see
+// ReplyCache). Never for a path that writes.
+void CataloguePage(ServerContext& ctx, httplib::Server& http, const std::string& path, PageHandler handler);
+void CatalogueById(ServerContext& ctx, httplib::Server& http, const std::string& prefix, IdForm form,
+                   IdHandler handler);
+
 // The same for user paths: the bearer token must name a member, otherwise the reply is the
 // refusal envelope with code 401.
 void UserGet(ServerContext& ctx, httplib::Server& http, const std::string& path, UserHandler handler);

@@ -158,15 +158,50 @@ CREATE TABLE IF NOT EXISTS statistics (
 );
 )sql";
 
+// The tables whose rows make up the catalogue that open paths answer from.
+constexpr const char* kCatalogueTables[] = {
+    "categories", "labels",   "films",      "episodes",     "fictions",    "chapters",
+    "apps",       "singers",  "songs",      "recommends",   "home_recommends", "prefectures",
+    "prefecture_contents",    "specials",   "special_contents", "messages"};
+
+// Every change of a catalogue table is announced, so that replies kept from the catalogue are
+// dropped, whichever process (or outside tool) made the change. SQLite counts changes in a row
+// that every connection can read; PostgreSQL notifies the listening processes at commit.
+std::string CatalogueChangeText(StoreDialect dialect) {
+  std::string text;
+  if (dialect == StoreDialect::Sqlite) {
+    text += "CREATE TABLE IF NOT EXISTS catalogue_version (id INTEGER PRIMARY KEY CHECK (id = 1), "
+            "version INTEGER NOT NULL);\n"
+            "INSERT INTO catalogue_version(id, version) VALUES(1, 0) ON CONFLICT(id) DO NOTHING;\n";
+    for (const char* table : kCatalogueTables)
+      for (const char* op : {"INSERT", "UPDATE", "DELETE"})
+        text += std::string("CREATE TRIGGER IF NOT EXISTS ") + table + "_changed_" + op + " AFTER " + op + " ON " +
+                table + " BEGIN UPDATE catalogue_version SET version = version + 1 WHERE id = 1; END;\n";
+    return text;
+  }
+  text += std::string("CREATE OR REPLACE FUNCTION catalogue_changed() RETURNS trigger LANGUAGE plpgsql AS $$ "
+                      "BEGIN PERFORM pg_notify('") + kCatalogueChannel + "', ''); RETURN NULL; END $$;\n";
+  for (const char* table : kCatalogueTables)
+    text += std::string("CREATE OR REPLACE TRIGGER ") + table + "_changed AFTER INSERT OR UPDATE OR DELETE OR TRUNCATE ON " +
+            table + " FOR EACH STATEMENT EXECUTE FUNCTION catalogue_changed();\n";
+  return text;
+}
+
 }  // namespace
+
+bool IsCatalogueTable(std::string_view table) {
+  for (const char* name : kCatalogueTables)
+    if (table == name) return true;
+  return false;
+}
 
 std::string SchemaText(StoreDialect dialect) {
   std::string text = kSchema;
-  if (dialect == StoreDialect::Sqlite) return text;
+  if (dialect == StoreDialect::Sqlite) return text + CatalogueChangeText(dialect);
   text = std::regex_replace(text, std::regex(R"(\bINTEGER PRIMARY KEY\b)"), "BIGSERIAL PRIMARY KEY");
   text = std::regex_replace(text, std::regex(R"(\bINTEGER\b)"), "BIGINT");
   text = std::regex_replace(text, std::regex(R"(\bREAL\b)"), "DOUBLE PRECISION");
-  return text;
+  return text + CatalogueChangeText(dialect);
 }
 
 void CreateSchema(Store& store) {

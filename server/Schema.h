@@ -4,6 +4,7 @@
 // that meets another's creation half done waits and runs it again (by then a no-op).
 
 #include <string>
+#include <string_view>
 
 #include "server/Store.h"
 
@@ -12,5 +13,9 @@ namespace mirel {
 void CreateSchema(Store& store);
 // The schema's text in the SQL of `dialect` (tests and tools).
 std::string SchemaText(StoreDialect dialect);
+// Whether a table holds catalogue rows (whose changes drop the replies kept from them).
+bool IsCatalogueTable(std::string_view table);
+// The PostgreSQL notification channel on which every catalogue change is announced at commit.
+inline constexpr const char* kCatalogueChannel = "catalogue_changed";
 
 }  // namespace mirel

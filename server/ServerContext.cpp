@@ -51,6 +51,8 @@ ServerContext::ServerContext(ServerSettings settings) : settings_(std::move(sett
   }
   store_ = OpenStore(settings_.database, settings_.dataDir / "mirel.db");
   CreateSchema(*store_);
+  replies_ = std::make_unique<ReplyCache>([store = store_.get()] { return store->CatalogueVersion(); });
+  store_->CatalogueVersion();  // a store that listens for changes starts listening now
   boundPort_ = settings_.port;
 }
 
@@ -78,6 +80,7 @@ std::string ServerContext::FileUrl(std::string_view relative) const {
 }
 
 std::optional<UserId> ServerContext::AuthenticatedUser(const httplib::Request& req) {
+  ReplyCache::NoteUserRead();  // this reply depends on the user: a kept one must not
   // The header's whole value: the library's get_header_value hands out a C string, which would
   // end a value at a NUL and let "Bearer <token>\0…" pass as the token.
   auto header = req.headers.find("Authorization");

@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "server/ReplyCache.h"
 #include "server/ServerSettings.h"
 #include "server/Store.h"
 
@@ -34,6 +35,8 @@ class ServerContext {
 
   const ServerSettings& Settings() const { return settings_; }
   Store& Data() { return *store_; }
+  // Replies of the catalogue kept until the catalogue changes; route groups allow their paths.
+  ReplyCache& Replies() { return *replies_; }
 
   // The server's own base address, without a trailing slash ("http://127.0.0.1:9991").
   std::string PublicBase() const;
@@ -67,6 +70,7 @@ class ServerContext {
  private:
   ServerSettings settings_;
   std::unique_ptr<Store> store_;
+  std::unique_ptr<ReplyCache> replies_;
   std::atomic<uint16_t> boundPort_{0};
 };
 

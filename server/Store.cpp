@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <charconv>
@@ -13,6 +14,7 @@
 #include <thread>
 
 #include "platform/log/Log.h"
+#include "server/Schema.h"
 
 namespace mirel {
 
@@ -174,6 +176,28 @@ struct SqliteStore::Connection {
   std::unordered_map<std::string, sqlite3_stmt*> statements;
 };
 
+std::string_view WrittenTable(std::string_view sql) {
+  auto word = [&sql]() {
+    while (!sql.empty() && std::isspace(static_cast<unsigned char>(sql.front()))) sql.remove_prefix(1);
+    size_t n = 0;
+    while (n < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[n])) || sql[n] == '_')) ++n;
+    std::string_view out = sql.substr(0, n);
+    sql.remove_prefix(n);
+    return out;
+  };
+  auto is = [](std::string_view a, const char* b) {
+    size_t i = 0;
+    for (; i < a.size() && b[i]; ++i)
+      if (std::toupper(static_cast<unsigned char>(a[i])) != b[i]) return false;
+    return i == a.size() && !b[i];
+  };
+  std::string_view verb = word();
+  if (is(verb, "UPDATE")) return word();
+  if (is(verb, "INSERT") && is(word(), "INTO")) return word();
+  if (is(verb, "DELETE") && is(word(), "FROM")) return word();
+  return {};
+}
+
 SqliteStore::SqliteStore(const std::filesystem::path& file) : file_(file) {
   CreatePrivately(file);
   writer_ = std::make_unique<Connection>(Open(file, SQLITE_OPEN_FULLMUTEX));
@@ -237,12 +261,20 @@ bool SqliteStore::InTransactionOnThisThread() const { return transactionThread_.
 
 int SqliteStore::Exec(std::string_view sql, const std::vector<StoreValue>& params) {
   std::lock_guard lock(mutex_);
+  struct Count {
+    SqliteStore& store;
+    std::string_view sql;
+    ~Count() { store.NoteWrite(sql); }
+  } count{*this, sql};
   Run(*writer_, sql, params, false);
   return sqlite3_changes(writer_->db);
 }
 
 void SqliteStore::ExecScript(std::string_view sql) {
   std::lock_guard lock(mutex_);
+  // Scripts are rare (the schema, the connection's settings): any of them may touch the catalogue.
+  if (transactionDepth_ > 0) catalogueWrittenInTransaction_ = true;
+  else ++catalogueWrites_;
   std::string text(sql);
   char* error = nullptr;
   if (sqlite3_exec(writer_->db, text.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -268,6 +300,11 @@ std::vector<StoreRow> SqliteStore::Query(std::string_view sql, const std::vector
     if (sqlite3_stmt_readonly(reader->Prepare(sql))) return Run(*reader, sql, params, true);
   }
   std::lock_guard lock(mutex_);
+  struct Count {
+    SqliteStore& store;
+    std::string_view sql;
+    ~Count() { store.NoteWrite(sql); }
+  } count{*this, sql};  // INSERT … RETURNING writes too
   return Run(*writer_, sql, params, true);
 }
 
@@ -286,10 +323,17 @@ void SqliteStore::Transaction(const std::function<void()>& work) {
     left = true;
     if (--transactionDepth_ == 0) transactionThread_ = std::thread::id{};
   };
+  // Committed or rolled back: a catalogue write inside counts now, after its commit.
+  auto counted = [&] {
+    if (nested || !catalogueWrittenInTransaction_) return;
+    catalogueWrittenInTransaction_ = false;
+    ++catalogueWrites_;
+  };
   try {
     work();
     leave();
     ExecScript(nested ? "RELEASE " + savepoint : std::string("COMMIT"));
+    counted();
   } catch (...) {
     leave();
     try {
@@ -297,6 +341,7 @@ void SqliteStore::Transaction(const std::function<void()>& work) {
     } catch (const StoreError& e) {
       Log::Error("store: rollback failed: {}", e.what());
     }
+    counted();
     throw;
   }
 }
@@ -304,6 +349,74 @@ void SqliteStore::Transaction(const std::function<void()>& work) {
 }  // namespace mirel
 
 namespace mirel {
+
+void SqliteStore::NoteWrite(std::string_view sql) {
+  // Called with mutex_ held.
+  std::string_view table = WrittenTable(sql);
+  if (table.empty() || !IsCatalogueTable(table)) return;
+  if (transactionDepth_ > 0) catalogueWrittenInTransaction_ = true;
+  else ++catalogueWrites_;
+}
+
+struct SqliteStore::VersionProbe {
+  ~VersionProbe() {
+    sqlite3_finalize(dataVersion);
+    sqlite3_finalize(version);
+    sqlite3_close(db);
+  }
+  sqlite3* db = nullptr;
+  sqlite3_stmt* dataVersion = nullptr;
+  sqlite3_stmt* version = nullptr;
+  int64_t seenDataVersion = -1;
+  uint64_t seen = Store::kUnknownVersion;
+
+  // The triggers' change count, read again only when another connection has committed.
+  uint64_t Look() {
+    int64_t now = -1;
+    if (sqlite3_step(dataVersion) == SQLITE_ROW) now = sqlite3_column_int64(dataVersion, 0);
+    sqlite3_reset(dataVersion);
+    if (now < 0) return Store::kUnknownVersion;
+    if (now == seenDataVersion) return seen;
+    // data_version is read first: a commit between the two reads shows in the count read now,
+    // and once more as a changed data_version next time.
+    uint64_t count = Store::kUnknownVersion;
+    if (sqlite3_step(version) == SQLITE_ROW) count = static_cast<uint64_t>(sqlite3_column_int64(version, 0));
+    sqlite3_reset(version);
+    if (count == Store::kUnknownVersion) return count;
+    seenDataVersion = now;
+    seen = count;
+    return seen;
+  }
+};
+
+uint64_t SqliteStore::CatalogueVersion() {
+  // Reads inside a transaction see its own writes: nothing read there may be kept.
+  if (InTransactionOnThisThread()) return kUnknownVersion;
+  // An in-memory store has no other connection: its own writes are all there is.
+  if (!readers_) return catalogueWrites_.load();
+  const int64_t now = std::chrono::steady_clock::now().time_since_epoch().count();
+  int64_t last = probedAt_.load(std::memory_order_relaxed);
+  if ((last == 0 || now - last >= kProbeIntervalNs) && probedAt_.compare_exchange_strong(last, now)) {
+    std::lock_guard lock(probeMutex_);
+    if (!probe_) {
+      auto fresh = std::make_unique<VersionProbe>();
+      try {
+        fresh->db = Open(file_, SQLITE_OPEN_NOMUTEX);
+        if (sqlite3_prepare_v2(fresh->db, "PRAGMA data_version", -1, &fresh->dataVersion, nullptr) == SQLITE_OK &&
+            sqlite3_prepare_v2(fresh->db, "SELECT version FROM catalogue_version WHERE id = 1", -1, &fresh->version,
+                               nullptr) == SQLITE_OK)
+          probe_ = std::move(fresh);
+      } catch (const StoreError&) {
+      }
+    }
+    const uint64_t looked = probe_ ? probe_->Look() : kUnknownVersion;
+    probed_.store(looked);
+    if (looked == kUnknownVersion) probedAt_.store(0);  // ask again at the next call
+  }
+  const uint64_t probed = probed_.load();
+  if (probed == kUnknownVersion) return kUnknownVersion;
+  return probed + catalogueWrites_.load();
+}
 
 std::vector<std::string> SqliteStore::Columns(const std::string& table) {
   std::vector<std::string> columns;

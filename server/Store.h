@@ -91,7 +91,16 @@ class Store {
   virtual std::vector<std::string> Columns(const std::string& table) = 0;
   // Where the store lives, for messages ("/var/lib/mirel/mirel.db", "postgresql://host/db").
   virtual std::string Describe() const = 0;
+  // A number that changes whenever a catalogue table may have changed, by this process or by
+  // another one on the same store; replies built from the catalogue stay valid while it stays.
+  // kUnknownVersion while the store cannot tell (nothing may be answered from kept replies then).
+  virtual uint64_t CatalogueVersion() = 0;
+  static constexpr uint64_t kUnknownVersion = UINT64_MAX;
 };
+
+// The table a writing statement names ("INSERT INTO t", "UPDATE t", "DELETE FROM t"), or ""
+// for a statement that does not write.
+std::string_view WrittenTable(std::string_view sql);
 
 // Opens the store a setting names: "" or a file path for SQLite (`defaultFile` when empty), a
 // "postgresql://…" or "postgres://…" address for PostgreSQL. Throws StoreError naming the cause.
@@ -120,9 +129,16 @@ class SqliteStore final : public Store {
   void Transaction(const std::function<void()>& work) override;
   std::vector<std::string> Columns(const std::string& table) override;
   std::string Describe() const override { return file_.string(); }
+  // This process's own catalogue writes count as they commit. Another process's show through
+  // the change count that the schema's triggers keep, looked at no more than once a
+  // millisecond (`PRAGMA data_version` first: it tells without reading a table whether any
+  // other connection has committed since the last look).
+  uint64_t CatalogueVersion() override;
 
   // A connection and the statements prepared on it (by SQL text).
   struct Connection;
+  struct VersionProbe;
+  static constexpr int64_t kProbeIntervalNs = 1'000'000;
 
  private:
   std::vector<StoreRow> Run(Connection& conn, std::string_view sql, const std::vector<StoreValue>& params,
@@ -140,6 +156,16 @@ class SqliteStore final : public Store {
   bool readers_ = false;
   std::mutex readersMutex_;
   std::vector<std::unique_ptr<Connection>> freeReaders_;
+  // Counts a statement that wrote a catalogue table: at once outside a transaction, at the
+  // transaction's end inside one.
+  void NoteWrite(std::string_view sql);
+  std::atomic<uint64_t> catalogueWrites_{0};
+  bool catalogueWrittenInTransaction_ = false;  // guarded by mutex_
+  // The change count of the triggers as last looked at (file stores).
+  std::mutex probeMutex_;
+  std::unique_ptr<VersionProbe> probe_;
+  std::atomic<int64_t> probedAt_{0};
+  std::atomic<uint64_t> probed_{kUnknownVersion};
 };
 
 }  // namespace mirel

@@ -9,7 +9,7 @@ namespace mirel {
 void RegisterTopicRoutes(ServerContext& ctx, httplib::Server& http) {
   const std::string open = "/api/open/portal/v1";
 
-  GetById(http, open + "/special/getSpecialInfo/", IdForm::Digits,
+  CatalogueById(ctx, http, open + "/special/getSpecialInfo/", IdForm::Digits,
           [&ctx](const std::string& id, const httplib::Request&, httplib::Response& res) {
             auto topic = ctx.Data().Query("SELECT id, name, cover, background, category FROM specials WHERE id = ?",
                                           {IdNumber(id)});
@@ -35,7 +35,7 @@ void RegisterTopicRoutes(ServerContext& ctx, httplib::Server& http) {
             SendJson(res, envelope::PortalOk(std::move(j)));
           });
 
-  PostPage(http, open + "/special/getSpecialListPage",
+  CataloguePage(ctx, http, open + "/special/getSpecialListPage",
            [&ctx](const PageQuery& q, const httplib::Request&, httplib::Response& res) {
              SqlWhere where;
              if (auto order = q.Filter("orderByType")) where.Add("order_by_type = ?", {*order});
@@ -71,6 +71,7 @@ void RegisterTopicRoutes(ServerContext& ctx, httplib::Server& http) {
     }
     SendJson(res, envelope::CarouselOk(std::get<int64_t>(total), std::move(rows)));
   });
+  ctx.Replies().Allow("/web-carouselMessage/getCarouselMessageList");
 }
 
 }  // namespace mirel

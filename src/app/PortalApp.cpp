@@ -10,6 +10,7 @@
 #include "app/BootScreen.h"
 #include "app/HostLoginRetry.h"
 #include "app/PortalPages.h"
+#include "app/PortalAreas.h"
 #include "app/PortalRoutes.h"
 #include "core/CallBackMgr.h"
 #include "core/AppDataPath.h"
@@ -71,7 +72,7 @@
 #include "statusbar/StatusBarBehaviours.h"
 #include "statusbar/UI_TopState.h"
 #include "statusbar/UI_WeatherIcon.h"
-#include "user/UI_LoginPanel.h"
+#include "user/UserArea.h"
 #include "user/UserBehaviours.h"
 #include "widgets/GifHelper.h"
 #include "widgets/UI_Message.h"
@@ -197,7 +198,7 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
       Log::Error("start: network probe {} is not an http address; the default route decides", target);
     }
   }
-  shellHost_ = std::make_unique<BridgeShellHost>(device_.get());
+  shellHost_ = std::make_unique<BridgeShellHost>(&PortalOf(engine_.Services()), device_.get());
 
   DesktopHostSettings host = options_.host;
   host.serverBase = ProjectConfig::ServiceHead();
@@ -229,6 +230,7 @@ PortalApp::~PortalApp() {
   PlayerHistory::Attach(nullptr);
   DataHandler_Record::Attach(nullptr);
   UserRecordCtrl::Attach(nullptr);
+  areas_.reset();
   routes_.reset();
   // Nothing in the context outlives what it points at.
   engine_.Services().product.reset();
@@ -358,6 +360,9 @@ void PortalApp::CreateLongLivedObjects() {
       DataHeader_NewKTV::HomePageViewContent(life_, DeviceIdentity::Get(*prefs));
     };
   }
+  // The areas, the front doors of the page folders (before the login form, which finds its area
+  // when it wakes).
+  areas_ = std::make_unique<PortalAreas>(PortalOf(engine_.Services()), *parts_.manager);
 
   BuildStatusBar(main, topUI);
 
@@ -396,8 +401,8 @@ void PortalApp::CreateLongLivedObjects() {
   // The cursor of cursor mode: it asks the panel stack for the touchpad screen when it starts,
   // counts the displays through the device and draws the cursor picture.
   MirelRaycaster* ray = parts_.raycaster;
-  ray->ShowTouchPad = [] {
-    if (UIManager::Instance) UIManager::Instance->ShowTouchPad();
+  ray->ShowTouchPad = [portal = &PortalOf(engine_.Services())] {
+    if (portal->stack) portal->stack->ShowTouchPad();
   };
   ray->DisplayCountSource = [d = device_.get()] { return d->DisplayCount(); };
   ray->M_TouchPad = parts_.touchPad;
@@ -406,7 +411,7 @@ void PortalApp::CreateLongLivedObjects() {
   ui->SetActive(true);
 
   auto hooks = std::make_unique<GameManagerFunctionHooks>();
-  UIManager::FillGameManagerHooks(*hooks);
+  UIManager::FillGameManagerHooks(*hooks, PortalOf(engine_.Services()));
   if (homeArea) FillHomeRequestHook(*hooks, *homeArea);
   hooks->showLoginPanel = [show = hooks->showLoginPanel] {
     Log::Info("login: login prompt shown");
@@ -422,8 +427,12 @@ void PortalApp::CreateLongLivedObjects() {
     // stand-ins are the server's) runs again.
     if (parts_.weather) parts_.weather->Resume();
   };
-  hooks->setLoginError = [](const std::string& info) {
-    if (UI_LoginPanel::Instance) UI_LoginPanel::Instance->ShowError(info);
+  hooks->setLoginError = [portal = &PortalOf(engine_.Services())](const std::string& info) {
+    if (UserArea* user = portal->Area<UserArea>()) {
+      user->ShowLoginError(info);
+    } else {
+      Log::Error("login: no user area to show \"{}\" on the login form", info);
+    }
   };
   hooks->requestAvatar = [](const TaskOwnerPtr& owner, std::function<void(Node*)> place) {
     AvatarHandler::GetAvatarInfo(owner, std::move(place));

@@ -47,6 +47,7 @@ class DownloadAvatar;
 class LoadWebFile;
 class NamedPictures;
 class PageLoader;
+class PortalAreas;
 class PortalRoutes;
 class PictureDecoder;
 class SpriteCacheManager;
@@ -180,6 +181,7 @@ class PortalApp {
   std::unique_ptr<NamedPictures> pictures_;
   std::unique_ptr<PageLoader> pages_;
   std::unique_ptr<PortalRoutes> routes_;
+  std::unique_ptr<PortalAreas> areas_;
   std::unique_ptr<SpriteMgr> sprites_;
   std::unique_ptr<DownloadAvatar> avatar_;
   std::unique_ptr<LoadWebFile> files_;  // lyric and chapter downloads

@@ -1,18 +1,20 @@
 #pragma once
-// The content routes of the portal, one per kind (films, fiction, karaoke, apps) and the route
-// of the list orderings, set on the panel stack together with the registry slots.
+// The content routes of films and karaoke and the route of the list orderings, set on the panel
+// stack together with the registry slots. (Fiction and apps route through their areas, made by
+// PortalAreas.) The karaoke area is made here: registered in the portal's context, its route set
+// for the karaoke kind and its operations for the stack's karaoke names.
 //
 //   PortalRoutes routes(manager);   // routes set, CallBackMgr slots pointed at the stack
 //   ...                             // the routes live as long as this object; it unsets them
 
 #include <memory>
 
+#include "platform/scene/Handle.h"
+
 namespace mirel {
 
-class AppRoute;
 class KtvArea;
 class PortalFilmAreas;
-class ReadRoute;
 class UIManager;
 
 class PortalRoutes {
@@ -25,11 +27,9 @@ class PortalRoutes {
   KtvArea& Ktv() { return *ktv_; }
 
  private:
-  UIManager& manager_;
+  Weak<UIManager> manager_;
   std::unique_ptr<PortalFilmAreas> filmAreas_;  // films and the list orderings, playback, home
-  std::unique_ptr<ReadRoute> read_;
   std::unique_ptr<KtvArea> ktv_;
-  std::unique_ptr<AppRoute> app_;
 };
 
 }  // namespace mirel

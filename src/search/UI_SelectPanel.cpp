@@ -5,6 +5,7 @@
 
 #include "controls/Mirel_Button.h"
 #include "core/MsgKey.h"
+#include "core/PortalContext.h"
 #include "core/SDKManager.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
@@ -15,6 +16,7 @@
 #include "services/DataHandler_Film.h"
 #include "services/DataHandler_Read.h"
 #include "services/ktv/DataHeader_NewKTV.h"
+#include "search/SearchArea.h"
 #include "shell/UIManager.h"
 #include "status/SpriteCacheManager.h"
 
@@ -127,8 +129,9 @@ void UI_SelectPanel::BindOnce() {
       again();
     });
   if (BasePointerHandler* back = backButton.Get())
-    back->OnClickEvent.Add(this, [](Vec2) {
-      if (UIManager::Instance) UIManager::Instance->OnReturnClick();
+    back->OnClickEvent.Add(this, [self](Vec2) {
+      UI_SelectPanel* page = self.Get();
+      if (UIManager* stack = page ? PortalOf(*page).stack : nullptr) stack->OnReturnClick();
     });
 }
 
@@ -166,11 +169,11 @@ EventBus* UI_SelectPanel::Bus() const { return HasScene() ? Services().bus : nul
 void UI_SelectPanel::OnEnter() {
   UI_BasePanel::OnEnter();
   M_StartTime = TimeText::LocalDateTime(Now());
-  if (SDKManager::Instance) SDKManager::Instance->OnPanelEvent(M_PanelName, M_StartTime, M_PanelName, UsageAction::In);
+  if (SDKManager* host = PortalOf(*this).host) host->OnPanelEvent(M_PanelName, M_StartTime, M_PanelName, UsageAction::In);
 }
 
 void UI_SelectPanel::OnExit() {
-  if (SDKManager::Instance) SDKManager::Instance->OnPanelEvent(M_PanelName, M_StartTime, M_PanelName, UsageAction::Out);
+  if (SDKManager* host = PortalOf(*this).host) host->OnPanelEvent(M_PanelName, M_StartTime, M_PanelName, UsageAction::Out);
   M_StartTime.clear();
   UI_BasePanel::OnExit();
 }
@@ -513,6 +516,7 @@ void UI_SelectPanel::OnReceiveDataSinger(const std::optional<std::vector<JsonDat
     float used = 0;
     size_t shown = 0;
     Weak<UI_SelectPanel> self(this);
+    SpriteCacheManager* images = PortalOf(*this).images;
     for (const auto& singer : *list) {
       if (!singer) continue;
       const float width = kSingerChipBase + kSingerChipPerChar * static_cast<float>(Mirel_TypeButton::Utf16Length(singer->name));
@@ -524,10 +528,10 @@ void UI_SelectPanel::OnReceiveDataSinger(const std::optional<std::vector<JsonDat
       node->SetSizeWithCurrentAnchors(0, width);
       if (Node* name = node->FindChild("Name"))
         if (auto* text = name->GetComponent<Text>()) text->text = singer->name;
-      if (Node* head = node->FindChild("Head"); head && SpriteCacheManager::Instance && !singer->posters.empty()) {
+      if (Node* head = node->FindChild("Head"); head && images && !singer->posters.empty()) {
         NodeHandle target = head->Handle();
         const std::string url = singer->posters;
-        SpriteCacheManager::Instance->GetSpriteFormUrl(
+        images->GetSpriteFormUrl(
             url,
             [target, url](PicturePtr picture) {
               if (Node* n = target.Get(); n && picture)
@@ -539,7 +543,8 @@ void UI_SelectPanel::OnReceiveDataSinger(const std::optional<std::vector<JsonDat
         button->OnClickEvent.Add(this, [self, singer](Vec2) {
           UI_SelectPanel* page = self.Get();
           if (!page) return;
-          if (OpenSinger) OpenSinger(page->Owner(), singer);
+          SearchArea* area = PortalOf(*page).Area<SearchArea>();
+          if (area && area->openSinger) area->openSinger(page->Owner(), singer);
           else page->Notice("歌手页暂未开放");
         });
       }

@@ -10,7 +10,8 @@
 //   Line2     the level-2 categories of the chosen level-1 category; categories that would take
 //             the line past 1600 px (20 px a character + 75 a button) are left out
 //   Alphabet  karaoke: initials that filter the singers (toggle names are the letters, "all")
-//   Singers   karaoke: the singers of the chosen category and initial
+//   Singers   karaoke: the singers of the chosen category and initial; a singer opens its page
+//             through the search area (SearchArea::openSinger)
 //   Area, Year, Cost   films (cost also fiction and karaoke): toggle lines whose toggle names are
 //             the values sent; "all" sends none. Year names are "A-B" (from A to B), "Yago" (up
 //             to Y) or a single year.
@@ -45,8 +46,8 @@
 #include "core/ReplyHandle.h"
 #include "platform/bus/EventBus.h"
 #include "services/CatalogueRequest.h"
+#include "search/SearchArea.h"
 #include "services/ktv/Search_Singer.h"
-#include "shell/RouteTargets.h"
 #include "shell/UI_BasePanel.h"
 
 namespace mirel {
@@ -65,11 +66,6 @@ class UI_SelectPanel : public UI_BasePanel, public SelectTarget {
   static constexpr const char* kFailedText = "加载失败，请检查网络后重试";
   static constexpr const char* kMoreFailedText = "更多内容加载失败，请稍后再试";
   static constexpr float kSingerChipBase = 90, kSingerChipPerChar = 30, kSingerChipGap = 12;
-
-  // Opens the singer page of a singer chosen on the singer line (karaoke), asking for it for
-  // `owner` (the filter page: a reply after the page was left opens nothing); until it is set the
-  // page says that the singer page is not there yet.
-  static inline std::function<void(const TaskOwnerPtr& owner, const JsonDataDecode::Search_SingerPtr&)> OpenSinger;
 
   // ---- fields, in the documented order ---------------------------------------------------------
   NodeRef root_level_1, root_level_2;

@@ -1,5 +1,6 @@
 #include "shell/BridgeShellHost.h"
 
+#include "core/PortalContext.h"
 #include "core/SDKManager.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/HostActivity.h"
@@ -8,21 +9,24 @@
 
 namespace mirel {
 
+SDKManager* BridgeShellHost::Bridge() const { return portal_ ? portal_->host : nullptr; }
+
 void BridgeShellHost::OnReturnClick() {
-  if (!SDKManager::Instance) {
+  SDKManager* bridge = Bridge();
+  if (!bridge) {
     Log::Error("panel stack: no host bridge; \"Return\" at the root page not sent");
     return;
   }
-  SDKManager::Instance->OnReturnClick();
+  bridge->OnReturnClick();
 }
 
 void BridgeShellHost::ClearVideoUrlCallback() {
-  if (SDKManager::Instance) SDKManager::Instance->ClearVideoUrlResultEvent();
+  if (SDKManager* bridge = Bridge()) bridge->ClearVideoUrlResultEvent();
 }
 
 void BridgeShellHost::createVibration() {
-  HostActivity* activity =
-      SDKManager::Instance ? SDKManager::Instance->currentObj() : HostRuntime::CurrentActivity();
+  SDKManager* bridge = Bridge();
+  HostActivity* activity = bridge ? bridge->currentObj() : HostRuntime::CurrentActivity();
   if (!activity) {
     Log::Debug("return menu: no host activity; no vibration");
     return;
@@ -44,11 +48,12 @@ void BridgeShellHost::KeepScreenOn() {
 
 void BridgeShellHost::GetVideoUrl(const TaskOwnerPtr& owner, const std::string& fileName, const std::string& name,
                                   ShellVideoUrlCallback done) {
-  if (!SDKManager::Instance) {
+  SDKManager* bridge = Bridge();
+  if (!bridge) {
     Log::Error("routing: no host bridge; no playable address for {}", fileName);
     return;
   }
-  SDKManager::Instance->GetVideoUrl(owner, fileName, 0, name, VideoKind::Single, std::move(done));
+  bridge->GetVideoUrl(owner, fileName, 0, name, VideoKind::Single, std::move(done));
 }
 
 bool BridgeShellHost::OpenUrl(const std::string& url) {

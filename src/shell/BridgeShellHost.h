@@ -1,6 +1,6 @@
 #pragma once
-// The shell's host calls made through the host bridge (SDKManager::Instance, looked up at each
-// call) and the device: "Return" to the host at the root page, dropping the pending playable
+// The shell's host calls made through the host bridge (the portal context's `host`, looked up at
+// each call) and the device: "Return" to the host at the root page, dropping the pending playable
 // address, the phone's vibration through the host activity, and keeping the screen awake.
 // Without a bridge, activity or device a call is logged and skipped.
 
@@ -9,11 +9,15 @@
 namespace mirel {
 
 class DeviceFacts;
+class PortalContext;
+class SDKManager;
 
 class BridgeShellHost : public ShellHost {
  public:
-  // `device` (not owned, may be null) keeps the screen awake.
-  explicit BridgeShellHost(DeviceFacts* device = nullptr) : device_(device) {}
+  // `portal` (not owned, may be null) names the host bridge; `device` (not owned, may be null)
+  // keeps the screen awake, opens the browser and ends the application.
+  explicit BridgeShellHost(PortalContext* portal = nullptr, DeviceFacts* device = nullptr)
+      : portal_(portal), device_(device) {}
 
   void OnReturnClick() override;
   void ClearVideoUrlCallback() override;
@@ -30,6 +34,8 @@ class BridgeShellHost : public ShellHost {
   void Quit() override;
 
  private:
+  SDKManager* Bridge() const;
+  PortalContext* portal_;
   DeviceFacts* device_;
 };
 

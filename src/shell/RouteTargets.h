@@ -28,7 +28,8 @@ class Data_APP;
 class Data_Ktv;
 class Data_Special;
 
-// Page ids of the table rows that routing opens.
+// Page ids of the table rows that routing opens across areas (an area's own pages are named in
+// its folder: ReadingArea.h, AppsArea.h, SearchArea.h, UserArea.h).
 inline constexpr const char* kPageFilmList = "film_list";        // film category list
 inline constexpr const char* kPageReadList = "read_list";        // fiction category list
 inline constexpr const char* kPageAppList = "app_list";          // app category list
@@ -43,12 +44,7 @@ inline constexpr const char* kPageKtvPlayer = "ktv_player";      // kept
 inline constexpr const char* kPageKtvSearch = "ktv_search";      // kept
 inline constexpr const char* kPageKtvDesk = "ktv_desk";          // a fresh request desk per opening
 inline constexpr const char* kPageKtvSinger = "ktv_singer";      // a fresh singer page per singer
-inline constexpr const char* kPageReadDetail = "read_detail";    // destroyed on pop
-inline constexpr const char* kPageReader = "reader";             // kept
-inline constexpr const char* kPageAppDetail = "app_detail";      // destroyed on pop
 inline constexpr const char* kPageError = "error_page";          // kept
-inline constexpr const char* kPageSearch = "search";             // kept
-inline constexpr const char* kPageSelectPrefix = "select_";      // filter page per kind: "select_1".."select_4"
 
 // Called by the movie screen after (and between) episodes: film, episode index, progress text.
 using RecordFilmAction =
@@ -96,27 +92,6 @@ class ErrorPageTarget {
   virtual void Init(const std::string& message, std::function<void()> download) = 0;
 };
 
-class ReadDetailTarget {
- public:
-  virtual ~ReadDetailTarget() = default;
-  virtual void Init(const std::shared_ptr<Data_Read>& fiction, int history) = 0;
-  virtual void SetSimilarity(const std::vector<std::shared_ptr<BaseAsset>>& assets) = 0;
-};
-
-class ReaderTarget {
- public:
-  virtual ~ReaderTarget() = default;
-  virtual void Init(const std::shared_ptr<Data_Read>& fiction, int chapter) = 0;
-};
-
-class AppDetailTarget {
- public:
-  virtual ~AppDetailTarget() = default;
-  virtual void Init(const std::shared_ptr<Data_APP>& app,
-                    std::function<void(const std::shared_ptr<Data_APP>&)> startApp) = 0;
-  virtual void SetSimilarity(const std::vector<std::shared_ptr<BaseAsset>>& assets) = 0;
-};
-
 class TopicTarget {
  public:
   virtual ~TopicTarget() = default;
@@ -153,19 +128,6 @@ class TopicEntryTarget {
  public:
   virtual ~TopicEntryTarget() = default;
   virtual void Init() = 0;
-};
-
-class SelectTarget {
- public:
-  virtual ~SelectTarget() = default;
-  virtual void Init(int kind, const std::string& levelType, const std::string& typeTwo) = 0;
-};
-
-class SearchTarget {
- public:
-  virtual ~SearchTarget() = default;
-  // Loads the default results (films) with the first category toggle on.
-  virtual void ShowDefault() = 0;
 };
 
 }  // namespace mirel

@@ -30,12 +30,7 @@ void UIManager::DeclareFields(Fields<UIManager> f) {
       .Field("tipLoginPanel", &UIManager::tipLoginPanel)
       .Field("mainPanel", &UIManager::mainPanel)
       .Field("M_TouchPad", &UIManager::M_TouchPad)
-      .Field("userPanel", &UIManager::userPanel)
-      .Field("M_UserRecordPanel", &UIManager::M_UserRecordPanel)
-      .Field("M_UserCollectPanel", &UIManager::M_UserCollectPanel)
-      .Field("M_SettingPanel", &UIManager::M_SettingPanel)
       .Field("M_MovieScreen", &UIManager::M_MovieScreen)
-      .Field("M_TeachPanel", &UIManager::M_TeachPanel)
       .Field("M_ReturnPanel", &UIManager::M_ReturnPanel)
       .Field("Root_NormalPanel", &UIManager::Root_NormalPanel);
 }
@@ -100,7 +95,7 @@ void UIManager::ShowPanel(UI_BasePanel* panel) {
   Log::Info("显示面板:{}", panel->PanelName());
   if (panel->IsEnter) return;
   if (StackCount() == 1) {
-    if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) menu->Active();
+    if (UI_ReturnPanel* menu = ReturnMenu()) menu->Active();
   }
   if (UI_BasePanel* top = Top()) {
     if (panel->M_Index != -1 && panel->M_Index == top->M_Index) {
@@ -149,7 +144,7 @@ void UIManager::OnReturnClick() {
   PopPanel();
   if (UI_BasePanel* below = Top(); below && !below->IsEnter) below->OnEnter();
   if (StackCount() == 1) {
-    if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) menu->Unactive();
+    if (UI_ReturnPanel* menu = ReturnMenu()) menu->Unactive();
   }
 }
 
@@ -159,7 +154,7 @@ void UIManager::OnHomeClick() {
   while (StackCount() > 1) PopPanel();
   ExitFullScreen();
   if (UI_BasePanel* home = Top()) home->OnEnter();
-  if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) menu->Unactive();
+  if (UI_ReturnPanel* menu = ReturnMenu()) menu->Unactive();
 }
 
 void UIManager::EnterFullScreen() {
@@ -172,8 +167,15 @@ void UIManager::ExitFullScreen() {
 
 // ---- return menu, login and pages -------------------------------------------------------------
 
+UI_BasePanel* UIManager::KeptPage(std::string_view id) const {
+  UI_BasePanel* page = pages_ ? pages_->Loaded(id) : nullptr;
+  return page && !page->IsDestroyed() ? page : nullptr;
+}
+
+UI_ReturnPanel* UIManager::ReturnMenu() const { return dynamic_cast<UI_ReturnPanel*>(KeptPage(kPageReturnMenu)); }
+
 void UIManager::ShowMainAssets(const std::function<void(UI_BasePanel& home)>& fill) {
-  UI_BasePanel* home = mainPanel.Get();
+  UI_BasePanel* home = KeptPage(kPageHome);
   if (!home) {
     Log::Error("UIManager: the home records arrived but there is no home panel");
     return;
@@ -194,7 +196,7 @@ bool UIManager::InStack(const UI_BasePanel* panel) const {
 
 void UIManager::ShowReturnPanel() {
   Log::Info("show");
-  if (UI_ReturnPanel* menu = M_ReturnPanel.Get()) {
+  if (UI_ReturnPanel* menu = ReturnMenu()) {
     menu->OnEnter();
   } else {
     Log::Error("UIManager: no return menu to show");
@@ -202,12 +204,12 @@ void UIManager::ShowReturnPanel() {
 }
 
 bool UIManager::LoginPromptShown() const {
-  UI_BasePanel* prompt = tipLoginPanel.Get();
+  UI_BasePanel* prompt = KeptPage(kPageLoginPrompt);
   return prompt && prompt->IsEnter;
 }
 
 void UIManager::ShowLoginPanel() {
-  UI_BasePanel* prompt = tipLoginPanel.Get();
+  UI_BasePanel* prompt = KeptPage(kPageLoginPrompt);
   if (!prompt) {
     Log::Error("UIManager: no login prompt to show");
     return;
@@ -220,22 +222,25 @@ void UIManager::ShowLoginPanel() {
 
 void UIManager::OnLoginCancelClick() {
   if (UI_TouchPad* pad = M_TouchPad.Get()) pad->ShowLoginPanel(false);
-  if (UI_BasePanel* prompt = tipLoginPanel.Get()) prompt->OnExit();
+  if (UI_BasePanel* prompt = KeptPage(kPageLoginPrompt)) prompt->OnExit();
 }
 
 void UIManager::OnLoginSuccess() { OnLoginCancelClick(); }
 
 void UIManager::OnEixtUser() {
   OnHomeClick();
-  if (GameManager::Instance) {
-    GameManager::Instance->EixtUser();
+  if (GameManager* game = PortalOf(*this).game) {
+    game->EixtUser();
   } else {
     Log::Error("UIManager: log-out without a GameManager; no user to forget");
   }
   ShowLoginPanel();
 }
 
-bool UIManager::LoggedIn() const { return GameManager::Instance && GameManager::Instance->IsLogined(); }
+bool UIManager::LoggedIn() const {
+  GameManager* game = HasScene() ? PortalOf(*this).game : nullptr;
+  return game && game->IsLogined();
+}
 
 void UIManager::PushPage(UI_BasePanel* page, const char* what) {
   if (!page) {
@@ -245,47 +250,39 @@ void UIManager::PushPage(UI_BasePanel* page, const char* what) {
   ShowPanel(page);
 }
 
-void UIManager::ShowUserPanel() {
-  if (!LoggedIn()) {
-    ShowLoginPanel();
-    return;
-  }
-  UI_BasePanel* page = userPanel.Get();
-  if (page && openers.InitUserPanel) {
-    openers.InitUserPanel(*page, *GameManager::Instance->M_User, [this] { OnEixtUser(); });
-  } else if (page) {
-    Log::Info("UIManager: the user page opens without its user (nothing fills it yet)");
-  }
-  PushPage(page, "user page");
-}
-
 bool UIManager::OnCollectClick() {
   if (LoggedIn()) return true;
   ShowLoginPanel();
   return false;
 }
 
-void UIManager::ShowUserRecordPanel() {
-  if (!LoggedIn()) {
-    ShowLoginPanel();
-    return;
-  }
-  UI_BasePanel* page = M_UserRecordPanel.Get();
-  if (page && openers.InitUserRecordPanel) {
-    openers.InitUserRecordPanel(*page);
-  } else if (page) {
-    Log::Info("UIManager: the history page opens without its records (nothing fills it yet)");
-  }
-  PushPage(page, "history page");
+// ---- the user centre: forwarded to the user area ----------------------------------------------
+
+namespace {
+UserOperations* UserCentre(const AreaOperations& areas, const char* what) {
+  if (!areas.user) Log::Error("UIManager: no user area is set; {} opens nothing", what);
+  return areas.user;
+}
+}  // namespace
+
+void UIManager::ShowUserPanel() {
+  if (UserOperations* user = UserCentre(areas_, "the user page")) user->ShowUserPanel();
 }
 
-void UIManager::ShowUserCollectPanel() { PushPage(M_UserCollectPanel.Get(), "favourites page"); }
+void UIManager::ShowUserRecordPanel() {
+  if (UserOperations* user = UserCentre(areas_, "the history page")) user->ShowUserRecordPanel();
+}
 
-void UIManager::ShowSettingPanel() { PushPage(M_SettingPanel.Get(), "settings page"); }
+void UIManager::ShowUserCollectPanel() {
+  if (UserOperations* user = UserCentre(areas_, "the favourites page")) user->ShowUserCollectPanel();
+}
+
+void UIManager::ShowSettingPanel() {
+  if (UserOperations* user = UserCentre(areas_, "the settings page")) user->ShowSettingPanel();
+}
 
 void UIManager::ShowTeachPanel() {
-  OnReturnClick();
-  PushPage(M_TeachPanel.Get(), "teaching page");
+  if (UserOperations* user = UserCentre(areas_, "the teaching page")) user->ShowTeachPanel();
 }
 
 KtvOperations* UIManager::Ktv(const char* name) const {
@@ -435,24 +432,25 @@ UI_BasePanel* UIManager::OpenPage(std::string_view id) {
   return page;
 }
 
-void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks) {
-  hooks.onLoginSuccess = [] {
-    if (Instance) {
-      Instance->OnLoginSuccess();
+void UIManager::FillGameManagerHooks(GameManagerFunctionHooks& hooks, PortalContext& portal) {
+  PortalContext* context = &portal;
+  hooks.onLoginSuccess = [context] {
+    if (context->stack) {
+      context->stack->OnLoginSuccess();
     } else {
       Log::Error("UIManager: login success before the panel stack exists");
     }
   };
-  hooks.showError = [](const std::string& message, const std::string& url) {
-    if (Instance) {
-      Instance->ShowError(message, url);
+  hooks.showError = [context](const std::string& message, const std::string& url) {
+    if (context->stack) {
+      context->stack->ShowError(message, url);
     } else {
       Log::Error("UIManager: error page asked for before the panel stack exists");
     }
   };
-  hooks.showLoginPanel = [] {
-    if (Instance) {
-      Instance->ShowLoginPanel();
+  hooks.showLoginPanel = [context] {
+    if (context->stack) {
+      context->stack->ShowLoginPanel();
     } else {
       Log::Error("UIManager: login prompt asked for before the panel stack exists");
     }

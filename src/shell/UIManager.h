@@ -1,9 +1,9 @@
 #pragma once
-// The panel stack (one instance, UIManager::Instance): the pages on the glasses are stacked;
-// opening a page pushes it, "return" pops it and re-shows the page below, "home" pops all but
-// the bottom page (the home panel). Besides the stack it owns the return menu's activation, the
-// login prompt that lies over the stack, the phone's back key, the status bar's full-screen
-// hiding and the small openers of the user, history, settings and teaching pages.
+// The panel stack (one per portal, reached through the portal's context): the pages on the
+// glasses are stacked; opening a page pushes it, "return" pops it and re-shows the page below,
+// "home" pops all but the bottom page (the home panel). Besides the stack it owns the return
+// menu's activation, the login prompt that lies over the stack, the phone's back key and the
+// status bar's full-screen hiding.
 //
 // Pushing (ShowPanel): a shown panel is never pushed twice; a panel of the same level as the top
 // (M_Index, not -1) replaces it; otherwise the top is hidden when the new panel has Hidelast.
@@ -14,11 +14,11 @@
 // destroys panels marked AutoDestory. It does not re-show the panel below; the callers do.
 //
 // Pages come from the page table (PageTable.h, loaded by PageLoader): OpenPage pushes a page by
-// its id. Content routing (a kind's area, one record) forwards to the route set for the kind
-// (ContentRoute.h); the routes live in the page folders and are set by src/app/. The routing
-// operations that open pages of every kind (playing, reading, the karaoke player, apps, the
-// error, filter and search pages) are the stack's own (UIManagerRouting.cpp): they find their
-// page by id and fill it through the interfaces of RouteTargets.h. A page that is not on the
+// its id, PageTarget loads one for an area to fill. The stack decides nothing about films,
+// fiction, songs, apps, the search or the user centre: the routing names below keep their names
+// and forward, a kind's area and category to the route set for the kind (ContentRoute.h), the
+// rest to the operations of the area that owns the page (AreaOperations.h). Both are set by
+// src/app/. A name whose area is not set is logged and opens nothing; a page that is not on the
 // table yet (or lacks its interface) is answered with a short notice on the glasses.
 //
 // A reply that arrives after the user left with "return" or "home" opens nothing: routing sends
@@ -61,20 +61,15 @@ class RouteNotice;
 class GameManagerFunctionHooks;
 class OrderingRoute;
 class PageLoader;
+class PortalContext;
 class UI_ReturnPanel;
 class UI_TouchPad;
-struct UserInfo;
 
-// Preparation of pages whose own issues fill them in; an empty slot means the page opens as the
-// layout left it (and the stack says so in the log).
-struct ShellPageOpeners {
-  // The user page, with the logged-in user and the log-out action.
-  std::function<void(UI_BasePanel& page, const UserInfo& user, std::function<void()> logOut)> InitUserPanel;
-  // The history page.
-  std::function<void(UI_BasePanel& page)> InitUserRecordPanel;
-  // The search page (when set, in place of the table's search page).
-  std::function<void()> OpenSearchPanel;
-};
+// The stack's own rows of the page table: the home page at the bottom of the stack and the two
+// overlays that lie over it.
+inline constexpr const char* kPageHome = "home";
+inline constexpr const char* kPageReturnMenu = "return_menu";
+inline constexpr const char* kPageLoginPrompt = "login_prompt";
 
 class UIManager : public Behaviour {
   MIREL_BEHAVIOUR(UIManager)
@@ -84,22 +79,18 @@ class UIManager : public Behaviour {
   ~UIManager() override;
 
   // ---- fields ---------------------------------------------------------------------------------
+  // The page fields are filled by the table's rows as they load (the row names its field); the
+  // stack itself reaches the home page and the overlays by their row ids.
   NodeRef TopUI;                         // the status bar
   Ref<UI_BasePanel> tipLoginPanel;       // the login prompt; lies over the stack, never pushed
   Ref<UI_BasePanel> mainPanel;           // the home panel
   Ref<UI_TouchPad> M_TouchPad;           // the touchpad screen on the phone (with the login form)
-  Ref<UI_BasePanel> userPanel;
-  Ref<UI_BasePanel> M_UserRecordPanel;
-  Ref<UI_BasePanel> M_UserCollectPanel;
-  Ref<UI_BasePanel> M_SettingPanel;
   Ref<UI_BasePanel> M_MovieScreen;       // the movie screen (kept; opened by its page id)
-  Ref<UI_BasePanel> M_TeachPanel;
   Ref<UI_ReturnPanel> M_ReturnPanel;     // the return menu
   NodeRef Root_NormalPanel;              // parent of pages created on demand
 
   static void DeclareFields(Fields<UIManager> f);
 
-  ShellPageOpeners openers;
   // The home request of each login, asked again until its records arrive.
   HomeRequestRetry homeRequest;
 
@@ -134,7 +125,7 @@ class UIManager : public Behaviour {
   void ExitFullScreen();
 
   // ---- return menu, login and pages -------------------------------------------------------------
-  // The home records arrived: `fill` fills the home panel with them (the home screen's Init),
+  // The home records arrived: `fill` fills the home panel (row kPageHome) with them (the home screen's Init),
   // then the status bar shows and the home panel is pushed (ignored when it is already shown,
   // as after a second login).
   void ShowMainAssets(const std::function<void(UI_BasePanel& home)>& fill);
@@ -143,8 +134,11 @@ class UIManager : public Behaviour {
   void OnLoginCancelClick();
   void OnLoginSuccess();
   void OnEixtUser();
-  void ShowUserPanel();
+  // True when a user is logged in; otherwise shows the login prompt (favourite buttons ask first).
   bool OnCollectClick();
+  // The user centre's pages, forwarded to the user area (which gates the user and history pages
+  // behind the login).
+  void ShowUserPanel();
   void ShowUserRecordPanel();
   void ShowUserCollectPanel();
   void ShowSettingPanel();
@@ -192,20 +186,22 @@ class UIManager : public Behaviour {
   void PlayUrl(const std::string& url);
   // Watch records, only while a user is logged in.
   void RecordFilm(const std::shared_ptr<Data_Film>& film, int index, const std::string& process);
+  // The reading record: to the reading area.
   void RecodeReadHistory(const std::shared_ptr<Data_Read>& fiction, int chapter);
   void RecodeKTVHistory(const std::shared_ptr<Data_Ktv>& song);
-  // The reader at chapter `chapter` (the reading history recorded).
+  // The reader at chapter `chapter` (the reading history recorded): to the reading area.
   void StartReadPanel(const std::shared_ptr<Data_Read>& fiction, int chapter);
   // The karaoke player with the song (the karaoke area's).
   void OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song);
-  // The app detail page's start button: the installed app, or the download hint.
+  // The app detail page's start button (the installed app, or the download hint): to the app area.
   void StartApp(const std::shared_ptr<Data_APP>& app);
   // The error page with `message`; its download button opens `url` in the browser and ends the
-  // application.
+  // application. The stack's own, like the overlays: the page is a common widget of no area,
+  // asked for by the central object (an app that is not installed), and its action is the host's.
   void ShowError(const std::string& message, const std::string& url);
-  // The filter page of kind 1 to 4.
+  // The filter page of kind 1 to 4, and the search page with its default results: to the search
+  // area.
   void ShowSelectPanel(int kind, const std::string& levelType, const std::string& TypeTow);
-  // The search page with its default results.
   void ShowSearchPanel();
   // Text width of a song label: 2 per ideograph (U+4E00..U+9FA5), 1 per unit below 256, 0 for
   // any other UTF-16 unit; 0 for an empty text.
@@ -287,10 +283,10 @@ class UIManager : public Behaviour {
   // True while the login prompt is shown.
   bool LoginPromptShown() const;
 
-  // Points the central object's panel-stack calls (login success, login prompt) at the stack
-  // instance of the moment; the app calls it when it builds the GameManager's hooks. The home
-  // request belongs to the home page (src/home).
-  static void FillGameManagerHooks(GameManagerFunctionHooks& hooks);
+  // Points the central object's panel-stack calls (login success, login prompt, the error page)
+  // at the stack of `portal` at the moment of the call; the app calls it when it builds the
+  // GameManager's hooks. The home request belongs to the home page (src/home).
+  static void FillGameManagerHooks(GameManagerFunctionHooks& hooks, PortalContext& portal);
 
   void Awake() override;
   void Update(float dt) override;
@@ -303,6 +299,10 @@ class UIManager : public Behaviour {
   void PruneStack();
   bool LoggedIn() const;
   void PushPage(UI_BasePanel* page, const char* what);
+  // The table's kept page `id` as loaded (the home page, the overlays); null without a table or
+  // when the row did not load.
+  UI_BasePanel* KeptPage(std::string_view id) const;
+  UI_ReturnPanel* ReturnMenu() const;
   void MissingPage(std::string_view id, const std::string& what, UI_BasePanel* loaded);
   // The user left: replies routing still waits for open nothing.
   void LeaveRoutes();

@@ -1,7 +1,7 @@
-// The panel stack's content routing of every kind: playing films and web pages, the reader, the
-// karaoke player, apps, the error, filter and search pages, the watch records, the kept list
-// pages and the text width of song labels. Each page is found by its id in the page table and
-// filled through its interface of RouteTargets.h.
+// The panel stack's content routing: playing films and web pages, the karaoke player, the error
+// page, the watch records of films and songs, the kept list pages and the text width of song
+// labels; the reader, apps, the filter and search pages forward to their areas. Each page is
+// found by its id in the page table and filled through its interface of RouteTargets.h.
 
 #include <cctype>
 #include <charconv>
@@ -272,20 +272,11 @@ void UIManager::RecordFilm(const std::shared_ptr<Data_Film>& film, int index, co
 }
 
 void UIManager::RecodeReadHistory(const std::shared_ptr<Data_Read>& fiction, int chapter) {
-  if (!LoggedIn() || !fiction) return;
-  if (chapter < 0 || static_cast<size_t>(chapter) >= fiction->M_Contents.size() || !fiction->M_Contents[chapter]) {
-    Log::Error("UIManager: {} has no chapter {}; no reading record", fiction->Name, chapter);
-    return;
+  if (areas_.read) {
+    areas_.read->RecodeReadHistory(fiction, chapter);
+  } else {
+    Log::Error("UIManager: no reading area is set; the reading record is dropped");
   }
-  const std::string& text = fiction->M_Contents[chapter]->recordId;
-  int chapterId = 0;
-  auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), chapterId);
-  if (ec != std::errc() || end != text.data() + text.size()) {
-    Log::Error("UIManager: chapter {} of {} has the id \"{}\", not a number; no reading record", chapter,
-               fiction->Name, text);
-    return;
-  }
-  AddWatchRecordCall(fiction->recordId, chapterId, "0%", AssetType::READ);
 }
 
 void UIManager::RecodeKTVHistory(const std::shared_ptr<Data_Ktv>& song) {
@@ -295,13 +286,11 @@ void UIManager::RecodeKTVHistory(const std::shared_ptr<Data_Ktv>& song) {
 // ---- reading, karaoke, apps ------------------------------------------------------------------------
 
 void UIManager::StartReadPanel(const std::shared_ptr<Data_Read>& fiction, int chapter) {
-  if (!fiction) return;
-  UI_BasePanel* page = nullptr;
-  auto* reader = PageTarget<ReaderTarget>(kPageReader, "阅读器", &page);
-  if (!reader) return;
-  reader->Init(fiction, chapter);
-  RecodeReadHistory(fiction, chapter);
-  ShowPanel(page);
+  if (areas_.read) {
+    areas_.read->StartReadPanel(fiction, chapter);
+  } else {
+    Log::Error("UIManager: no reading area is set; the reader does not open");
+  }
 }
 
 void UIManager::OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song) {
@@ -309,13 +298,11 @@ void UIManager::OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song) {
 }
 
 void UIManager::StartApp(const std::shared_ptr<Data_APP>& app) {
-  if (!app) return;
-  if (GameManager::Instance) {
-    GameManager::Instance->OnAppButtonClick(*app);
+  if (areas_.app) {
+    areas_.app->StartApp(app);
   } else {
-    Log::Error("UIManager: no GameManager to start {}", app->name);
+    Log::Error("UIManager: no app area is set; {} does not start", app ? app->name : std::string("the app"));
   }
-  Log::Info("{}", app->packageName);
 }
 
 void UIManager::ShowError(const std::string& message, const std::string& url) {
@@ -331,27 +318,19 @@ void UIManager::ShowError(const std::string& message, const std::string& url) {
 // ---- filters and search ------------------------------------------------------------------------------
 
 void UIManager::ShowSelectPanel(int kind, const std::string& levelType, const std::string& TypeTow) {
-  if (kind < 1 || kind > 4) {
-    Log::Error("UIManager: no filter page for kind {}", kind);
-    return;
+  if (areas_.search) {
+    areas_.search->ShowSelectPanel(kind, levelType, TypeTow);
+  } else {
+    Log::Error("UIManager: no search area is set; the filter page of kind {} does not open", kind);
   }
-  UI_BasePanel* page = nullptr;
-  auto* select = PageTarget<SelectTarget>(std::string(kPageSelectPrefix) + std::to_string(kind), "筛选", &page);
-  if (!select) return;
-  select->Init(kind, levelType, TypeTow);
-  ShowPanel(page);
 }
 
 void UIManager::ShowSearchPanel() {
-  if (openers.OpenSearchPanel) {
-    openers.OpenSearchPanel();
-    return;
+  if (areas_.search) {
+    areas_.search->ShowSearchPanel();
+  } else {
+    Log::Error("UIManager: no search area is set; the search page does not open");
   }
-  UI_BasePanel* page = nullptr;
-  auto* search = PageTarget<SearchTarget>(kPageSearch, "搜索", &page);
-  if (!search) return;
-  search->ShowDefault();
-  ShowPanel(page);
 }
 
 // ---- text width --------------------------------------------------------------------------------------
@@ -380,9 +359,15 @@ std::string UIManager::InterceptPlaces(std::string_view mString, int n) {
 // ---- the registry ----------------------------------------------------------------------------------
 
 void UIManager::RegisterRoutingSlots() {
-  auto stack = [](const char* slot) {
-    if (!Instance) Log::Error("{}: no panel stack; the selection is dropped", slot);
-    return Instance;
+  // The slots outlive no stack: a slot called after this stack went is logged and does nothing.
+  Weak<UIManager> self(this);
+  auto stack = [self](const char* slot) {
+    UIManager* m = self.Get();
+    if (!m || m->IsDestroyed()) {
+      Log::Error("{}: no panel stack; the selection is dropped", slot);
+      return static_cast<UIManager*>(nullptr);
+    }
+    return m;
   };
   CallBackMgr::ShowAssetContentPanel = [stack](std::shared_ptr<BaseAsset> asset) {
     if (UIManager* m = stack("ShowAssetContentPanel")) m->ShowAssetContentPanel(asset);

@@ -3,21 +3,26 @@
 #include <cmath>
 
 #include "core/GameManager.h"
+#include "core/PortalContext.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Node.h"
 #include "platform/time/Clock.h"
 #include "services/LoginHandler.h"
 #include "shell/UIManager.h"
+#include "user/UserArea.h"
 
 namespace mirel {
 
+namespace {
+UserArea* AreaOf(const UI_LoginPanel& form) { return form.HasScene() ? PortalOf(form).Area<UserArea>() : nullptr; }
+}  // namespace
+
 void UI_LoginPanel::Awake() {
-  if (Instance && Instance != this) Log::Error("UI_LoginPanel: a second login form replaces the first");
-  Instance = this;
+  if (UserArea* area = AreaOf(*this)) area->SetLoginForm(this);
 }
 
 void UI_LoginPanel::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
+  if (UserArea* area = AreaOf(*this)) area->ForgetLoginForm(this);
   for (auto* b : {getCodeButton.Get(), loginButton.Get(), cancelButton.Get()})
     if (b) b->OnClickEvent.Remove(this);
 }
@@ -81,7 +86,9 @@ void UI_LoginPanel::OnGetCodeClick() {
     return;
   }
   auto done = [this](bool success) { GetCodeResult(success); };
-  codeRequest_ = RequestCode ? RequestCode(Owner(), tel, done) : LoginHandler::GetLoginCode(Owner(), tel, done);
+  UserArea* area = AreaOf(*this);
+  codeRequest_ = area && area->login.requestCode ? area->login.requestCode(Owner(), tel, done)
+                                                 : LoginHandler::GetLoginCode(Owner(), tel, done);
   if (InputField* code = input_Code.Get()) code->ActivateInputField();
 }
 
@@ -105,21 +112,29 @@ void UI_LoginPanel::OnLoginClick() {
     ShowError(kNoCode);
     return;
   }
-  auto done = [](const LoginResult& result) {
-    if (LoginResultHandler) {
-      LoginResultHandler(result);
-    } else if (GameManager::Instance) {
-      GameManager::Instance->DecodeLoginResult(result);
+  // The result goes to whoever the portal names when it comes (the form may be gone by then).
+  PortalContext* portal = &PortalOf(*this);
+  auto done = [portal](const LoginResult& result) {
+    UserArea* area = portal->Area<UserArea>();
+    if (area && area->login.loginResult) {
+      area->login.loginResult(result);
+    } else if (portal->game) {
+      portal->game->DecodeLoginResult(result);
+    } else {
+      Log::Error("UI_LoginPanel: a login result and nobody to hand it to");
     }
   };
-  loginRequest_ = RequestLogin ? RequestLogin(Owner(), tel, code, done) : LoginHandler::Login(Owner(), tel, code, done);
+  UserArea* area = AreaOf(*this);
+  loginRequest_ = area && area->login.requestLogin ? area->login.requestLogin(Owner(), tel, code, done)
+                                                   : LoginHandler::Login(Owner(), tel, code, done);
 }
 
 void UI_LoginPanel::OnCancelClick() {
-  if (Cancel) {
-    Cancel();
-  } else if (UIManager::Instance) {
-    UIManager::Instance->OnLoginCancelClick();
+  UserArea* area = AreaOf(*this);
+  if (area && area->login.cancel) {
+    area->login.cancel();
+  } else if (UIManager* stack = PortalOf(*this).stack) {
+    stack->OnLoginCancelClick();
   }
 }
 

@@ -12,8 +12,10 @@
 //   Shown: a code asked for less than GetCodeColldown seconds ago resumes its count-down with
 //     the seconds left. Hidden: both fields are cleared and the count-down hidden.
 //
-// Every error replaces the line at once and schedules its own hiding 5 s later. The request
-// functions are replaceable (tests, other logins); by default they are LoginHandler's.
+// Every error replaces the line at once and schedules its own hiding 5 s later. The form registers
+// itself with the user area (UserArea), through which the portal shows a refusal on it; what its
+// buttons call is the area's to replace (UserArea::login: tests, other logins); by default the
+// requests are LoginHandler's.
 
 #include <functional>
 #include <optional>
@@ -33,7 +35,6 @@ namespace mirel {
 class UI_LoginPanel : public Behaviour {
   MIREL_BEHAVIOUR(UI_LoginPanel)
  public:
-  static inline UI_LoginPanel* Instance = nullptr;
   static constexpr float kErrorSeconds = 5.0f;
   static constexpr const char* kNoPhone = "请输入正确的手机号!";
   static constexpr const char* kNoCode = "请输入验证码!";
@@ -60,14 +61,10 @@ class UI_LoginPanel : public Behaviour {
         .Field("cancelButton", &UI_LoginPanel::cancelButton);
   }
 
-  // ---- what the form calls out to (defaults: LoginHandler, GameManager, UIManager) -------------
+  // ---- what the form calls out to (UserArea::login; defaults: LoginHandler, GameManager, UIManager)
   using CodeRequest = std::function<ReplyHandle(const TaskOwnerPtr&, const std::string& tel, std::function<void(bool)>)>;
   using LoginRequest = std::function<ReplyHandle(const TaskOwnerPtr&, const std::string& tel, const std::string& code,
                                                  std::function<void(const LoginResult&)>)>;
-  static inline CodeRequest RequestCode;
-  static inline LoginRequest RequestLogin;
-  static inline std::function<void(const LoginResult&)> LoginResultHandler;
-  static inline std::function<void()> Cancel;
 
   void OnGetCodeClick();
   void OnLoginClick();

@@ -400,8 +400,13 @@ TEST_F(ContentRouting, ReaderFilterSearchAndErrorPagesOpenWithWhatTheyAreGiven) 
   // download button opens the address and ends the portal.
   manager->OnHomeClick();
   auto hooks = std::make_unique<GameManagerFunctionHooks>();
-  UIManager::FillGameManagerHooks(*hooks);
+  UIManager::FillGameManagerHooks(*hooks, PortalOf(engine.Services()));
   GameManager game(*prefs, std::move(hooks));
+  PortalOf(engine.Services()).game = &game;
+  struct Unset {
+    PortalContext& portal;
+    ~Unset() { portal.game = nullptr; }
+  } unset{PortalOf(engine.Services())};
   EXPECT_EQ(Select(Record(AssetType::APP, "1", "1")), kPageAppDetail);
   auto* detail = dynamic_cast<FakeAppDetail*>(manager->Top());
   ASSERT_NE(detail, nullptr);

@@ -6,6 +6,7 @@
 #include <atomic>
 
 #include "app/RoutingStage.h"
+#include "search/SearchArea.h"
 #include "controls/Mirel_Button.h"
 #include "controls/Mirel_TypeButton.h"
 #include "film/UI_AssetLine.h"
@@ -145,11 +146,12 @@ TEST_F(KtvHome, TheSearchButtonOpensTheSearchPageAndTheBadgeAFreshDeskEachTime) 
 TEST_F(KtvHome, ASingerChosenOnTheFilterPageOpensTheSingersPage) {
   UI_AssetListPanelKtv* page = Open();
   ASSERT_NE(page, nullptr);
-  ASSERT_TRUE(UI_SelectPanel::OpenSinger) << "routing points the filter page at the singer page";
+  SearchArea* search = PortalOf(engine.Services()).Area<SearchArea>();
+  ASSERT_TRUE(search && search->openSinger) << "the search area points the filter page at the singer page";
   auto singer = std::make_shared<JsonDataDecode::Search_Singer>();
   singer->code = page->Items[0]->code;
   singer->name = page->Items[0]->singerName->text;
-  UI_SelectPanel::OpenSinger(page->Owner(), singer);
+  search->openSinger(page->Owner(), singer);
   ASSERT_TRUE(StepUntil([&] { return dynamic_cast<UI_SingerContents*>(manager->Top()) != nullptr; }));
   EXPECT_NE(manager->Top(), page);
 }

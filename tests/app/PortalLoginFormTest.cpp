@@ -17,7 +17,9 @@
 #include "statusbar/MessageToast.h"
 #include "statusbar/NetWorkState.h"
 #include "support/PhoneFinger.h"
+#include "core/PortalContext.h"
 #include "user/UI_LoginPanel.h"
+#include "user/UserArea.h"
 
 namespace mirel {
 namespace {
@@ -50,13 +52,14 @@ class PortalLoginFormTest : public PortalServerFixture {
     return std::make_unique<FormRun>(PortalFolder(), o);
   }
   // The form shown on its own (no host login within a second), a code asked for 13912345678.
-  static UI_LoginPanel* FormWithCodeAsked(Engine& engine) {
-    EXPECT_TRUE(StepUntil(engine, [] { return FormShown(); }));
-    UI_LoginPanel* form = UI_LoginPanel::Instance;
+  UI_LoginPanel* FormWithCodeAsked(Engine& engine) {
+    engine_ = &engine;
+    EXPECT_TRUE(StepUntil(engine, [&] { return FormShown(); }));
+    UI_LoginPanel* form = TheForm();
     if (!form) return nullptr;
     form->input_Tel->SetText("13912345678");
     form->OnGetCodeClick();
-    EXPECT_TRUE(StepUntil(engine, [] { return Form("Card/GetCode/CountDown")->ActiveSelf(); }));
+    EXPECT_TRUE(StepUntil(engine, [&] { return Form("Card/GetCode/CountDown")->ActiveSelf(); }));
     return form;
   }
   void Frames(Engine& engine, double seconds) {
@@ -67,19 +70,26 @@ class PortalLoginFormTest : public PortalServerFixture {
     TapMiddle(engine, *n, kFrame);
   }
   void Type(Engine& engine, const std::string& text) { TypeKeys(engine, text, kFrame); }
-  static bool FormShown() { return UI_LoginPanel::Instance && UI_LoginPanel::Instance->GetNode().ActiveInHierarchy(); }
-  static Node* Form(const char* path) { return UI_LoginPanel::Instance->GetNode().FindChild(path); }
-  static std::string ErrorText() {
+  // The portal's login form, as its user area knows it.
+  UI_LoginPanel* TheForm() const {
+    UserArea* user = engine_ ? PortalOf(engine_->Services()).Area<UserArea>() : nullptr;
+    return user ? user->LoginForm() : nullptr;
+  }
+  bool FormShown() const { return TheForm() && TheForm()->GetNode().ActiveInHierarchy(); }
+  Node* Form(const char* path) const { return TheForm()->GetNode().FindChild(path); }
+  std::string ErrorText() const {
     Node* e = Form("Card/Error");
     return e->ActiveSelf() ? e->GetComponent<Text>()->text : std::string();
   }
 
   int64_t lifetimeMs_ = 5 * 60 * 1000;
+  Engine* engine_ = nullptr;  // the engine of the portal whose form the helpers look at
 };
 
 TEST_F(PortalLoginFormTest, WithoutAHostLoginTheFormLogsInWithTheSmsCodeAndTheHomePageOpens) {
   DataFolder folder = PortalFolder();
   Engine engine;
+  engine_ = &engine;
   PortalApp app(engine, folder, NoHostLogin());
   ASSERT_TRUE(StepUntil(engine, [&] { return app.MainStageLoaded(); }));
   Frames(engine, 2.5);
@@ -91,7 +101,7 @@ TEST_F(PortalLoginFormTest, WithoutAHostLoginTheFormLogsInWithTheSmsCodeAndTheHo
 
   Type(engine, "13912345678");
   Tap(engine, Form("Card/GetCode"));
-  ASSERT_TRUE(StepUntil(engine, [] { return Form("Card/GetCode/CountDown")->ActiveSelf(); }));
+  ASSERT_TRUE(StepUntil(engine, [&] { return Form("Card/GetCode/CountDown")->ActiveSelf(); }));
   Type(engine, kDemoCode);
   Tap(engine, Form("Card/Login"));
   ASSERT_TRUE(StepUntil(engine, [&] { return app.Parts().home && app.Parts().home->IsEnter; }));
@@ -131,7 +141,7 @@ TEST_F(PortalLoginFormTest, TheServersRefusalsShowOnTheFormForFiveSeconds) {
   };
 
   login("000000");
-  ASSERT_TRUE(StepUntil(engine, [] { return !ErrorText().empty(); }));
+  ASSERT_TRUE(StepUntil(engine, [&] { return !ErrorText().empty(); }));
   EXPECT_EQ(ErrorText(), "验证码错误");
   Frames(engine, 4.8);
   EXPECT_EQ(ErrorText(), "验证码错误") << "still shown before its five seconds";
@@ -139,11 +149,11 @@ TEST_F(PortalLoginFormTest, TheServersRefusalsShowOnTheFormForFiveSeconds) {
   EXPECT_EQ(ErrorText(), "") << "hidden after five seconds";
   for (int i = 0; i < 4; ++i) {
     login("000000");
-    ASSERT_TRUE(StepUntil(engine, [] { return !ErrorText().empty(); }));
+    ASSERT_TRUE(StepUntil(engine, [&] { return !ErrorText().empty(); }));
     Frames(engine, 5.1);
   }
   login(kDemoCode);  // the right code, but five wrong tries voided it
-  ASSERT_TRUE(StepUntil(engine, [] { return !ErrorText().empty(); }));
+  ASSERT_TRUE(StepUntil(engine, [&] { return !ErrorText().empty(); }));
   EXPECT_EQ(ErrorText(), "验证码错误次数过多，请重新获取");
   EXPECT_FALSE(GameManager::Instance->IsLogined());
   EXPECT_TRUE(FormShown()) << "a refused login keeps the form";
@@ -165,7 +175,7 @@ TEST_F(PortalExpiredCodeTest, AnExpiredCodeShowsTheServersText) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));  // the code's real lifetime passes
   form->input_Code->SetText(kDemoCode);
   form->OnLoginClick();
-  ASSERT_TRUE(StepUntil(engine, [] { return !ErrorText().empty(); }));
+  ASSERT_TRUE(StepUntil(engine, [&] { return !ErrorText().empty(); }));
   EXPECT_EQ(ErrorText(), "验证码已过期，请重新获取");
 }
 
@@ -176,7 +186,7 @@ TEST_F(PortalLoginFormTest, TheNetworkNoticeShowsWithinTwoSecondsOfTheServerGoin
   ASSERT_TRUE(StepUntil(engine, [&] { return app.Parts().home && app.Parts().home->IsEnter; }));
   MessageToast* toast = app.Parts().toast;
   ASSERT_NE(toast, nullptr);
-  StepUntil(engine, [] { return false; }, 1.5);
+  StepUntil(engine, [&] { return false; }, 1.5);
   EXPECT_FALSE(toast->Visible()) << "the server answers: no notice";
   StopServer();
   const auto stopped = std::chrono::steady_clock::now();

@@ -1,7 +1,7 @@
 #pragma once
 // A small portal for the content routing tests: the reference server on loopback, the portal's
-// HTTP client pumped in the engine's completion phase, the panel stack with the portal's routes
-// and registry slots, and a test page table of small fake pages, one per interface routing hands
+// HTTP client pumped in the engine's completion phase, the panel stack with the portal's routes,
+// areas and registry slots, and a test page table of small fake pages, one per interface routing hands
 // data through. Every fake writes what routing gave it into one journal ("film_detail.Init 星河远航").
 // A row can be left out of the table, to see what a selection does while its page is missing.
 
@@ -17,7 +17,12 @@
 #include <vector>
 
 #include "app/PortalPages.h"
+#include "app/PortalAreas.h"
 #include "app/PortalRoutes.h"
+#include "apps/AppsArea.h"
+#include "reading/ReadingArea.h"
+#include "search/SearchArea.h"
+#include "core/PortalContext.h"
 #include "platform/image/NamedPictures.h"
 #include "core/CallBackMgr.h"
 #include "core/HttpUtility.h"
@@ -292,12 +297,14 @@ class RoutingStage : public ServerFixture {
     ASSERT_TRUE(loader->LoadKept(manager));
     manager->SetPages(loader.get());
     routes = std::make_unique<PortalRoutes>(*manager);
+    areas = std::make_unique<PortalAreas>(PortalOf(engine.Services()), *manager);
     manager->ShowPanel(loader->Loaded("home"));
     engine.Step(kFrame);
     Journal().clear();
   }
 
   void TearDown() override {
+    areas.reset();
     routes.reset();
     if (Node* root = manager ? &manager->GetNode() : nullptr) root->Destroy();
     engine.GetScene().FlushDestroyed();
@@ -374,6 +381,7 @@ class RoutingStage : public ServerFixture {
   RoutingHost host;
   UIManager* manager = nullptr;
   std::unique_ptr<PortalRoutes> routes;
+  std::unique_ptr<PortalAreas> areas;
 };
 
 }  // namespace mirel::testing

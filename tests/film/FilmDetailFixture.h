@@ -17,6 +17,7 @@
 #include "support/TouchpadSteps.h"
 #include "core/CallBackMgr.h"
 #include "core/GameManager.h"
+#include "core/PortalContext.h"
 #include "core/MsgKey.h"
 #include "film/FilmArea.h"
 #include "film/UI_FilmContentPanel.h"
@@ -99,6 +100,7 @@ class FilmDetailTest : public ::testing::Test {
 
   void SetUp() override {
     game_ = std::make_unique<GameManager>(*prefs_.store, std::make_unique<GameManagerHooks>());
+    PortalOf(s.engine.Services()).game = game_.get();  // the login check reaches the user through it
     FilmDetailLinks& links = film_->detail;
     links.localRecord = [this](const std::string& id) -> std::optional<FilmResumePoint> {
       auto it = records.find(id);
@@ -125,6 +127,7 @@ class FilmDetailTest : public ::testing::Test {
   }
   void TearDown() override {
     CallBackMgr::ClearAll();
+    PortalOf(s.engine.Services()).game = nullptr;
     game_.reset();
   }
 

@@ -18,6 +18,7 @@ class FilmFavouriteServerTest : public CatalogueServerFixture {
   void SetUp() override {
     CatalogueServerFixture::SetUp();
     game_ = std::make_unique<GameManager>(*prefs_);
+    PortalOf(s_->engine.Services()).game = game_.get();  // the login check reaches the user through it
   }
   void TearDown() override {
     s_.reset();

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PortalContext.h"
 #include "core/GameManager.h"
 #include "support/AreaIn.h"
 #include "core/GameManagerHooks.h"
@@ -61,7 +62,7 @@ class HomeStart : public ::testing::Test {
   void SetUp() override {
     http_ = std::make_unique<HttpUtility>(transport, *prefs_.store);
     auto hooks = std::make_unique<GameManagerFunctionHooks>();
-    UIManager::FillGameManagerHooks(*hooks);
+    UIManager::FillGameManagerHooks(*hooks, PortalOf(s.engine.Services()));
     FillHomeRequestHook(*hooks, *home_);
     game_ = std::make_unique<GameManager>(*prefs_.store, std::move(hooks));
     UI_BasePanel* page = s.loader.Load("home", s.manager);

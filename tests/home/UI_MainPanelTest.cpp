@@ -11,6 +11,8 @@
 #include "shell/ContentRoute.h"
 #include "core/GameManager.h"
 #include "support/AreaIn.h"
+#include "core/PortalContext.h"
+#include "user/UserArea.h"
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
 #include "platform/log/Log.h"
@@ -240,8 +242,14 @@ TEST_F(HomePage, ModuleButtonsReportTheClickAndOpenTheirArea) {
     const char* module;
     int kind;  // -1: not a content area
   } cases[] = {{"Film", 1}, {"KTV", 3}, {"Read", 2}, {"APP", 4}, {"Search", -1}, {"User", -1}};
-  int searches = 0;
-  s.manager->openers.OpenSearchPanel = [&searches] { ++searches; };
+  // The search area counts its openings; the user area is the portal's own.
+  struct Searches : SearchOperations {
+    int shown = 0;
+    void ShowSelectPanel(int, const std::string&, const std::string&) override {}
+    void ShowSearchPanel() override { ++shown; }
+  } search;
+  UserArea user(PortalOf(s.engine.Services()));
+  s.manager->SetAreaOperations({.search = &search, .user = &user});
   for (const Case& c : cases) {
     auto at = std::find(home->ModuleNames.begin(), home->ModuleNames.end(), c.module);
     ASSERT_NE(at, home->ModuleNames.end()) << c.module;
@@ -250,7 +258,7 @@ TEST_F(HomePage, ModuleButtonsReportTheClickAndOpenTheirArea) {
     EXPECT_EQ(clicks.back(), c.module);
     EXPECT_EQ(areas, c.kind < 0 ? std::vector<int>{} : std::vector<int>{c.kind}) << c.module;
   }
-  EXPECT_EQ(searches, 1);
+  EXPECT_EQ(search.shown, 1);
   EXPECT_TRUE(s.manager->LoginPromptShown()) << "the user page asks for a login first";
   areas.clear();
   home->Btns_03[3]->M_Btn()->OnPointerClick({0, 0});

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "RawConnection.h"
 #include "ServerFixture.h"
 #include "platform/log/Log.h"
 
@@ -23,74 +24,6 @@ namespace mirel {
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// A raw TCP connection to the server, for requests no well-behaved client would send.
-class RawConnection {
- public:
-  // `from` picks the loopback address the connection comes from (another client to the server).
-  explicit RawConnection(uint16_t port, const char* from = nullptr) {
-    fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
-    if (from) {
-      sockaddr_in local{};
-      local.sin_family = AF_INET;
-      ::inet_pton(AF_INET, from, &local.sin_addr);
-      ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof(local));
-    }
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_port = htons(port);
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof(addr)) == 0;
-  }
-  ~RawConnection() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  RawConnection(const RawConnection&) = delete;
-  RawConnection& operator=(const RawConnection&) = delete;
-
-  bool Connected() const { return connected_; }
-
-  // Sends what the server still takes; a server that refused and closed may stop taking it.
-  void Send(const std::string& data) {
-    size_t sent = 0;
-    while (sent < data.size()) {
-      ssize_t n = ::send(fd_, data.data() + sent, data.size() - sent, MSG_NOSIGNAL);
-      if (n <= 0) return;
-      sent += static_cast<size_t>(n);
-    }
-  }
-
-  // Reads until the peer closes, `until` appears, or `seconds` have passed.
-  std::string Read(double seconds, const std::string& until = "") {
-    std::string out;
-    const auto end = Clock::now() + std::chrono::duration<double>(seconds);
-    while (Clock::now() < end) {
-      if (!until.empty() && out.find(until) != std::string::npos) break;
-      pollfd p{fd_, POLLIN, 0};
-      int wait = static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(end - Clock::now()).count());
-      if (::poll(&p, 1, std::max(wait, 1)) <= 0) continue;
-      char buf[65536];
-      ssize_t n = ::recv(fd_, buf, sizeof(buf), 0);
-      if (n <= 0) {
-        closedByPeer_ = true;
-        break;
-      }
-      out.append(buf, static_cast<size_t>(n));
-    }
-    return out;
-  }
-  bool ClosedByPeer() const { return closedByPeer_; }
-
- private:
-  int fd_ = -1;
-  bool connected_ = false;
-  bool closedByPeer_ = false;
-};
-
-int StatusOf(const std::string& reply) {
-  if (reply.rfind("HTTP/1.1 ", 0) != 0 || reply.size() < 12) return -1;
-  return std::stoi(reply.substr(9, 3));
-}
 
 const std::string kFilms = "/api/open/portal/v1/teleplay/getTeleplayVoPaged";
 const std::string kPage = R"({"condition":{"categoryId":"1"},"pageNo":1,"pageSize":2})";
@@ -206,34 +139,55 @@ TEST_F(ConnectionFrontTest, SlowAndIdleClientsDoNotHoldTheWorkers) {
   }
 }
 
-TEST_F(ConnectionFrontTest, ClientsThatReadSlowlyCannotHoldEveryWorker) {
-  std::filesystem::create_directories(Context().MediaDir() / "clips");
-  const auto big = Context().MediaDir() / "clips" / "big.mp4";
+// As many downloads as the server has workers, from one address, none of them read on: all but
+// the workers' reserve are served, and other clients still find a worker at once, whichever
+// group of workers their connections belong to.
+void SlowReadersLeaveAWorkerForOthers(ServerContext& context, uint16_t port, int workers, int others) {
+  std::filesystem::create_directories(context.MediaDir() / "clips");
+  const auto big = context.MediaDir() / "clips" / "big.mp4";
   std::ofstream(big).put('x');
   std::filesystem::resize_file(big, 256u * 1024 * 1024);
-  // As many downloads as the fixture has workers, from one address, none of them read on.
   std::vector<std::unique_ptr<RawConnection>> readers;
-  for (int i = 0; i < 8; ++i) {
-    readers.push_back(std::make_unique<RawConnection>(Port()));
+  for (int i = 0; i < workers; ++i) {
+    readers.push_back(std::make_unique<RawConnection>(port));
     readers.back()->Send("GET /files/clips/big.mp4 HTTP/1.1\r\nHost: x\r\n\r\n");
   }
-  // All but the workers' reserve are being served (which ones is up to the scheduling).
+  // All but the workers' reserve (one in eight) are being served (which ones is up to the scheduling).
+  const long expected = workers - workers / 8;
   std::vector<std::string> heads(readers.size());
   auto served = [&] {
     return std::count_if(heads.begin(), heads.end(), [](const std::string& h) { return StatusOf(h) == 200; });
   };
-  for (const auto end = Clock::now() + std::chrono::seconds(10); served() < 7 && Clock::now() < end;) {
+  for (const auto end = Clock::now() + std::chrono::seconds(10); served() < expected && Clock::now() < end;) {
     for (size_t i = 0; i < readers.size(); ++i)
       if (heads[i].find("\r\n\r\n") == std::string::npos) heads[i] += readers[i]->Read(0.05, "\r\n\r\n");
   }
-  EXPECT_GE(served(), 7);
-  // Another client still finds a worker at once.
-  const auto before = Clock::now();
-  RawConnection other(Port(), "127.0.0.2");
-  ASSERT_TRUE(other.Connected());
-  other.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
-  EXPECT_EQ(StatusOf(other.Read(10, "mirel-server")), 200);
-  EXPECT_LT(Clock::now() - before, std::chrono::seconds(3));
+  EXPECT_GE(served(), expected);
+  for (int i = 0; i < others; ++i) {
+    const auto before = Clock::now();
+    RawConnection other(port, "127.0.0.2");
+    ASSERT_TRUE(other.Connected());
+    other.Send("GET /health HTTP/1.1\r\nHost: x\r\n\r\n");
+    EXPECT_EQ(StatusOf(other.Read(10, "mirel-server")), 200) << "other client " << i;
+    EXPECT_LT(Clock::now() - before, std::chrono::seconds(3)) << "other client " << i;
+  }
+}
+
+TEST_F(ConnectionFrontTest, ClientsThatReadSlowlyCannotHoldEveryWorker) {
+  SlowReadersLeaveAWorkerForOthers(Context(), Port(), 8, 1);
+}
+
+class ConnectionFrontGroupsTest : public ConnectionFrontTest {
+ protected:
+  void Configure(ServerSettings& settings) override {
+    ConnectionFrontTest::Configure(settings);
+    settings.threads = 16;  // two groups of workers
+  }
+};
+
+TEST_F(ConnectionFrontGroupsTest, ClientsThatReadSlowlyCannotHoldEveryWorkerOfAnyGroup) {
+  // Other connections made one after another land in both groups.
+  SlowReadersLeaveAWorkerForOthers(Context(), Port(), 16, 4);
 }
 
 TEST_F(ConnectionFrontTest, LoggedPathsCannotForgeLinesAndAreCapped) {

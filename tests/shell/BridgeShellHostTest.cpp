@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PortalContext.h"
 #include "core/SDKManager.h"
 #include "platform/device/DeviceFacts.h"
 #include "platform/host/HostActivity.h"
@@ -52,11 +53,13 @@ class BridgeShellHostTest : public ::testing::Test {
   FakeActivity activity;
   FakeDevice device;
   CurlTransport transport;
+  PortalContext portal;  // the bridge the host calls go through
 };
 
 TEST_F(BridgeShellHostTest, ReturnAtTheRootVibrationAndScreenSleepReachTheHost) {
   SDKManager bridge(transport);
-  BridgeShellHost host(&device);
+  portal.host = &bridge;
+  BridgeShellHost host(&portal, &device);
   host.OnReturnClick();
   host.createVibration();
   host.KeepScreenOn();
@@ -67,8 +70,9 @@ TEST_F(BridgeShellHostTest, ReturnAtTheRootVibrationAndScreenSleepReachTheHost) 
 
 TEST_F(BridgeShellHostTest, APopDropsThePendingPlayableAddress) {
   SDKManager bridge(transport);
+  portal.host = &bridge;
   ShellStack s;
-  BridgeShellHost host;
+  BridgeShellHost host(&portal);
   s.manager->SetHost(&host);
   s.manager->ShowPanel(s.AddPanel("Home"));
   s.manager->ShowPanel(s.AddPanel("Detail"));

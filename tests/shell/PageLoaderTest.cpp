@@ -84,6 +84,7 @@ TEST(PageTable, BothOverlaysOpenOverThePagesAddedAfterThem) {
   Stage s;
   PageLoader loader(PortalPages(), kLayouts);
   loader.SetParents(s.pages, s.ui);
+  s.manager->SetPages(&loader);  // the stack reaches the overlays by their rows
   ASSERT_NE(loader.Load("login_prompt", s.manager), nullptr);
   ASSERT_NE(loader.Load("return_menu", s.manager), nullptr);
   Node* page = Node::Create("LatePage", s.ui);  // a page added after the overlays
@@ -136,7 +137,7 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   Node* pages = Node::Create("Pages", ui);
   auto* manager = ui->AddComponent<UIManager>();
   PageTable table = PortalPages();
-  table.push_back({"prompt_page", "shell/login_prompt", "M_SettingPanel", PageLifetime::DestroyedOnPop, "UI_BasePanel",
+  table.push_back({"prompt_page", "shell/login_prompt", "M_MovieScreen", PageLifetime::DestroyedOnPop, "UI_BasePanel",
                    RegisterShellBehaviours});
   PageLoader loader(table, kLayouts);
   loader.SetParents(pages, ui);
@@ -148,7 +149,7 @@ TEST(PageTable, APageDestroyedOnPopLoadsAfreshOnEachOpening) {
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->AutoDestory);
   EXPECT_TRUE(first->IsEnter);
-  EXPECT_EQ(manager->M_SettingPanel.Get(), first);
+  EXPECT_EQ(manager->M_MovieScreen.Get(), first);
   EXPECT_EQ(manager->Top(), first);
   EXPECT_EQ(manager->OpenPage("prompt_page"), first) << "an open copy is not loaded twice";
   EXPECT_EQ(manager->StackCount(), 1);

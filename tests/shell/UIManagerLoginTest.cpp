@@ -1,4 +1,5 @@
-// The login prompt, log-out and the login-gated openers of the panel stack.
+// The login prompt, log-out, the favourites' login check of the panel stack, and the user
+// centre's names forwarded to the user area.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -6,6 +7,7 @@
 
 #include "core/GameManager.h"
 #include "core/GameManagerHooks.h"
+#include "core/PortalContext.h"
 #include "platform/prefs/PreferenceStore.h"
 #include "ShellStack.h"
 
@@ -76,7 +78,7 @@ TEST_F(UIManagerLogin, AShownPromptIsNotOpenedAgain) {
 
 TEST_F(UIManagerLogin, TheCentralObjectsHooksReachTheStack) {
   GameManagerFunctionHooks hooks;
-  UIManager::FillGameManagerHooks(hooks);
+  UIManager::FillGameManagerHooks(hooks, PortalOf(s.engine.Services()));
   hooks.ShowLoginPanel();
   EXPECT_TRUE(s.prompt->IsEnter);
   hooks.OnLoginSuccess();
@@ -84,67 +86,57 @@ TEST_F(UIManagerLogin, TheCentralObjectsHooksReachTheStack) {
   EXPECT_FALSE(FormShown());
 }
 
-TEST_F(UIManagerLogin, LoginGatedOpenersAskForALoginFirst) {
-  auto* user = s.AddPanel("User");
-  auto* history = s.AddPanel("History");
-  s.manager->userPanel = user;
-  s.manager->M_UserRecordPanel = history;
+TEST_F(UIManagerLogin, TheFavouritesCheckAsksForALoginFirst) {
   s.Push({s.AddPanel("Home")});
-  struct Case {
-    const char* name;
-    std::function<void()> open;
-  } cases[] = {
-      {"user", [&] { s.manager->ShowUserPanel(); }},
-      {"history", [&] { s.manager->ShowUserRecordPanel(); }},
-      {"favourite", [&] { EXPECT_FALSE(s.manager->OnCollectClick()); }},
-  };
-  for (const Case& c : cases) {
-    c.open();
-    EXPECT_TRUE(s.prompt->IsEnter) << c.name;
-    EXPECT_EQ(s.StackNames(), (Names{"Home"})) << c.name;
-    s.manager->OnLoginCancelClick();
-  }
+  EXPECT_FALSE(s.manager->OnCollectClick());
+  EXPECT_TRUE(s.prompt->IsEnter);
+  EXPECT_EQ(s.StackNames(), (Names{"Home"}));
+  s.manager->OnLoginCancelClick();
+  PortalOf(s.engine.Services()).game = &game;
+  LogIn();
+  EXPECT_TRUE(s.manager->OnCollectClick());
+  EXPECT_FALSE(s.prompt->IsEnter);
+  PortalOf(s.engine.Services()).game = nullptr;
 }
 
-TEST_F(UIManagerLogin, TheUserPageOpensWithTheUserAndLogsOutToThePrompt) {
-  auto* user = s.AddPanel("User");
-  s.manager->userPanel = user;
-  std::function<void()> logOut;
-  std::string shownName;
-  s.manager->openers.InitUserPanel = [&](UI_BasePanel& page, const UserInfo& who, std::function<void()> out) {
-    EXPECT_EQ(&page, user);
-    shownName = who.M_Name;
-    logOut = std::move(out);
-  };
+TEST_F(UIManagerLogin, LoggingOutGoesHomeForgetsTheUserAndShowsThePrompt) {
+  PortalOf(s.engine.Services()).game = &game;
   LogIn();
-  s.Push({s.AddPanel("Home"), s.AddPanel("Films")});
-  EXPECT_TRUE(s.manager->OnCollectClick());
-  s.manager->ShowUserPanel();
-  EXPECT_EQ(shownName, "li");
-  EXPECT_EQ(s.StackNames(), (Names{"Home", "Films", "User"}));
-  ASSERT_TRUE(logOut);
-  logOut();
+  s.Push({s.AddPanel("Home"), s.AddPanel("Films"), s.AddPanel("User")});
+  s.manager->OnEixtUser();
   EXPECT_EQ(s.StackNames(), (Names{"Home"}));
   EXPECT_FALSE(game.IsLogined());
   EXPECT_FALSE(folder.store->HasKey(game.UserKey())) << "the stored token is gone";
   EXPECT_TRUE(s.prompt->IsEnter);
   EXPECT_TRUE(FormShown());
+  PortalOf(s.engine.Services()).game = nullptr;
 }
 
-TEST_F(UIManagerLogin, TheHistoryPageIsPreparedThenPushedForALoggedInUser) {
-  auto* history = s.AddPanel("History");
-  s.manager->M_UserRecordPanel = history;
-  int prepared = 0;
-  s.manager->openers.InitUserRecordPanel = [&](UI_BasePanel& page) {
-    EXPECT_EQ(&page, history);
-    EXPECT_FALSE(page.IsEnter) << "prepared before it is shown";
-    ++prepared;
-  };
-  LogIn();
+TEST_F(UIManagerLogin, TheUserCentresNamesGoToTheUserAreaAndWithoutOneOpenNothing) {
+  struct Recorder : UserOperations {
+    std::vector<std::string> calls;
+    void ShowUserPanel() override { calls.push_back("user"); }
+    void ShowUserRecordPanel() override { calls.push_back("history"); }
+    void ShowUserCollectPanel() override { calls.push_back("favourites"); }
+    void ShowSettingPanel() override { calls.push_back("settings"); }
+    void ShowTeachPanel() override { calls.push_back("teaching"); }
+  } user;
   s.Push({s.AddPanel("Home")});
-  s.manager->ShowUserRecordPanel();
-  EXPECT_EQ(prepared, 1);
-  EXPECT_EQ(s.StackNames(), (Names{"Home", "History"}));
+  auto openAll = [this] {
+    s.manager->ShowUserPanel();
+    s.manager->ShowUserRecordPanel();
+    s.manager->ShowUserCollectPanel();
+    s.manager->ShowSettingPanel();
+    s.manager->ShowTeachPanel();
+  };
+  openAll();  // no area yet: logged, nothing opens
+  EXPECT_EQ(s.StackNames(), (Names{"Home"}));
+  EXPECT_FALSE(s.prompt->IsEnter);
+  s.manager->SetAreaOperations({.user = &user});
+  openAll();
+  EXPECT_EQ(user.calls, (Names{"user", "history", "favourites", "settings", "teaching"}));
+  EXPECT_EQ(s.StackNames(), (Names{"Home"})) << "the stack itself opens none of them";
+  s.manager->SetAreaOperations({});
 }
 
 }  // namespace

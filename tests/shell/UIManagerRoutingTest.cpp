@@ -1,5 +1,6 @@
 // Content routing: the stack sends each selection to the route of its kind, or of the list
-// orderings, and logs a selection no route takes.
+// orderings, and logs a selection no route takes; the reader, apps, the filter and search pages
+// go to the operations of their areas.
 
 #include <gtest/gtest.h>
 
@@ -10,6 +11,9 @@
 #include "ShellStack.h"
 #include "platform/log/Log.h"
 #include "services/BaseAsset.h"
+#include "services/Data_APP.h"
+#include "services/Data_Read.h"
+#include "shell/AreaOperations.h"
 #include "shell/ContentRoute.h"
 
 namespace mirel::testing {
@@ -103,6 +107,45 @@ TEST_F(UIManagerRouting, AreasCategoriesAndOrderingButtonsGoToTheirRoutes) {
   s.manager->ShowAssetContentPanel(Record(AssetType::MOVIE, "4", "c"));
   EXPECT_TRUE(calls.empty());
   EXPECT_EQ(log.Count(LogLevel::Error), 4u);
+}
+
+TEST_F(UIManagerRouting, TheReaderAppsAndSearchNamesGoToTheirAreasAndWithoutOneAreLogged) {
+  struct Areas : ReadOperations, AppOperations, SearchOperations {
+    Calls* calls;
+    explicit Areas(Calls* c) : calls(c) {}
+    void StartReadPanel(const std::shared_ptr<Data_Read>& f, int chapter) override {
+      calls->push_back("read " + f->Name + " " + std::to_string(chapter));
+    }
+    void RecodeReadHistory(const std::shared_ptr<Data_Read>& f, int chapter) override {
+      calls->push_back("record " + f->Name + " " + std::to_string(chapter));
+    }
+    void StartApp(const std::shared_ptr<Data_APP>& app) override { calls->push_back("start " + app->name); }
+    void ShowSelectPanel(int kind, const std::string& level, const std::string& two) override {
+      calls->push_back("filter " + std::to_string(kind) + " " + level + " " + two);
+    }
+    void ShowSearchPanel() override { calls->push_back("search"); }
+  } areas{&calls};
+  auto fiction = std::make_shared<Data_Read>();
+  fiction->Name = "书";
+  auto app = std::make_shared<Data_APP>();
+  app->name = "天气";
+  auto selectAll = [&] {
+    s.manager->StartReadPanel(fiction, 2);
+    s.manager->RecodeReadHistory(fiction, 1);
+    s.manager->StartApp(app);
+    s.manager->ShowSelectPanel(3, "5", "1");
+    s.manager->ShowSearchPanel();
+  };
+  {
+    LogCapture log;
+    selectAll();
+    EXPECT_EQ(log.Count(LogLevel::Error), 5u) << "each name without its area is logged";
+    EXPECT_TRUE(calls.empty());
+  }
+  s.manager->SetAreaOperations({.read = &areas, .app = &areas, .search = &areas});
+  selectAll();
+  EXPECT_EQ(calls, (Calls{"read 书 2", "record 书 1", "start 天气", "filter 3 5 1", "search"}));
+  s.manager->SetAreaOperations({});
 }
 
 }  // namespace

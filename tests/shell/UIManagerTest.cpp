@@ -245,15 +245,6 @@ TEST(UIManager, TheSpaceBarAndTheKaraokeNamesGoToTheKaraokeAreaOrAreLoggedWithou
   }
 }
 
-TEST(UIManager, TheTeachingPageReplacesTheTopPageWithAReturnFirst) {
-  ShellStack s;
-  auto* teach = s.AddPanel("Teach");
-  s.manager->M_TeachPanel = teach;
-  s.Push({s.AddPanel("Home"), s.AddPanel("Settings")});
-  s.manager->ShowTeachPanel();
-  EXPECT_EQ(s.StackNames(), (Names{"Home", "Teach"}));
-}
-
 TEST(UIManager, ShowTouchPadShowsThePadInPortraitAndAgainAFifthOfASecondLater) {
   ShellStack s;
   s.manager->ShowTouchPad();
@@ -268,8 +259,8 @@ TEST(UIManager, ShowTouchPadShowsThePadInPortraitAndAgainAFifthOfASecondLater) {
 
 TEST(UIManager, TheHomeRecordsFillAndPushTheHomePanelOnceAcrossLogins) {
   ShellStack s;
-  auto* home = s.AddPanel("Home");
-  s.manager->mainPanel = home;
+  UI_BasePanel* home = s.loader.Load(kPageHome, s.manager);  // the table's home row
+  ASSERT_NE(home, nullptr);
   s.statusBar->SetActive(false);
   int fills = 0;
   auto fill = [&](UI_BasePanel& page) {
@@ -277,27 +268,40 @@ TEST(UIManager, TheHomeRecordsFillAndPushTheHomePanelOnceAcrossLogins) {
     ++fills;
   };
   s.manager->ShowMainAssets(fill);
+  s.Run(0.6f);  // the opening zoom ends
   s.manager->ShowMainAssets(fill);  // a second login refills the shown home panel
   EXPECT_EQ(fills, 2);
-  EXPECT_EQ(s.StackNames(), (Names{"Home"}));
+  EXPECT_EQ(s.StackNames(), (Names{home->PanelName()}));
   EXPECT_TRUE(s.statusBar->ActiveSelf());
-  EXPECT_EQ(s.journal, (Names{"Home.enter"}));
+  EXPECT_TRUE(home->IsEnter);
+  EXPECT_EQ(home->GetNode().localScale.x, 1.0f) << "entered once: no second zoom from nothing";
+}
+
+TEST(UIManager, WithoutAHomeRowTheHomeRecordsShowNothing) {
+  ShellStack s;
+  auto* notOnTheTable = s.AddPanel("Home");
+  s.manager->mainPanel = notOnTheTable;  // a field alone does not make a page
+  int fills = 0;
+  s.manager->ShowMainAssets([&](UI_BasePanel&) { ++fills; });
+  EXPECT_EQ(fills, 0);
+  EXPECT_TRUE(s.StackNames().empty());
 }
 
 TEST(UIManager, ASecondLoginRefillsAHiddenHomePanelInPlaceAndReturnStillLeadsHome) {
   ShellStack s;
-  auto* home = s.AddPanel("Home");
+  UI_BasePanel* home = s.loader.Load(kPageHome, s.manager);
+  ASSERT_NE(home, nullptr);
   auto* a = s.AddPanel("A");
-  s.manager->mainPanel = home;
   s.Push({home, a});
   s.journal.clear();
   int fills = 0;
   s.manager->ShowMainAssets([&](UI_BasePanel&) { ++fills; });
   EXPECT_EQ(fills, 1);
-  EXPECT_EQ(s.StackNames(), (Names{"Home", "A"})) << "never [Home, A, Home]";
-  EXPECT_TRUE(s.journal.empty()) << "A stays shown, the home page stays hidden";
+  EXPECT_EQ(s.StackNames(), (Names{home->PanelName(), "A"})) << "never [Home, A, Home]";
+  EXPECT_TRUE(s.journal.empty()) << "A stays shown";
+  EXPECT_FALSE(home->IsEnter) << "the home page stays hidden";
   s.manager->PopPanel();
-  EXPECT_EQ(s.StackNames(), (Names{"Home"}));
+  EXPECT_EQ(s.StackNames(), (Names{home->PanelName()}));
 }
 
 }  // namespace

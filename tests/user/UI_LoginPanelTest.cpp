@@ -12,7 +12,9 @@
 #include "platform/scene/Node.h"
 #include "support/PhoneFinger.h"
 #include "user/UI_LoginPanel.h"
+#include "user/UserArea.h"
 #include "user/UserBehaviours.h"
+#include "core/PortalContext.h"
 
 namespace mirel {
 namespace {
@@ -24,31 +26,29 @@ class LoginForm : public ::testing::Test {
   void SetUp() override {
     RegisterUserBehaviours();
     BehaviourRegistry::Register<PhonePointerEvents>();
+    // The user area first: the form finds it when it wakes, and what its buttons call is the area's.
+    PortalOf(engine.Services()).SetArea(&user);
     Node& phone = engine.GetScene().Root(Canvas::Phone);
     LayoutResult layout = LoadLayoutAsset(std::filesystem::path(MIREL_ASSETS_DIR) / "layouts", "phone/login_form", &phone);
     ASSERT_TRUE(layout);
     form = layout.root;
     Node::Create("Pointer", &phone)->AddComponent<PhonePointerEvents>();
-    UI_LoginPanel::RequestCode = [this](const TaskOwnerPtr&, const std::string& tel, std::function<void(bool)> done) {
+    user.login.requestCode = [this](const TaskOwnerPtr&, const std::string& tel, std::function<void(bool)> done) {
       codeRequests.push_back(tel);
       codeDone = std::move(done);
       return ReplyHandle();
     };
-    UI_LoginPanel::RequestLogin = [this](const TaskOwnerPtr&, const std::string& tel, const std::string& code,
+    user.login.requestLogin = [this](const TaskOwnerPtr&, const std::string& tel, const std::string& code,
                                          std::function<void(const LoginResult&)>) {
       logins.push_back(tel + "/" + code);
       return ReplyHandle();
     };
-    UI_LoginPanel::Cancel = [this] { form->SetActive(false); };
+    user.login.cancel = [this] { form->SetActive(false); };
     Open();
-    panel = UI_LoginPanel::Instance;
-    ASSERT_NE(panel, nullptr);
+    panel = user.LoginForm();
+    ASSERT_NE(panel, nullptr) << "the form registers with its area when it wakes";
   }
-  void TearDown() override {
-    UI_LoginPanel::RequestCode = nullptr;
-    UI_LoginPanel::RequestLogin = nullptr;
-    UI_LoginPanel::Cancel = nullptr;
-  }
+  void TearDown() override { PortalOf(engine.Services()).SetArea<UserArea>(nullptr); }
 
   void Open() {
     form->SetActive(true);
@@ -77,6 +77,7 @@ class LoginForm : public ::testing::Test {
   std::string Error() { return Find("Card/Error")->GetComponent<Text>()->text; }
 
   Engine engine;
+  UserArea user{PortalOf(engine.Services())};
   Node* form = nullptr;
   UI_LoginPanel* panel = nullptr;
   std::vector<std::string> codeRequests, logins;

@@ -38,6 +38,17 @@ std::shared_ptr<Picture> Picture::Filled(int width, int height, uint32_t rgba, s
   return std::make_shared<Picture>(width, height, std::move(pixels), std::move(source));
 }
 
+std::shared_ptr<Picture> Picture::Live(int width, int height, std::shared_ptr<LivePixels> producer,
+                                       std::string source) {
+  auto picture = std::make_shared<Picture>(0, 0, std::vector<uint8_t>{}, std::move(source));
+  if (width > 0 && height > 0 && producer) {
+    picture->width_ = width;
+    picture->height_ = height;
+    picture->producer_ = std::move(producer);
+  }
+  return picture;
+}
+
 Picture::Picture(int width, int height, std::vector<uint8_t> rgba, std::string source)
     : source_(std::move(source)), serial_(++gNextSerial) {
   if (SizeMatches(width, height, rgba.size())) {
@@ -55,7 +66,7 @@ Picture::~Picture() {
 }
 
 uint32_t Picture::PixelAt(int x, int y) const {
-  if (x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
+  if (x < 0 || y < 0 || x >= width_ || y >= height_ || pixels_.empty()) return 0;
   const uint8_t* p = pixels_.data() + (static_cast<size_t>(y) * width_ + x) * 4;
   return (uint32_t{p[0]} << 24) | (uint32_t{p[1]} << 16) | (uint32_t{p[2]} << 8) | p[3];
 }

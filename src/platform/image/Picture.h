@@ -1,6 +1,8 @@
 #pragma once
 // A decoded picture: straight (not premultiplied) RGBA8 pixels, rows top to bottom, and the name
-// of where it came from (a file name or an address, for logs).
+// of where it came from (a file name or an address, for logs). A live picture (Picture::Live)
+// holds no pixels: its producer (the video player) draws each new frame straight into the
+// renderer's texture at the size the picture is shown (LivePixels); its size gives the aspect.
 //
 // Pictures are immutable once made and shared by `std::shared_ptr<const Picture>`: the scene's
 // images point at them, the image cache keeps them. A renderer uploads a picture to a texture the
@@ -19,6 +21,21 @@
 
 namespace mirel {
 
+// The producer of a live picture: draws its newest frame into memory the renderer hands it.
+class LivePixels {
+ public:
+  // The byte order of each 4-byte pixel in memory: blue, green, red, then a byte the producer
+  // sets to 255 (SDL's ARGB8888 on a little-endian machine), or red, green, blue, 255.
+  enum class Order { Bgra, Rgba };
+  virtual ~LivePixels() = default;
+  // Grows with every new frame (and when the frame goes): what the renderer drew stays valid
+  // while it is unchanged.
+  virtual uint64_t FrameSerial() const = 0;
+  // Draws the newest frame scaled to `width` x `height` into `pixels` (`pitch` bytes a row),
+  // every pixel opaque. False (the memory untouched) when there is no frame to draw.
+  virtual bool DrawInto(uint8_t* pixels, size_t pitch, int width, int height, Order order) = 0;
+};
+
 class Picture {
  public:
   // `rgba` holds width * height * 4 bytes; a mismatch (or a negative size) gives an empty picture
@@ -27,6 +44,10 @@ class Picture {
                                        std::string source);
   // A picture of one colour, for placeholders and tests.
   static std::shared_ptr<Picture> Filled(int width, int height, uint32_t rgba, std::string source);
+  // A live picture of `width` x `height` (its aspect; the renderer draws it at the size it is
+  // shown) whose pixels `producer` draws. A size that is not positive gives an empty picture.
+  static std::shared_ptr<Picture> Live(int width, int height, std::shared_ptr<LivePixels> producer,
+                                       std::string source);
 
   Picture(int width, int height, std::vector<uint8_t> rgba, std::string source);
   ~Picture();
@@ -40,9 +61,20 @@ class Picture {
   // Unique per picture ever made in the process (an address may be reused, a serial never is):
   // what the scene compares to know that an image shows a new picture.
   uint64_t Serial() const { return serial_; }
-  // Row-major RGBA8, 4 * Width() bytes per row, first row at the top.
+  // What the picture shows now: its serial, and for a live picture also its producer's frame.
+  uint64_t ContentSerial() const {
+    if (!producer_) return serial_;
+    uint64_t h = serial_ * 0x9e3779b97f4a7c15ULL;
+    h ^= producer_->FrameSerial() + 0x7f4a7c159e3779b9ULL + (h << 6) + (h >> 2);
+    return h;
+  }
+  // The producer of a live picture; null for a decoded one (which has Pixels()).
+  LivePixels* Producer() const { return producer_.get(); }
+  const std::shared_ptr<LivePixels>& ProducerPtr() const { return producer_; }
+  // Row-major RGBA8, 4 * Width() bytes per row, first row at the top (none for a live picture).
   const std::vector<uint8_t>& Pixels() const { return pixels_; }
-  // The pixel at (x, y) from the top-left as 0xRRGGBBAA; 0 outside the picture.
+  // The pixel at (x, y) from the top-left as 0xRRGGBBAA; 0 outside the picture (and for a live
+  // picture, whose pixels live in textures).
   uint32_t PixelAt(int x, int y) const;
 
   // Memory this picture holds for its pixels.
@@ -78,6 +110,7 @@ class Picture {
   std::vector<uint8_t> pixels_;
   std::string source_;
   uint64_t serial_ = 0;
+  std::shared_ptr<LivePixels> producer_;
   mutable std::mutex slotsMutex_;
   mutable std::vector<TextureSlot> slots_;
 };

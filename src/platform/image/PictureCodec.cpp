@@ -85,7 +85,7 @@ template <typename SaveFn>
 EncodeResult Encode(const Picture& picture, const char* format, SaveFn save) {
   PictureCodec::EnsureReady();
   EncodeResult result;
-  if (picture.Empty()) {
+  if (picture.Empty() || picture.Pixels().empty()) {
     result.error = "cannot encode " + picture.Source() + " as " + format + ": it has no pixels";
     return result;
   }

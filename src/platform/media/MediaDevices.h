@@ -2,7 +2,8 @@
 // The portal's one video player and one web view, made on first use and pumped once per frame.
 // The film detail page's preview and the movie screen share the same player (a page shows it
 // through a VideoSurface on its own Image); web-page films share the web view, whose browser
-// starts only when a page first asks for it and ends with the portal.
+// starts when a web page is loaded (a web film plays) and ends a few seconds after its page was
+// blanked (the film has ended).
 //
 //   MediaDevices media({.audio = !headless});
 //   engine.AddHook(HookKind::Completion, [&](float) { media.Pump(); });
@@ -45,15 +46,17 @@ class MediaDevices {
           VideoPlayerOptions{.audio = options_.audio, .cacheMb = options_.cacheMb, .backCacheMb = options_.backCacheMb});
     return *player_;
   }
-  // The web view, its browser started (check ErrorText() for a missing or failing browser); a
-  // browser that has died is started afresh.
+  // The web view. Its browser starts when a page is loaded and stops once the page has been
+  // blank for a while; ErrorText() says at once when the browser is not installed. A browser
+  // that has died is let go here (its message with it), so the next page starts a fresh one.
   WebView& Web() {
     if (!web_) {
-      web_ = std::make_unique<WebView>(options_.web);
-      web_->Start();
-    } else if (web_->Broken()) {
-      web_->Start();
+      WebViewOptions web = options_.web;
+      web.startOnLoad = true;
+      web_ = std::make_unique<WebView>(std::move(web));
     }
+    if (web_->Broken()) web_->Stop();
+    web_->CheckInstalled();
     return *web_;
   }
   bool HasPlayer() const { return player_ != nullptr; }

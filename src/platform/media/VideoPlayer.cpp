@@ -3,7 +3,12 @@
 #include <mpv/client.h>
 #include <mpv/render.h>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 #include <algorithm>
+#include <chrono>
 #include <clocale>
 #include <cmath>
 #include <cstring>
@@ -47,6 +52,14 @@ double NodeDouble(const mpv_node& node) {
   return 0;
 }
 
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// How long after a media is closed or stopped its freed memory is handed back: libmpv frees the
+// decoder on its own thread meanwhile.
+constexpr double kTrimDelay = 1.0;
+
 const mpv_node* MapMember(const mpv_node& node, const char* key) {
   if (node.format != MPV_FORMAT_NODE_MAP || !node.u.list) return nullptr;
   for (int i = 0; i < node.u.list->num; ++i) {
@@ -56,6 +69,119 @@ const mpv_node* MapMember(const mpv_node& node, const char* key) {
 }
 
 }  // namespace
+
+// The producer of the live picture: libmpv's software renderer drawing the newest frame into the
+// memory a renderer hands over (its texture), scaled to the size asked for. Main thread only.
+class VideoPlayer::Frames : public LivePixels {
+ public:
+  explicit Frames(mpv_render_context* render) : render_(render) {}
+
+  uint64_t FrameSerial() const override { return serial_; }
+
+  bool DrawInto(uint8_t* pixels, size_t pitch, int width, int height, Order order) override {
+    if (!render_ || !hasFrame_ || !pixels || width <= 0 || height <= 0 || pitch < static_cast<size_t>(width) * 4)
+      return false;
+    if (stillMode_) return DrawStill(pixels, pitch, width, height, order);
+    int size[2] = {width, height};
+    int block = 0;  // never wait for the frame's display time on the main thread
+    auto render = [&](const char* format) {
+      mpv_render_param params[] = {
+          {MPV_RENDER_PARAM_SW_SIZE, size},
+          {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>(format)},
+          {MPV_RENDER_PARAM_SW_STRIDE, &pitch},
+          {MPV_RENDER_PARAM_SW_POINTER, pixels},
+          {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+          {MPV_RENDER_PARAM_INVALID, nullptr},
+      };
+      return mpv_render_context_render(render_, params);
+    };
+    // "bgra" / "rgba" come out opaque from libmpv's converter; a libmpv that takes only the
+    // padded formats leaves the fourth byte undefined, and it is set here.
+    const bool bgr = order == Order::Bgra;
+    int rc = padded_ ? -1 : render(bgr ? "bgra" : "rgba");
+    if (rc < 0 && !padded_) {
+      padded_ = true;
+      Log::Info("video player: libmpv draws no opaque formats; the padded ones are made opaque");
+    }
+    if (rc < 0) {
+      rc = render(bgr ? "bgr0" : "rgb0");
+      if (rc < 0) return false;
+      for (int y = 0; y < height; ++y) OpaqueRgb0(pixels + static_cast<size_t>(y) * pitch, static_cast<size_t>(width));
+    }
+    pending_ = false;
+    ++drawn_;
+    return true;
+  }
+
+  // Keeps the current frame as a still of at most 960 x 540 (what a stopped media shows).
+  void TakeStill(int videoWidth, int videoHeight) {
+    DropStill();
+    int w = 0, h = 0;
+    FitSize(videoWidth, videoHeight, 960, 540, w, h);
+    if (w == 0 || !hasFrame_) return;
+    std::vector<uint8_t> still(static_cast<size_t>(w) * h * 4);
+    if (!DrawInto(still.data(), static_cast<size_t>(w) * 4, w, h, Order::Bgra)) return;
+    still_ = std::move(still);
+    stillW_ = w;
+    stillH_ = h;
+  }
+  void DropStill() {
+    std::vector<uint8_t>().swap(still_);
+    stillW_ = stillH_ = 0;
+    stillMode_ = false;
+  }
+  // The still scaled to the size asked for (nearest pixels: a still of a stopped media).
+  bool DrawStill(uint8_t* pixels, size_t pitch, int width, int height, Order order) const {
+    if (still_.empty()) return false;
+    const bool swap = order != Order::Bgra;
+    for (int y = 0; y < height; ++y) {
+      const uint8_t* row = still_.data() + static_cast<size_t>(y * stillH_ / height) * stillW_ * 4;
+      uint8_t* out = pixels + static_cast<size_t>(y) * pitch;
+      for (int x = 0; x < width; ++x) {
+        const uint8_t* p = row + static_cast<size_t>(x * stillW_ / width) * 4;
+        out[x * 4 + 0] = swap ? p[2] : p[0];
+        out[x * 4 + 1] = p[1];
+        out[x * 4 + 2] = swap ? p[0] : p[2];
+        out[x * 4 + 3] = 255;
+      }
+    }
+    return true;
+  }
+
+  // Lets libmpv go past the new frame without drawing it (nobody showed it).
+  void Skip() {
+    if (!render_) return;
+    static uint8_t scratch[64 * 4];
+    int size[2] = {16, 4};
+    size_t stride = 64;
+    int skip = 1;
+    int block = 0;
+    mpv_render_param params[] = {
+        {MPV_RENDER_PARAM_SW_SIZE, size},
+        {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("bgr0")},
+        {MPV_RENDER_PARAM_SW_STRIDE, &stride},
+        {MPV_RENDER_PARAM_SW_POINTER, scratch},
+        {MPV_RENDER_PARAM_SKIP_RENDERING, &skip},
+        {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
+        {MPV_RENDER_PARAM_INVALID, nullptr},
+    };
+    mpv_render_context_render(render_, params);
+    pending_ = false;
+    ++skipped_;
+  }
+
+  mpv_render_context* render_;  // null once the player is gone
+  uint64_t serial_ = 0;
+  bool hasFrame_ = false;  // the open media has shown a frame (a render draws it)
+  bool pending_ = false;   // libmpv holds a new frame that nobody has drawn yet
+  bool padded_ = false;
+  bool stillMode_ = false;  // the decoder is let go: frames are drawn from the still
+  std::vector<uint8_t> still_;  // BGRA
+  int stillW_ = 0;
+  int stillH_ = 0;
+  uint64_t drawn_ = 0;
+  uint64_t skipped_ = 0;
+};
 
 VideoPlayer::VideoPlayer(VideoPlayerOptions options) : options_(options) {
   // libmpv refuses to start unless numbers are read and written the C way.
@@ -114,7 +240,8 @@ VideoPlayer::VideoPlayer(VideoPlayerOptions options) : options_(options) {
     mpv_ = nullptr;
     return;
   }
-  // Called on one of libmpv's threads: only a flag is set; the main thread draws in Pump().
+  frames_ = std::make_shared<Frames>(render_);
+  // Called on one of libmpv's threads: only a flag is set; the main thread looks in Pump().
   mpv_render_context_set_update_callback(
       render_, [](void* self) { static_cast<VideoPlayer*>(self)->frameReady_.store(true); }, this);
 
@@ -132,6 +259,8 @@ VideoPlayer::VideoPlayer(VideoPlayerOptions options) : options_(options) {
 }
 
 VideoPlayer::~VideoPlayer() {
+  // Pictures that outlive the player draw nothing.
+  if (frames_) frames_->render_ = nullptr;
   // The render context goes first, while the core still runs.
   if (render_) mpv_render_context_free(render_);
   if (mpv_) mpv_terminate_destroy(mpv_);
@@ -157,6 +286,21 @@ void VideoPlayer::SetFlag(const char* name, bool value) {
   mpv_set_property_async(mpv_, 0, name, MPV_FORMAT_FLAG, &flag);
 }
 
+uint64_t VideoPlayer::FramesDrawn() const { return frames_ ? frames_->drawn_ : 0; }
+uint64_t VideoPlayer::FramesSkipped() const { return frames_ ? frames_->skipped_ : 0; }
+
+void VideoPlayer::LetGoOfPending() {
+  if (frames_ && frames_->pending_) frames_->Skip();
+}
+
+void VideoPlayer::RestoreVideo() {
+  if (!released_) return;
+  released_ = false;
+  // The still shows until the first frame of the decoder made anew replaces it.
+  char* track = const_cast<char*>("auto");
+  mpv_set_property_async(mpv_, 0, "vid", MPV_FORMAT_STRING, &track);
+}
+
 void VideoPlayer::ResetMediaState() {
   time_ = 0;
   duration_ = 0;
@@ -167,6 +311,10 @@ void VideoPlayer::ResetMediaState() {
   cacheBytes_ = {};
   videoWidth_ = 0;
   videoHeight_ = 0;
+  if (frames_) {
+    frames_->hasFrame_ = false;
+    frames_->DropStill();
+  }
 }
 
 bool VideoPlayer::OpenMedia(const std::string& url, bool autoPlay) {
@@ -187,6 +335,13 @@ bool VideoPlayer::OpenLocalFile(const LocalMediaFile& file, bool autoPlay) {
 }
 
 void VideoPlayer::Load(const std::string& target, bool autoPlay) {
+  LetGoOfPending();
+  if (frame_) {
+    frame_.reset();  // the old media's picture does not stand for the new one
+    ++frameSerial_;
+    frames_->serial_ = frameSerial_;
+  }
+  RestoreVideo();
   path_ = target;
   error_.clear();
   ResetMediaState();
@@ -197,6 +352,7 @@ void VideoPlayer::Load(const std::string& target, bool autoPlay) {
 
 void VideoPlayer::Play() {
   if (Refuse("play") || path_.empty()) return;
+  RestoreVideo();
   if (finished_) {
     // Playing a finished media starts it again from the start.
     finished_ = false;
@@ -213,16 +369,31 @@ void VideoPlayer::Pause() {
   SetFlag("pause", true);
 }
 
-void VideoPlayer::Stop() { Pause(); }
+void VideoPlayer::Stop() {
+  Pause();
+  if (!Ready() || path_.empty() || released_) return;
+  // The media keeps its place; its video decoder goes (a decoder's frame pools hold tens of
+  // megabytes), and a still of the last frame stands for it until it plays again.
+  frames_->TakeStill(videoWidth_, videoHeight_);
+  frames_->stillMode_ = true;
+  released_ = true;
+  char* track = const_cast<char*>("no");
+  mpv_set_property_async(mpv_, 0, "vid", MPV_FORMAT_STRING, &track);
+  trimAt_ = SteadySeconds() + kTrimDelay;
+}
 
 void VideoPlayer::CloseMedia() {
   if (Refuse("close a media")) return;
   const bool wasOpen = !path_.empty();
+  LetGoOfPending();
+  RestoreVideo();
   Command({"stop"});
   path_.clear();
   ResetMediaState();
   frame_.reset();
   ++frameSerial_;
+  frames_->serial_ = frameSerial_;
+  if (wasOpen) trimAt_ = SteadySeconds() + kTrimDelay;
   if (wasOpen) Emit(MediaPlayerEvent::Closed);
 }
 
@@ -283,15 +454,45 @@ void VideoPlayer::Pump() {
     if (!event || event->event_id == MPV_EVENT_NONE) break;
     HandleEvent(*event);
   }
+  // A frame reported at the last Pump that no renderer drew since is let go: libmpv waits for
+  // each frame to be taken before it goes on with the next.
+  LetGoOfPending();
+  if (trimAt_ >= 0 && SteadySeconds() >= trimAt_) {
+    // What a stopped or closed media held is freed by now: the heap's free pages go back to the
+    // system (the allocator would keep them, and they are tens of megabytes of frame pools).
+    trimAt_ = -1;
+#if defined(__GLIBC__)
+    malloc_trim(0);
+#endif
+  }
   if (frameReady_.exchange(false)) {
-    if (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) framePending_ = true;
+    if (mpv_render_context_update(render_) & MPV_RENDER_UPDATE_FRAME) NewFrame();
   }
-  // The first frame of a media can be ready before its size has been reported: it is drawn
-  // as soon as the size is known.
-  if (framePending_ && videoWidth_ > 0 && videoHeight_ > 0) {
-    framePending_ = false;
-    DrawFrame();
+}
+
+void VideoPlayer::NewFrame() {
+  if (path_.empty()) {
+    frames_->Skip();  // a frame of a media closed meanwhile
+    return;
   }
+  frames_->pending_ = true;
+  frames_->hasFrame_ = true;
+  // A frame of the decoder made anew after a stop: the still has done its work.
+  if (!released_ && frames_->stillMode_) frames_->DropStill();
+  ShowFrame();
+}
+
+void VideoPlayer::ShowFrame() {
+  // The first frame of a media can be ready before its size has been reported: it shows as
+  // soon as the size is known (a renderer then draws libmpv's current frame).
+  if (path_.empty() || !frames_->hasFrame_) return;
+  int width = 0;
+  int height = 0;
+  FitSize(videoWidth_, videoHeight_, options_.maxWidth, options_.maxHeight, width, height);
+  if (width == 0) return;
+  if (!frame_ || frame_->Width() != width || frame_->Height() != height) frame_ = Picture::Live(width, height, frames_, path_);
+  ++frameSerial_;
+  frames_->serial_ = frameSerial_;
 }
 
 void VideoPlayer::HandleEvent(const mpv_event& event) {
@@ -321,6 +522,9 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
         ResetMediaState();
         frame_.reset();
         ++frameSerial_;
+        frames_->serial_ = frameSerial_;
+        RestoreVideo();
+        trimAt_ = SteadySeconds() + kTrimDelay;
         Emit(MediaPlayerEvent::Error, end->error);
       }
       break;
@@ -349,6 +553,8 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
           break;
         case kEofReached: {
           const bool eof = has && *static_cast<int*>(property->data) != 0;
+          // With its decoder let go a media with no sound reads as ended; it is not.
+          if (eof && released_) break;
           if (eof && !finished_ && loaded_ && !path_.empty()) {
             finished_ = true;
             if (duration_ > 0) time_ = duration_;
@@ -360,9 +566,11 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
         }
         case kWidth:
           videoWidth_ = has ? static_cast<int>(*static_cast<int64_t*>(property->data)) : 0;
+          ShowFrame();
           break;
         case kHeight:
           videoHeight_ = has ? static_cast<int>(*static_cast<int64_t*>(property->data)) : 0;
+          ShowFrame();
           break;
         case kSeekable:
           seekable_ = has && *static_cast<int*>(property->data) != 0;
@@ -395,6 +603,7 @@ void VideoPlayer::HandleEvent(const mpv_event& event) {
           outputDropped_ = has ? *static_cast<int64_t*>(property->data) : 0;
           dropped_ = decoderDropped_ + outputDropped_;
           break;
+
         default:
           break;
       }
@@ -422,31 +631,6 @@ void VideoPlayer::OpaqueRgb0(uint8_t* pixels, size_t count) {
     p |= 0xff000000u;  // little-endian: the fourth byte is the top one
     std::memcpy(pixels + i * 4, &p, 4);
   }
-}
-
-void VideoPlayer::DrawFrame() {
-  if (path_.empty()) return;
-  int width = 0;
-  int height = 0;
-  FitSize(videoWidth_, videoHeight_, options_.maxWidth, options_.maxHeight, width, height);
-  if (width == 0) return;
-  std::vector<uint8_t> pixels(static_cast<size_t>(width) * height * 4);
-  int size[2] = {width, height};
-  size_t stride = static_cast<size_t>(width) * 4;
-  int block = 0;  // never wait for the frame's display time on the main thread
-  mpv_render_param params[] = {
-      {MPV_RENDER_PARAM_SW_SIZE, size},
-      {MPV_RENDER_PARAM_SW_FORMAT, const_cast<char*>("rgb0")},
-      {MPV_RENDER_PARAM_SW_STRIDE, &stride},
-      {MPV_RENDER_PARAM_SW_POINTER, pixels.data()},
-      {MPV_RENDER_PARAM_BLOCK_FOR_TARGET_TIME, &block},
-      {MPV_RENDER_PARAM_INVALID, nullptr},
-  };
-  if (mpv_render_context_render(render_, params) < 0) return;
-  OpaqueRgb0(pixels.data(), static_cast<size_t>(width) * height);
-  frame_ = Picture::Make(width, height, std::move(pixels), path_);
-  ++frameSerial_;
-  ++framesDrawn_;
 }
 
 }  // namespace mirel

@@ -1,14 +1,22 @@
 #pragma once
 // The video player: libmpv playing an http(s) address or a local file of the portal's own (plain
-// media files and HLS playlists), its pictures drawn by libmpv's software renderer into a Picture the scene shows
-// (through a VideoSurface on an Image), its sound through libmpv's own audio output.
+// media files and HLS playlists), its sound through libmpv's own audio output. Its pictures are
+// a live Picture the scene shows (through a VideoSurface on an Image): the renderer asks libmpv's
+// software renderer to draw each new frame straight into the texture, at the size the image is
+// shown and in the texture's own pixel format, so a frame is scaled and converted once and never
+// copied on the way. A frame that no renderer draws (the image is hidden, covered, or not shown at
+// all) is let go at the next Pump() without being converted.
 //
 // Threading. Every call is made on the main thread and none blocks it: commands go to libmpv
 // asynchronously, and what the player reports (time, duration, pause, rate, ranges, the end of
 // the media, errors) arrives as libmpv events that Pump() drains once per frame, so the getters
-// read values cached on the main thread. A new picture is drawn and converted only when libmpv
-// says a new frame is ready; libmpv's render call is told not to wait for the frame's display
-// time. Listeners are called from Pump() (and never from another thread).
+// read values cached on the main thread. libmpv's render call is told not to wait for the frame's
+// display time. Listeners are called from Pump() (and never from another thread).
+//
+// Memory. A stopped media (Stop) keeps its place but lets its video decoder go: its frame pools
+// are tens of megabytes, and a still of the last frame stands for it until it plays again. What
+// a closed media held (decoder, frames, the demuxer's cache) goes too. Either way the freed
+// memory is handed back to the system a moment later; the player itself stays for the next media.
 //
 // Life of a media: OpenMedia() starts loading (MediaPath() names it at once), Opened follows
 // when it has loaded, Started / Paused as it plays or pauses, FinishedPlaying when it reaches
@@ -24,6 +32,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -47,7 +56,8 @@ struct VideoPlayerOptions {
   // Sound through libmpv's default audio output; false gives no audio device at all (headless
   // runs and tests).
   bool audio = true;
-  // The largest picture drawn; bigger videos are drawn scaled down into this box.
+  // The largest size the picture reports (bigger videos report a size scaled down into this
+  // box, their aspect kept); frames are drawn at the size they are shown.
   int maxWidth = 1920;
   int maxHeight = 1080;
   // Bounds of libmpv's demuxer cache in MB: what is read ahead of the playing position, and what
@@ -86,7 +96,8 @@ class VideoPlayer : public FrameSource {
   bool OpenLocalFile(const LocalMediaFile& file, bool autoPlay = true);
   void Play();
   void Pause();
-  // Pauses and keeps the media open where it is.
+  // Pauses and keeps the media open where it is, its decoder let go until it plays again (a
+  // still of the last frame shows meanwhile).
   void Stop();
   // Unloads the media: no path, no picture, no time.
   void CloseMedia();
@@ -119,12 +130,16 @@ class VideoPlayer : public FrameSource {
   // a new picture when libmpv has one ready. Never waits.
   void Pump();
 
-  // FrameSource: the latest picture (RGBA, at most maxWidth x maxHeight), null when closed.
+  // FrameSource: the live picture of the open media (at most maxWidth x maxHeight, the video's
+  // aspect; one picture while its size stays, its producer's serial moving with every frame),
+  // null when closed or before the first frame.
   PicturePtr Frame() const override { return frame_; }
   uint64_t FrameSerial() const override { return frameSerial_; }
 
-  // Frames drawn since the player was made, and frames libmpv dropped (decoder and output).
-  uint64_t FramesDrawn() const { return framesDrawn_; }
+  // Frames drawn into a renderer's texture since the player was made, frames let go because
+  // nothing drew them, and frames libmpv dropped (decoder and output).
+  uint64_t FramesDrawn() const;
+  uint64_t FramesSkipped() const;
   int64_t FramesDropped() const { return dropped_; }
 
   // The picture size for a video of `width` x `height` within a box (aspect kept, even sizes).
@@ -136,7 +151,10 @@ class VideoPlayer : public FrameSource {
   void Load(const std::string& target, bool autoPlay);
   void HandleEvent(const mpv_event& event);
   void Emit(MediaPlayerEvent event, int code = 0);
-  void DrawFrame();
+  void NewFrame();
+  void ShowFrame();
+  void LetGoOfPending();
+  void RestoreVideo();
   void Command(std::initializer_list<const char*> args);
   void SetFlag(const char* name, bool value);
   bool Refuse(const char* what) const;
@@ -146,7 +164,10 @@ class VideoPlayer : public FrameSource {
   mpv_handle* mpv_ = nullptr;
   mpv_render_context* render_ = nullptr;
   std::atomic<bool> frameReady_{false};
-  bool framePending_ = false;  // libmpv has a frame for us that is not drawn yet
+  class Frames;  // the live picture's producer: libmpv drawing into the renderer's memory
+  std::shared_ptr<Frames> frames_;
+  bool released_ = false;  // stopped: the video decoder is let go
+  double trimAt_ = -1;     // steady-clock seconds at which freed memory goes back to the system
 
   std::string path_;
   std::string error_;
@@ -172,7 +193,6 @@ class VideoPlayer : public FrameSource {
 
   PicturePtr frame_;
   uint64_t frameSerial_ = 0;
-  uint64_t framesDrawn_ = 0;
 
   struct Entry {
     ListenerId id;

@@ -1,6 +1,7 @@
 #include "platform/media/WebView.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <optional>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,12 @@ namespace mirel {
 namespace {
 
 using Json = nlohmann::json;
+
+double SteadySeconds() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+constexpr const char* kNotInstalled = "网页播放器未安装，无法打开网页";
 
 }  // namespace
 
@@ -85,15 +92,41 @@ std::string WebView::HostOf(const std::string& url) {
   return host + ":" + port;
 }
 
+void WebView::Stop() {
+  if (!browser_) {
+    if (!missing_) error_.clear();
+    return;
+  }
+  Log::Info("web view: the browser ends ({})", error_.empty() ? "no web page is shown" : "it had died");
+  Reset();  // the browser process ends with its object
+  blankSince_ = -1;
+}
+
+void WebView::CheckInstalled() {
+  if (browser_) return;
+  const bool missing = BrowserProcess::FindBrowser(options_.browser).empty();
+  if (missing && !missing_) {
+    missing_ = true;
+    Fail(kNotInstalled, fmt::format("the browser {} is not installed; install it with: {}",
+                                    options_.browser.empty() ? "chromium-headless-shell" : options_.browser,
+                                    kInstallHint));
+  } else if (!missing && missing_) {
+    missing_ = false;
+    error_.clear();
+  }
+}
+
 bool WebView::Start() {
   if (browser_ && error_.empty()) return true;  // running
   if (browser_) Reset();                        // died: a fresh one
   started_ = true;
   error_.clear();
+  missing_ = false;
   playerHost_ = HostOf(options_.playerAddress);
   const std::string program = BrowserProcess::FindBrowser(options_.browser);
   if (program.empty()) {
-    Fail("网页播放器未安装，无法打开网页",
+    missing_ = true;
+    Fail(kNotInstalled,
          fmt::format("the browser {} is not installed; install it with: {}",
                      options_.browser.empty() ? "chromium-headless-shell" : options_.browser, kInstallHint));
     return false;
@@ -118,6 +151,10 @@ bool WebView::Start() {
     browser_.reset();
     return false;
   }
+  // A fresh browser has the user agent last set, before anything it loads.
+  if (!userAgent_.empty() &&
+      std::none_of(queued_.begin(), queued_.end(), [](const auto& q) { return q.first == "Emulation.setUserAgentOverride"; }))
+    queued_.emplace_front("Emulation.setUserAgentOverride", Json{{"userAgent", userAgent_}}.dump());
   // Every page target is seen as it appears, so pop-ups that get through are closed.
   Send("Target.setDiscoverTargets", R"({"discover":true})", /*browserLevel=*/true);
   createId_ = Send("Target.createTarget", R"({"url":"about:blank"})", /*browserLevel=*/true);
@@ -172,6 +209,21 @@ bool WebView::LoadUrl(const std::string& url) {
     Log::Error("web view: refused to load {:?}: only http(s) addresses and about:blank", url);
     return false;
   }
+  if (options_.startOnLoad) {
+    if (url == "about:blank") {
+      if (blankSince_ < 0) blankSince_ = SteadySeconds();
+      if (!browser_) {
+        requestedUrl_ = url;  // nothing runs that could show a page
+        return true;
+      }
+    } else {
+      blankSince_ = -1;
+      if ((!browser_ || Broken()) && !Start()) {
+        Log::Error("web view: {:?} is not loaded: {}", url, error_);
+        return false;
+      }
+    }
+  }
   const std::string host = HostOf(url);
   if (url != "about:blank" && browser_ && !browser_->Sandboxed() && (host.empty() || host != playerHost_)) {
     Log::Error("web view: refused to load {:?}: the browser runs without its sandbox and loads only the web "
@@ -225,6 +277,17 @@ void WebView::PointerUp(float x, float y) { Mouse("mouseReleased", x, y); }
 
 void WebView::Pump() {
   if (!browser_) return;
+  // The web film has ended: its page was blanked a while ago and nothing was loaded since. The
+  // browser goes once the blank page has replaced it (the page's own leaving has run), or some
+  // seconds later in any case.
+  if (options_.startOnLoad && blankSince_ >= 0 && requestedUrl_ == "about:blank") {
+    const double blank = SteadySeconds() - blankSince_;
+    if ((blank >= options_.stopAfterBlankSeconds && (pageUrl_ == "about:blank" || !initialised_)) ||
+        blank >= options_.stopAfterBlankSeconds + 10) {
+      Stop();
+      return;
+    }
+  }
   for (const std::string& message : browser_->Poll()) Handle(message);
   if (browser_ && browser_->Ended() && error_.empty()) Died("网页播放器已退出", "the browser ended unexpectedly");
   decoder_.Pump();

@@ -3,7 +3,10 @@
 // chromium-headless-shell over the DevTools pipe (see BrowserProcess): one page of
 // `width` x `height` CSS pixels, its frames sent by the browser's screencast (JPEG, decoded on a
 // picture worker, the newest frame wins), clicks sent as mouse events, the user agent set by an
-// override. The browser starts with Start(), lives as long as the web view and ends with it.
+// override. The browser starts with Start() and ends with Stop() or with the web view. With
+// `startOnLoad` (the portal's shared web view) it starts by itself when a page is loaded and
+// stops by itself once about:blank has stood for `stopAfterBlankSeconds`, so the browser's
+// processes run only while a web film plays; the user agent last set holds in every browser.
 //
 // Initialisation: Start() launches the browser and returns at once; the web view is initialised
 // (IsInitialised(), the OnInitialised callbacks) once its page exists, which takes about a
@@ -61,6 +64,10 @@ struct WebViewOptions {
   std::string user = "nobody";  // the browser's user when the portal runs as root
   int memoryMb = 1024;          // the cap of each browser process's writable memory; 0: none
   bool userNamespaces = true;   // false: as on a machine without them (tests)
+  // LoadUrl of an address starts the browser when it does not run (and one that died afresh);
+  // about:blank stopping it after the given time (seconds of the steady clock).
+  bool startOnLoad = false;
+  double stopAfterBlankSeconds = 3;
 };
 
 class WebView : public FrameSource {
@@ -73,6 +80,12 @@ class WebView : public FrameSource {
   // Starts the browser; false when it is missing or cannot start (see ErrorText()). Once it
   // runs, a second call does nothing; after it has died, a call starts a fresh one.
   bool Start();
+  // Ends the browser (if it runs) and forgets its page; the next Start, or with startOnLoad the
+  // next LoadUrl of an address, starts a fresh one. A dead browser's message goes with it.
+  void Stop();
+  // Without a running browser: sets ErrorText() to the message for a missing browser when it is
+  // not installed (and clears that message once it is), without starting it.
+  void CheckInstalled();
   // True when the browser was started and has since died (or lost its page).
   bool Broken() const { return browser_ != nullptr && !error_.empty(); }
   // Called with the message for the user when a running browser or its page dies.
@@ -92,7 +105,8 @@ class WebView : public FrameSource {
   const std::string& ErrorText() const { return error_; }
 
   // Loads an http(s) address or about:blank; anything else (a local file, a script, a browser
-  // page) is refused with false and logged.
+  // page) is refused with false and logged. With startOnLoad an address starts the browser (false
+  // when it cannot start, see ErrorText()), and about:blank with no browser running does nothing.
   bool LoadUrl(const std::string& url);
   static bool Loadable(const std::string& url);
   // The address last asked for (LoadUrl), and the one the page has reached.
@@ -146,6 +160,8 @@ class WebView : public FrameSource {
   PictureDecoder decoder_{1};
   bool started_ = false;
   bool initialised_ = false;
+  bool missing_ = false;  // error_ says the browser is not installed
+  double blankSince_ = -1;  // steady-clock seconds since about:blank was asked for; -1: a page shows
   std::string error_;
   std::string sessionId_;
   int nextId_ = 1;

@@ -34,7 +34,21 @@ bool IsPlainTranslation(const Affine2& m) {
 CanvasRenderer::CanvasRenderer(FontLibrary& fonts, TextRasterizer& rasterizer)
     : fonts_(fonts), rasterizer_(rasterizer) {}
 
-CanvasRenderer::~CanvasRenderer() { DropScaled(true); }
+CanvasRenderer::~CanvasRenderer() {
+  DropScaled(true);
+  DropLive(true);
+}
+
+void CanvasRenderer::DropLive(bool all) {
+  const uint64_t surface = surface_ ? surface_->Id() : 0;
+  auto drop = [&](const Live& e) {
+    const bool gone = e.producer.expired() || e.life.expired();
+    if (!all && !gone && (e.surface != surface || e.lastFrame == frame_)) return false;
+    if (e.texture && !e.life.expired()) SDL_DestroyTexture(e.texture);
+    return true;
+  };
+  live_.erase(std::remove_if(live_.begin(), live_.end(), drop), live_.end());
+}
 
 void CanvasRenderer::DropScaled(bool all) {
   const uint64_t unusedFor = 120;  // frames: two seconds at 60 a second
@@ -108,6 +122,13 @@ void CanvasRenderer::Render(const Node& root, DrawSurface& surface, std::optiona
   if (++frame_ % 60 == 0) DropScaled(false);
   clip_.reset();
   Collect(root, 1.0f, std::nullopt);
+  // The live pictures this frame shows keep their textures (also those drawn again only where
+  // the frame changed); the others go at the end of the frame.
+  for (const Item& item : items_) {
+    if (!item.image || !item.image->sprite || !item.image->sprite->Producer()) continue;
+    for (Live& e : live_)
+      if (e.surface == surface.Id() && e.image == item.image) e.lastFrame = frame_;
+  }
   bool covered = Occlude();
   std::optional<SDL_Rect> damage = background ? Damage(*background) : std::nullopt;
   SDL_Renderer* renderer = surface.Renderer();
@@ -150,6 +171,7 @@ void CanvasRenderer::Render(const Node& root, DrawSurface& surface, std::optiona
     else DrawText(*item.node, *item.text, item.alpha);
   }
   SDL_RenderSetClipRect(renderer, nullptr);
+  DropLive(false);
   items_.clear();
   surface_ = nullptr;
 }
@@ -304,6 +326,24 @@ bool CanvasRenderer::OpaqueArea(const Node& node, const Image& image, float alph
   if (Byte(image.color.a * alpha) != 255) return false;
   if (image.type == ImageType::Filled && image.fillAmount < 1.0f) return false;
   const Picture* picture = image.sprite.get();
+  if (picture && !picture->Empty() && picture->Producer()) {
+    // A live frame is opaque wherever it is drawn: its shown rect (fitted with its aspect).
+    Affine2 world = node.WorldMatrix();
+    if (std::fabs(world.b) > 1e-5f || std::fabs(world.c) > 1e-5f || world.a <= 0 || world.d <= 0) return false;
+    if (image.type != ImageType::Simple) return false;
+    Rect r = node.LocalRect();
+    if (image.preserveAspect)
+      r = FillGeometry::PreserveAspect(r, static_cast<float>(picture->Width()), static_cast<float>(picture->Height()));
+    const Vec2 a = world.Apply({r.x, r.y});
+    const Vec2 b = world.Apply({r.XMax(), r.YMax()});
+    // The pixels DrawLive surely covers (it rounds each edge to the nearest pixel).
+    const int left = static_cast<int>(std::ceil(a.x - 0.5f + 1e-3f));
+    const int right = static_cast<int>(std::floor(b.x + 0.5f - 1e-3f));
+    const int top = static_cast<int>(std::ceil(height_ - b.y - 0.5f + 1e-3f));
+    const int bottom = static_cast<int>(std::floor(height_ - a.y + 0.5f - 1e-3f));
+    if (right > left && bottom > top) hides = Intersection({left, top, right - left, bottom - top}, clip);
+    return true;
+  }
   if (picture && !picture->Empty()) {
     if (image.preserveAspect) return false;
     SDL_Texture* texture = TextureOf(*picture);
@@ -496,12 +536,124 @@ void CanvasRenderer::DrawImage(const Node& node, const Image& image, float alpha
   if (picture && image.preserveAspect)
     rect = FillGeometry::PreserveAspect(rect, static_cast<float>(picture->Width()),
                                         static_cast<float>(picture->Height()));
+  if (picture && picture->Producer()) {
+    DrawLive(node, image, *picture, rect, alpha, opaque);
+    ++stats_.images;
+    return;
+  }
   SDL_Texture* texture = picture ? TextureOf(*picture) : nullptr;
   Color color = image.color;
   color.a *= alpha;
   Submit(FillGeometry::Build(rect, FillGeometry::FromImage(image)), node.WorldMatrix(), texture, color, opaque,
          texture ? picture->Serial() : 0);
   ++stats_.images;
+}
+
+SDL_Texture* CanvasRenderer::LiveTexture(const Image& image, const Picture& picture, int w, int h, int& cw,
+                                         int& ch) {
+  LivePixels* producer = picture.Producer();
+  const uint64_t surface = surface_->Id();
+  auto it = std::find_if(live_.begin(), live_.end(), [&](const Live& e) {
+    return e.surface == surface && e.image == &image && e.key == producer && !e.producer.expired() &&
+           !e.life.expired();
+  });
+  if (it == live_.end()) {
+    live_.push_back({surface, &image, producer, picture.ProducerPtr(), surface_->Life(), nullptr, 0, 0, 0, frame_});
+    it = std::prev(live_.end());
+  }
+  Live& entry = *it;
+  entry.lastFrame = frame_;
+  const uint64_t serial = producer->FrameSerial();
+  if (entry.texture && entry.w == w && entry.h == h && entry.frame == serial) {
+    cw = w;
+    ch = h;
+    return entry.texture;
+  }
+  SDL_Renderer* renderer = surface_->Renderer();
+  // A new frame, or a new size. Rows of whole 64-byte lines keep the producer's wide stores
+  // aligned; only the first w columns are shown.
+  SDL_Texture* texture = entry.texture && entry.w == w && entry.h == h ? entry.texture : nullptr;
+  const bool fresh = texture == nullptr;
+  if (fresh) {
+    texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, (w + 15) & ~15, h);
+    if (!texture) {
+      Log::Error("video frame {} ({} x {}) has no texture: {}", picture.Source(), w, h, SDL_GetError());
+      cw = entry.w;
+      ch = entry.h;
+      return entry.texture;
+    }
+  }
+  void* pixels = nullptr;
+  int pitch = 0;
+  bool drawn = false;
+  if (SDL_LockTexture(texture, nullptr, &pixels, &pitch) == 0) {
+    drawn = producer->DrawInto(static_cast<uint8_t*>(pixels), static_cast<size_t>(pitch), w, h,
+                               LivePixels::Order::Bgra);
+    SDL_UnlockTexture(texture);
+  }
+  entry.frame = serial;  // tried once per frame of the producer, drawn or not
+  if (!drawn) {
+    // Nothing new to draw (the producer has no frame now): what the texture held stays shown.
+    if (fresh) SDL_DestroyTexture(texture);
+    cw = entry.w;
+    ch = entry.h;
+    return entry.texture;
+  }
+  ++stats_.liveFrames;
+  if (fresh) {
+    if (entry.texture) SDL_DestroyTexture(entry.texture);
+    entry.texture = texture;
+    entry.w = w;
+    entry.h = h;
+    SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+  }
+  cw = entry.w;
+  ch = entry.h;
+  return texture;
+}
+
+void CanvasRenderer::DrawLive(const Node& node, const Image& image, const Picture& picture, const Rect& rect,
+                              float alpha, bool opaque) {
+  Color color = image.color;
+  color.a *= alpha;
+  const SDL_Color c{Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a)};
+  if (c.a == 0) return;
+  const Affine2 world = node.WorldMatrix();
+  const bool plain = std::fabs(world.b) <= 1e-5f && std::fabs(world.c) <= 1e-5f && world.a > 0 && world.d > 0;
+  SDL_Renderer* renderer = surface_->Renderer();
+  int cw = 0, ch = 0;
+  if (!plain || image.type != ImageType::Simple) {
+    // Turned or partly filled: drawn from a texture of the picture's own size through the
+    // geometry path (rare for a video, so no effort to size it).
+    SDL_Texture* texture = LiveTexture(image, picture, picture.Width(), picture.Height(), cw, ch);
+    if (!texture) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    Submit(FillGeometry::Build(rect, FillGeometry::FromImage(image)), world, texture, color, false, 0);
+    return;
+  }
+  const Vec2 a = world.Apply({rect.x, rect.y});
+  const Vec2 b = world.Apply({rect.XMax(), rect.YMax()});
+  const int left = static_cast<int>(std::lround(a.x));
+  const int right = static_cast<int>(std::lround(b.x));
+  const int top = static_cast<int>(std::lround(height_ - b.y));
+  const int bottom = static_cast<int>(std::lround(height_ - a.y));
+  const int w = right - left;
+  const int h = bottom - top;
+  if (w <= 0 || h <= 0) return;
+  // At most a 4K frame, whatever the node's scale; larger rects draw it scaled.
+  SDL_Texture* texture = LiveTexture(image, picture, std::min(w, 3840), std::min(h, 2160), cw, ch);
+  if (!texture || cw <= 0 || ch <= 0) return;
+  const SDL_Rect src{0, 0, cw, ch};
+  const SDL_Rect dst{left, top, w, h};
+  const bool copy = opaque && c.a == 255;
+  SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+  SDL_SetTextureAlphaMod(texture, c.a);
+  ApplyClip();
+  SDL_RenderCopy(renderer, texture, &src, &dst);
+  SDL_SetTextureColorMod(texture, 255, 255, 255);
+  SDL_SetTextureAlphaMod(texture, 255);
+  ++stats_.batches;
 }
 
 void CanvasRenderer::DrawText(const Node& node, const Text& text, float alpha) {

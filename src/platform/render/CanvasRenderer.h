@@ -6,7 +6,12 @@
 // nested masks intersect) and opacity groups multiply the alpha of theirs.
 //
 // Pictures are uploaded to the surface's renderer the first time they are drawn and kept in the
-// picture's texture slot; texts are laid out with the real fonts and their rasters cached.
+// picture's texture slot; texts are laid out with the real fonts and their rasters cached. A live
+// picture (a video) is drawn at the size it is shown: its producer draws each new frame straight
+// into a streaming texture of that size in the target's own pixel format, which is then copied
+// unscaled (a plain row copy when it hides what is under it). A live picture that is not drawn
+// (hidden, covered, off the display) costs nothing, and its texture goes with the first frame
+// drawn without it.
 //
 // What cannot be seen is not drawn: a graphic wholly outside the display or its clip, and a
 // graphic wholly under a later opaque, unturned fill or picture (a page's background over the
@@ -42,6 +47,7 @@ struct RenderStats {
   int scaled = 0;     // pictures copied from a kept scaled copy
   int skipped = 0;    // graphics outside the display or their clip
   int occluded = 0;   // graphics wholly under a later opaque graphic
+  int liveFrames = 0;   // new frames of live pictures drawn into their textures
   bool cleared = false;  // DrawFrame cleared the frame (false: an opaque graphic covers it all)
   bool partial = false;  // DrawFrame drew only the changed rect `damage`
   SDL_Rect damage{0, 0, 0, 0};
@@ -94,6 +100,14 @@ class CanvasRenderer {
   bool OpaqueArea(const Node& node, const Image& image, float alpha, const std::optional<SDL_Rect>& clip,
                   SDL_Rect& hides);
   void DrawImage(const Node& node, const Image& image, float alpha, bool opaque);
+  void DrawLive(const Node& node, const Image& image, const Picture& picture, const Rect& rect, float alpha,
+                bool opaque);
+  // The texture of a live picture drawn by `image` at `w` x `h`, its producer's newest frame drawn
+  // into it when that moved; `cw` x `ch` gets the size of the frame it holds (an older size when
+  // a new one could not be drawn). Null when there is nothing to show.
+  SDL_Texture* LiveTexture(const Image& image, const Picture& picture, int w, int h, int& cw, int& ch);
+  // Gives up the live textures of this surface that the frame just collected does not show.
+  void DropLive(bool all);
   void DrawText(const Node& node, const Text& text, float alpha);
   void Submit(const FillMesh& mesh, const Affine2& world, SDL_Texture* texture, Color color, bool opaque = false,
               uint64_t serial = 0);
@@ -137,6 +151,18 @@ class CanvasRenderer {
   static constexpr size_t kScaledBudget = size_t{4} << 20;
   std::vector<Scaled> scaled_;
   size_t scaledBytes_ = 0;
+  struct Live {
+    uint64_t surface = 0;
+    const Image* image = nullptr;
+    const LivePixels* key = nullptr;
+    std::weak_ptr<LivePixels> producer;
+    std::weak_ptr<const void> life;  // the surface's renderer
+    SDL_Texture* texture = nullptr;
+    int w = 0, h = 0;     // the frame it holds
+    uint64_t frame = 0;   // the producer's serial drawn into it
+    uint64_t lastFrame = 0;
+  };
+  std::vector<Live> live_;
   struct LastFrame {
     uint64_t surface = 0;
     uint64_t frameStarts = 0;  // the surface's count right after that frame started

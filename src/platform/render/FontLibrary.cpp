@@ -10,6 +10,14 @@
 namespace mirel {
 
 namespace {
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+constexpr bool kResizable = true;  // TTF_SetFontSize sets one open face to any size
+#else
+constexpr bool kResizable = false;
+#endif
+// Without TTF_SetFontSize each size is a face of its own: the least recently used go beyond this.
+constexpr size_t kSizesPerFace = 6;
+
 // Opens each face once at a small size to check that it loads; keeps the ones that do.
 // A missing first face is an error (texts would fall back or vanish); a missing fallback is not.
 std::vector<FontFace> Usable(const std::vector<FontFace>& chain) {
@@ -46,7 +54,45 @@ FontLibrary::FontLibrary(FontSettings settings)
 }
 
 FontLibrary::~FontLibrary() {
-  for (auto& [key, font] : open_) TTF_CloseFont(font);
+  for (auto& [key, open] : open_) TTF_CloseFont(open.font);
+}
+
+TTF_Font* FontLibrary::Face(int styleKey, int face, const FontFace& file, int pixelSize) {
+  ++uses_;
+  auto key = std::make_tuple(styleKey, face, kResizable ? 0 : pixelSize);
+  if (auto it = open_.find(key); it != open_.end()) {
+    Open& open = it->second;
+    open.used = uses_;
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+    if (open.size != pixelSize) {
+      if (TTF_SetFontSize(open.font, pixelSize) != 0) {
+        Log::Error("font {} cannot be set to {} px: {}", file.path, pixelSize, TTF_GetError());
+        return nullptr;
+      }
+      open.size = pixelSize;
+    }
+#endif
+    return open.font;
+  }
+  TTF_Font* font = TTF_OpenFontIndex(file.path.c_str(), pixelSize, file.index);
+  if (!font) return nullptr;
+  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
+  if (!kResizable) {
+    // The least recently used size of this face goes when the face has too many.
+    size_t sizes = 0;
+    auto oldest = open_.end();
+    for (auto it = open_.begin(); it != open_.end(); ++it) {
+      if (std::get<0>(it->first) != styleKey || std::get<1>(it->first) != face) continue;
+      ++sizes;
+      if (oldest == open_.end() || it->second.used < oldest->second.used) oldest = it;
+    }
+    if (sizes >= kSizesPerFace && oldest != open_.end()) {
+      TTF_CloseFont(oldest->second.font);
+      open_.erase(oldest);
+    }
+  }
+  open_[key] = {font, pixelSize, uses_};
+  return font;
 }
 
 const std::vector<FontFace>& FontLibrary::Chain(FontStyle style) const {
@@ -66,16 +112,12 @@ TTF_Font* FontLibrary::Font(int face, FontStyle style, int pixelSize) {
   face = std::clamp(face, 0, static_cast<int>(chain.size()) - 1);
   pixelSize = std::clamp(pixelSize, 1, 512);
   int styleKey = &chain == &bold_ ? 1 : 0;
-  auto key = std::make_tuple(styleKey, face, pixelSize);
-  if (auto it = open_.find(key); it != open_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFontIndex(chain[face].path.c_str(), pixelSize, chain[face].index);
+  TTF_Font* font = Face(styleKey, face, chain[face], pixelSize);
   if (!font) {
     Log::Error("font {} at {} px cannot be opened: {}", chain[face].path, pixelSize, TTF_GetError());
     if (face != 0) return Font(0, style, pixelSize);
     return nullptr;
   }
-  TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-  open_[key] = font;
   return font;
 }
 
@@ -90,7 +132,13 @@ int FontLibrary::FaceFor(char32_t cp, FontStyle style) {
     if (it != provides_.end()) {
       has = it->second;
     } else {
-      TTF_Font* font = Font(face, style, 16);
+      // Whether a face has a glyph does not depend on its size: the face is asked at the size
+      // it is set to, if it is open, so no glyph cache is thrown away for the question.
+      TTF_Font* font = nullptr;
+      if (kResizable) {
+        if (auto open = open_.find(std::make_tuple(styleKey, face, 0)); open != open_.end()) font = open->second.font;
+      }
+      if (!font) font = Font(face, style, 16);
       has = font && TTF_GlyphIsProvided32(font, static_cast<Uint32>(cp));
       provides_[key] = has;
     }

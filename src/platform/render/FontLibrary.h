@@ -44,8 +44,12 @@ class FontLibrary {
   // The first face of the chain that has a glyph for `cp`; 0 when none has (its "missing" glyph
   // is drawn).
   int FaceFor(char32_t cp, FontStyle style);
-  // The font of face `face` at `pixelSize` (clamped to 1..512); nullptr when not Ready().
+  // The font of face `face` at `pixelSize` (clamped to 1..512); nullptr when not Ready(). The
+  // same face asked for at another size is the same font set to that size, so use the font
+  // before asking for another.
   TTF_Font* Font(int face, FontStyle style, int pixelSize);
+  // Faces open now (each at one size at a time).
+  int OpenFonts() const { return static_cast<int>(open_.size()); }
   // Pixel size used for a scene font size.
   static int PixelSize(float fontSize);
 
@@ -53,7 +57,15 @@ class FontLibrary {
   const std::vector<FontFace>& Chain(FontStyle style) const;
   std::vector<FontFace> regular_;
   std::vector<FontFace> bold_;
-  std::map<std::tuple<int, int, int>, TTF_Font*> open_;  // (style, face, size)
+  // The face `face` of a chain at any size: opened once and resized as asked.
+  TTF_Font* Face(int styleKey, int face, const FontFace& file, int pixelSize);
+  struct Open {
+    TTF_Font* font = nullptr;
+    int size = 0;         // the pixel size it is set to now
+    uint64_t used = 0;    // for the bounded set of sizes where fonts cannot be resized
+  };
+  std::map<std::tuple<int, int, int>, Open> open_;  // (style, face, size or 0 when resizable)
+  uint64_t uses_ = 0;
   std::map<std::tuple<int, int, char32_t>, bool> provides_;
 };
 

@@ -58,7 +58,7 @@ class Hasher {
 void HashImage(Hasher& h, const Image& image) {
   h.Word(1);
   h.Colour(image.color);
-  h.Word(image.sprite ? image.sprite->Serial() : 0);
+  h.Word(image.sprite ? image.sprite->ContentSerial() : 0);
   h.Word(static_cast<uint64_t>(image.type) | static_cast<uint64_t>(image.fillMethod) << 8 |
          static_cast<uint64_t>(image.fillOrigin) << 16 | uint64_t{image.fillClockwise} << 24 |
          uint64_t{image.preserveAspect} << 25);

@@ -7,8 +7,8 @@
 //
 // It reads the scene as it is, so a change made by any code (a tween, a layout, a behaviour
 // writing a public field) shows up without the writer telling anyone. A picture is known by its
-// serial, never by its address, so a new video frame is seen even when it reuses the old one's
-// memory. What is drawn outside the scene (pixels written straight into a texture) must be
+// serial, never by its address, and a live picture also by its producer's frame, so a new video
+// frame is seen although the picture stays the same. What is drawn outside the scene (pixels written straight into a texture) must be
 // announced with Scene::MarkChanged.
 
 #include <cstdint>

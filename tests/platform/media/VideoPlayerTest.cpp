@@ -66,7 +66,13 @@ TEST_F(VideoPlayerTest, OpensAFileAndPlaysItInRealTime) {
   EXPECT_TRUE(player_.IsPlaying());
   EXPECT_EQ(player_.Frame()->Width(), 1280);
   EXPECT_EQ(player_.Frame()->Height(), 720);
-  EXPECT_EQ(player_.Frame()->PixelAt(640, 360) & 0xff, 0xffu) << "frames are opaque";
+  // libmpv draws the frame into the memory it is handed, at the size asked for.
+  LivePixels* producer = player_.Frame()->Producer();
+  ASSERT_NE(producer, nullptr);
+  std::vector<uint8_t> pixels(320 * 4 * 180, 0);
+  ASSERT_TRUE(producer->DrawInto(pixels.data(), 320 * 4, 320, 180, LivePixels::Order::Rgba));
+  EXPECT_EQ(pixels[(90 * 320 + 160) * 4 + 3], 0xffu) << "frames are opaque";
+  EXPECT_EQ(pixels[(179 * 320 + 319) * 4 + 3], 0xffu) << "to the last pixel";
 
   // The position follows the wall clock: a second of real time moves it by about a second.
   ASSERT_TRUE(Until([&] { return player_.CurrentTimeSeconds() > 0.2; }));
@@ -79,6 +85,7 @@ TEST_F(VideoPlayerTest, OpensAFileAndPlaysItInRealTime) {
   EXPECT_GT(moved, 0.5 * wall);
   EXPECT_LT(moved, 1.5 * wall + 0.3);
   EXPECT_GT(player_.FrameSerial(), serial0 + 5) << "new frames arrive while playing";
+  EXPECT_GT(player_.FramesSkipped(), 5u) << "frames nothing draws are let go, and playback goes on";
 
   // Paused, no new frame is drawn or converted.
   player_.Pause();
@@ -91,9 +98,12 @@ TEST_F(VideoPlayerTest, OpensAFileAndPlaysItInRealTime) {
   EXPECT_DOUBLE_EQ(player_.CurrentTimeSeconds(), pausedAt);
   EXPECT_TRUE(Saw(MediaPlayerEvent::Paused));
 
+  const PicturePtr last = player_.Frame();
   player_.CloseMedia();
   EXPECT_EQ(player_.MediaPath(), "");
   EXPECT_EQ(player_.Frame(), nullptr);
+  EXPECT_FALSE(last->Producer()->DrawInto(pixels.data(), 320 * 4, 320, 180, LivePixels::Order::Rgba))
+      << "a picture kept after the close draws nothing";
   EXPECT_TRUE(player_.SeekableRanges().empty());
   EXPECT_TRUE(Saw(MediaPlayerEvent::Closed));
 }

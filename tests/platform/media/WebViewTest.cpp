@@ -23,6 +23,7 @@
 #include <nlohmann/json.hpp>
 
 #include "MediaServer.h"
+#include "platform/media/MediaDevices.h"
 #include "platform/log/Log.h"
 #include "support/TempFolder.h"
 
@@ -153,6 +154,22 @@ TEST(WebViewMissingTest, AMissingBrowserGivesAMessageAndTheLogSaysHowToInstallIt
   EXPECT_EQ(web.Frame(), nullptr);
 }
 
+TEST(WebViewMissingTest, TheSharedWebViewSaysAtOnceThatTheBrowserIsMissingAndStartsNothing) {
+  TempFolder profiles;
+  LogCapture log;
+  MediaDevices media({.audio = false,
+                      .web = {.browser = "/nonexistent/chromium-headless-shell", .profileRoot = profiles.Path()}});
+  WebView& web = media.Web();
+  EXPECT_EQ(web.ErrorText(), "网页播放器未安装，无法打开网页") << "before any page is asked for";
+  EXPECT_EQ(web.Browser(), nullptr);
+  EXPECT_TRUE(log.Contains(LogLevel::Error, "apt-get install chromium-headless-shell"));
+  EXPECT_FALSE(web.LoadUrl("http://127.0.0.1:1/index?video=a"));
+  EXPECT_TRUE(web.LoadUrl("about:blank"));
+  EXPECT_EQ(web.Browser(), nullptr);
+  EXPECT_EQ(&media.Web(), &web);
+  EXPECT_FALSE(media.Web().ErrorText().empty());
+}
+
 class WebViewTest : public MediaServerSuite {
  protected:
   void SetUp() override {
@@ -234,6 +251,38 @@ TEST_F(WebViewTest, ThePageSeesOurAgentOurClicksAndItsEnd) {
   EXPECT_FALSE(WaitReport(web, "leave", before).is_null()) << "the page did not see its end";
   EXPECT_TRUE(PumpUntil([&] { web.Pump(); }, [&] { return web.PageUrl() == "about:blank"; }, 20));
   EXPECT_TRUE(web.ErrorText().empty()) << web.ErrorText();
+}
+
+// The portal's shared web view: the browser starts when a page is loaded and ends once the page
+// has been blanked, each browser with the user agent last set.
+TEST_F(WebViewTest, AWebViewThatStartsOnLoadRunsItsBrowserOnlyWhileAPageIsShown) {
+  TempFolder profiles;
+  WebView web({.playerAddress = server_->Base() + "/index?video=",
+               .profileRoot = profiles.Path(),
+               .startOnLoad = true,
+               .stopAfterBlankSeconds = 0.5});
+  web.SetUserAgent(kAgent);
+  EXPECT_TRUE(web.LoadUrl("about:blank"));
+  EXPECT_EQ(web.Browser(), nullptr) << "nothing to blank, nothing started";
+  pid_t earlier = 0;
+  for (int film = 0; film < 2; ++film) {
+    const size_t before = Reports().size();
+    ASSERT_TRUE(web.LoadUrl(server_->Base() + "/index?video=film_web_01")) << web.ErrorText();
+    ASSERT_NE(web.Browser(), nullptr) << film;
+    const pid_t pid = web.Browser()->Pid();
+    EXPECT_NE(pid, earlier) << "a fresh browser";
+    const auto open = WaitReport(web, "open", before);
+    ASSERT_FALSE(open.is_null()) << "the page never reported its load";
+    EXPECT_EQ(open["ua"], kAgent) << film;
+    const size_t shown = Reports().size();
+    web.LoadUrl("about:blank");
+    EXPECT_FALSE(WaitReport(web, "leave", shown).is_null()) << "the page sees its end before the browser goes";
+    ASSERT_TRUE(PumpUntil([&] { web.Pump(); }, [&] { return web.Browser() == nullptr; }, 20))
+        << "the browser still runs with its page blank";
+    EXPECT_NE(kill(pid, 0), 0) << "its process is gone";
+    EXPECT_TRUE(web.ErrorText().empty()) << web.ErrorText();
+    earlier = pid;
+  }
 }
 
 // A small web server of a test's own on a loopback port: serves the pages it is given and

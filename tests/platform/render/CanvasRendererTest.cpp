@@ -427,6 +427,104 @@ TEST_P(CanvasRendererTest, AFrameDrawnOnlyWhereItChangedEqualsTheWholeFrameDrawn
   EXPECT_FALSE(renderer_->Stats().partial);
 }
 
+// A producer of live frames like the video player: each frame red over blue (top half red),
+// every request to draw one recorded.
+class FakeFrames : public LivePixels {
+ public:
+  uint64_t FrameSerial() const override { return serial; }
+  bool DrawInto(uint8_t* pixels, size_t pitch, int width, int height, Order order) override {
+    asks.emplace_back(width, height);
+    for (int y = 0; y < height; ++y)
+      for (int x = 0; x < width; ++x) {
+        uint8_t* p = pixels + static_cast<size_t>(y) * pitch + static_cast<size_t>(x) * 4;
+        const uint8_t r = y < height / 2 ? 255 : 0;
+        const uint8_t b = 255 - r;
+        p[0] = order == Order::Bgra ? b : r;
+        p[1] = 0;
+        p[2] = order == Order::Bgra ? r : b;
+        p[3] = 255;
+      }
+    return true;
+  }
+  uint64_t serial = 1;
+  std::vector<std::pair<int, int>> asks;
+};
+
+TEST_P(CanvasRendererTest, ALivePictureIsDrawnByItsProducerAtTheSizeItIsShown) {
+  struct Case {
+    const char* what;
+    float w, h, scale;
+    bool preserveAspect;
+    int shownW, shownH;  // what the producer is asked to draw
+  };
+  const Case cases[] = {
+      {"its own rect", 120, 60, 1, false, 120, 60},
+      {"fitted with its aspect", 120, 100, 1, true, 120, 60},
+      {"scaled by its node", 120, 60, 0.5f, false, 60, 30},
+      {"stretched without its aspect", 40, 80, 1, false, 40, 80},
+  };
+  for (const Case& c : cases) {
+    auto frames = std::make_shared<FakeFrames>();
+    Node* n = Place(nullptr, 40, 0, c.w, c.h);
+    n->localScale = {c.scale, c.scale, 1};
+    Image* image = Paint(n, Color::White());
+    image->sprite = Picture::Live(1280, 640, frames, "video");  // 2:1
+    image->preserveAspect = c.preserveAspect;
+    Render();
+    ASSERT_EQ(frames->asks.size(), 1u) << c.what;
+    EXPECT_EQ(frames->asks[0], std::make_pair(c.shownW, c.shownH)) << c.what;
+    // Red over blue, centred in the node's rect (x 40.., y 0..).
+    const int cx = static_cast<int>(40 + c.w / 2);
+    const int cy = static_cast<int>(c.h / 2);
+    EXPECT_EQ(At(cx, cy + c.shownH / 4), kRed) << c.what;
+    EXPECT_EQ(At(cx, cy - c.shownH / 4), 0x0000ffffu) << c.what;
+    EXPECT_EQ(At(cx - c.shownW / 2 - 2, cy), kBlack) << c.what;
+    n->Destroy();
+    scene_->FlushDestroyed();
+  }
+}
+
+TEST_P(CanvasRendererTest, ALiveFrameIsDrawnAgainOnlyWhenNewAndNotAtAllWhereNobodySeesIt) {
+  auto frames = std::make_shared<FakeFrames>();
+  Node* video = Place(nullptr, 0, 0, 100, 50);
+  Paint(video, Color::White())->sprite = Picture::Live(100, 50, frames, "video");
+  Node* cover = Place(nullptr, 0, 0, 100, 50);
+  Paint(cover, Color(0, 1, 0));
+  cover->SetActive(false);
+  auto frameAfter = [&](const std::function<void()>& change) {
+    change();
+    const size_t before = frames->asks.size();
+    Render();
+    return frames->asks.size() - before;
+  };
+  EXPECT_EQ(frameAfter([] {}), 1u) << "the first frame";
+  EXPECT_EQ(frameAfter([] {}), 0u) << "the same frame: the texture keeps it";
+  EXPECT_EQ(At(50, 40), kRed);
+  EXPECT_EQ(frameAfter([&] { ++frames->serial; }), 1u) << "a new frame";
+  EXPECT_EQ(frameAfter([&] {
+              ++frames->serial;
+              video->SetActive(false);
+            }),
+            0u)
+      << "hidden";
+  EXPECT_EQ(frameAfter([&] {
+              ++frames->serial;
+              video->SetActive(true);
+              cover->SetActive(true);
+            }),
+            0u)
+      << "covered by an opaque graphic";
+  EXPECT_EQ(At(50, 40), 0x00ff00ffu);
+  EXPECT_EQ(frameAfter([&] { cover->SetActive(false); }), 1u) << "shown again: its newest frame";
+  EXPECT_EQ(At(50, 40), kRed);
+  // Drawn only where the frame changed, a new frame is still drawn.
+  renderer_->DrawFrame(Root(), *surface_, Color::Black());
+  ++frames->serial;
+  const size_t before = frames->asks.size();
+  renderer_->DrawFrame(Root(), *surface_, Color::Black());
+  EXPECT_EQ(frames->asks.size(), before + 1);
+}
+
 INSTANTIATE_TEST_SUITE_P(Renderers, CanvasRendererTest,
                          ::testing::Values(RendererChoice::Software, RendererChoice::Accelerated),
                          [](const auto& param) {

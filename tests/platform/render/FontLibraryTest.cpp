@@ -1,5 +1,6 @@
 #include "platform/render/FontLibrary.h"
 
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "platform/log/Log.h"
@@ -49,6 +50,34 @@ TEST_F(FontLibraryTest, AMissingFallbackIsNoErrorButAMissingFirstFaceIs) {
     TextRasterizer rasterizer(fonts);
     EXPECT_EQ(rasterizer.Rasterize({"字", 0, FontStyle::Normal, 20}) != nullptr, c.ready);
   }
+}
+
+// One open face per font file serves every size: each size measures as the file opened at that
+// size alone, whatever size was asked for before.
+TEST_F(FontLibraryTest, OneFaceServesEverySizeAndMeasuresAsTheFileOpenedAtThatSize) {
+  FontLibrary fonts;
+  ASSERT_TRUE(fonts.Ready());
+  const FontFace noto = FontSettings::Defaults().regular[0];
+  const char* text = "中文 Mirel 28℃";
+  for (int size : {28, 40, 16, 28, 96, 40}) {
+    TTF_Font* shared = fonts.Font(0, FontStyle::Normal, size);
+    ASSERT_NE(shared, nullptr) << size;
+    int sharedW = 0, sharedH = 0;
+    ASSERT_EQ(TTF_SizeUTF8(shared, text, &sharedW, &sharedH), 0);
+    const int sharedAscent = TTF_FontAscent(shared);
+    TTF_Font* alone = TTF_OpenFontIndex(noto.path.c_str(), size, noto.index);
+    ASSERT_NE(alone, nullptr);
+    TTF_SetFontHinting(alone, TTF_HINTING_LIGHT);
+    int w = 0, h = 0;
+    TTF_SizeUTF8(alone, text, &w, &h);
+    EXPECT_EQ(sharedW, w) << size;
+    EXPECT_EQ(sharedH, h) << size;
+    EXPECT_EQ(sharedAscent, TTF_FontAscent(alone)) << size;
+    TTF_CloseFont(alone);
+  }
+#if SDL_TTF_VERSION_ATLEAST(2, 0, 18)
+  EXPECT_EQ(fonts.OpenFonts(), 1) << "one face of one file for six sizes";
+#endif
 }
 
 }  // namespace
