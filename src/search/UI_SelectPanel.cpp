@@ -18,7 +18,7 @@
 #include "services/ktv/DataHeader_NewKTV.h"
 #include "search/SearchArea.h"
 #include "shell/UIManager.h"
-#include "status/SpriteCacheManager.h"
+#include "imagecache/SpriteCacheManager.h"
 
 namespace mirel {
 void UI_SelectPanel::DeclareFields(Fields<UI_SelectPanel> f) {

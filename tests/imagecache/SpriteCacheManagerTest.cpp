@@ -1,4 +1,4 @@
-#include "status/SpriteCacheManager.h"
+#include "imagecache/SpriteCacheManager.h"
 
 #include <gtest/gtest.h>
 

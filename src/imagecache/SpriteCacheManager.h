@@ -50,9 +50,9 @@
 #include "platform/http/HttpTransport.h"
 #include "platform/image/Picture.h"
 #include "platform/time/TaskOwner.h"
-#include "status/ImageCacheFolder.h"
-#include "status/ImageCacheSettings.h"
-#include "status/SpriteMemoryCache.h"
+#include "imagecache/ImageCacheFolder.h"
+#include "imagecache/ImageCacheSettings.h"
+#include "imagecache/SpriteMemoryCache.h"
 
 namespace mirel {
 

@@ -1,4 +1,4 @@
-#include "status/SpriteMgr.h"
+#include "imagecache/SpriteMgr.h"
 
 namespace mirel {
 

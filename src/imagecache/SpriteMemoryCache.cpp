@@ -1,4 +1,4 @@
-#include "status/SpriteMemoryCache.h"
+#include "imagecache/SpriteMemoryCache.h"
 
 namespace mirel {
 

@@ -1,4 +1,4 @@
-#include "status/ImageCacheFolder.h"
+#include "imagecache/ImageCacheFolder.h"
 
 #include <gtest/gtest.h>
 
