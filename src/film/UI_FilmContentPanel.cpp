@@ -66,7 +66,6 @@ void UI_FilmContentPanel::DeclareFields(Fields<UI_FilmContentPanel> f) {
       .Field("m_ContentList_Index", &UI_FilmContentPanel::m_ContentList_Index)
       .Field("m_ContentList_Name", &UI_FilmContentPanel::m_ContentList_Name)
       .Field("m_ScorePanel", &UI_FilmContentPanel::m_ScorePanel)
-      .Field("loadingPanel", &UI_FilmContentPanel::loadingPanel)
       .Field("CanvasWeb", &UI_FilmContentPanel::CanvasWeb)
       .Field("M_Screen", &UI_FilmContentPanel::M_Screen)
       .Field("M_CollectBtn", &UI_FilmContentPanel::M_CollectBtn)
@@ -556,12 +555,12 @@ std::string UI_FilmContentPanel::Notice() const {
 }
 
 void UI_FilmContentPanel::SetLoading(bool shown) {
-  if (LoadingPanel* loading = loadingPanel.Get()) loading->GetNode().SetActive(shown);
+  if (shown) BeginWaiting();  // the page's own spinner (its layout's waitSpinner)
+  else EndWaiting();
 }
 
 bool UI_FilmContentPanel::Loading() const {
-  const LoadingPanel* loading = loadingPanel.Get();
-  return loading && loading->GetNode().ActiveSelf();
+  return Waiting();
 }
 
 }  // namespace mirel

@@ -38,7 +38,6 @@
 
 #include "controls/Mirel_Button.h"
 #include "controls/SubItemButton.h"
-#include "core/LoadingPanel.h"
 #include "core/ReplyHandle.h"
 #include "core/SDKManager.h"
 #include "film/FilmDetailLinks.h"
@@ -83,7 +82,6 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   UI_TVItemListPanel* m_ListPanel = nullptr;
   Ref<UI_TVItemListPanel> m_ContentList_Index, m_ContentList_Name;
   Ref<UI_AssetScorePanel> m_ScorePanel;
-  Ref<LoadingPanel> loadingPanel;
   Ref<Image> CanvasWeb;
   Data_FilmPtr m_Film;
   Ref<Image> M_Screen;

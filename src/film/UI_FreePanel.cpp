@@ -309,7 +309,11 @@ void UI_FreePanel::OnDisable() {
 }
 
 void UI_FreePanel::Update(float dt) {
-  watch_.Update(dt, status.Get());
+  // The retry of the failure line: the next page when tiles show, else the kind again.
+  watch_.Update(dt, *this, [this] {
+    if (!rightContentButtons.empty()) return LoadMore();
+    GetDefaultData(CurrentAssetType, CurrentActiveType);
+  });
   if (watch_.TakeFailure()) list_.Failed();
   Text* line = status.Get();
   if (!line || watch_.Loading() || watch_.Failed()) return;

@@ -31,6 +31,8 @@ void UI_SpecialContentPanel::OnEnable() {
   });
 }
 
-void UI_SpecialContentPanel::Update(float dt) { watch_.Update(dt, status.Get()); }
+void UI_SpecialContentPanel::Update(float dt) {
+  watch_.Update(dt, *this, [this] { Init(); });
+}
 
 }  // namespace mirel

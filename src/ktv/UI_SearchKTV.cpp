@@ -41,7 +41,10 @@ void UI_SearchKTV::Awake() {
   if (SongItem* t = songItem.Get()) t->GetNode().SetActive(false);
   if (SingerItem* t = singerItem.Get()) t->GetNode().SetActive(false);
   if (Node* n = textAnimationObj.Get()) n->SetActive(false);
-  if (Text* t = failedText.Get()) t->GetNode().SetActive(false);
+  // The layout's Loading and Failed are the page's spinner and failure line (UI_BasePanel).
+  if (!waitSpinner) waitSpinner = loadingObj;
+  if (!failureLine && failedText) failureLine = NodeRef(&failedText->GetNode()), failureText = failedText;
+  EndWaiting();
   if (Node* n = singerItemParent.Get()) n->SetActive(false);
   Weak<UI_SearchKTV> self(this);
   auto call = [self](void (UI_SearchKTV::*fn)()) {
@@ -115,15 +118,17 @@ void UI_SearchKTV::ShowHint() {
 }
 
 void UI_SearchKTV::Loading(bool on) {
-  if (Node* n = loadingObj.Get()) n->SetActive(on);
-  if (!on || !HasScene() || !Services().timers) return;
-  if (Text* t = failedText.Get()) t->GetNode().SetActive(false);
+  if (!on) return EndWaiting();
+  BeginWaiting();
+  if (!HasScene() || !Services().timers) return;
   const int answeredBefore = answered_;
   Services().timers->After(Owner(), kReplyPatience, [this, answeredBefore] {
     if (answered_ != answeredBefore) return;
     Log::Error("UI_SearchKTV: the list for \"{}\" did not arrive within {} s", spell_, kReplyPatience);
-    if (Node* n = loadingObj.Get()) n->SetActive(false);
-    if (Text* t = failedText.Get()) t->GetNode().SetActive(true);
+    ShowFailure(failedText ? failedText->text : "", [this] {
+      if (spell_.empty() && isSongName) RequestAllMusic();
+      else RequestData();
+    });
   });
 }
 
@@ -297,7 +302,7 @@ void UI_SearchKTV::RebuildFocusLater() {
     if (Touch_FullMgrKTVSearch* focus = full_Content.Get())
       focus->SeachKTV_Content(isSongName ? songItemParent.Get() : singerItemParent.Get(),
                               isSongName ? kSongColumns : kSingerColumns);
-    if (Node* n = loadingObj.Get()) n->SetActive(false);
+    EndWaiting();
   };
   if (HasScene() && Services().timers) {
     Services().timers->NextFrame(Owner(), rebuild);

@@ -42,8 +42,10 @@ KtvArea* UI_Shipindg::Area() const { return PortalOf(*this).Area<KtvArea>(); }
 void UI_Shipindg::Awake() {
   for (SongItem* t : {clickItem.Get(), overItem.Get(), likeItem.Get()})
     if (t) t->GetNode().SetActive(false);
-  if (Node* n = loadingObj.Get()) n->SetActive(false);
-  if (Text* t = failedText.Get()) t->GetNode().SetActive(false);
+  // The layout's Loading and Failed are the desk's spinner and failure line (UI_BasePanel).
+  if (!waitSpinner) waitSpinner = loadingObj;
+  if (!failureLine && failedText) failureLine = NodeRef(&failedText->GetNode()), failureText = failedText;
+  EndWaiting();
   if (!bound_) {
     bound_ = true;
     Weak<UI_Shipindg> self(this);
@@ -73,6 +75,11 @@ void UI_Shipindg::Start() {
     MsgKey::Listen(*bus, MsgKey::SetSongOnTop, this, [this](int id, int entry) { OnSetSongOnTop(id, entry); });
     MsgKey::Listen(*bus, MsgKey::DeleteSong, this, [this](int id, int entry) { OnDeleteSong(id, entry); });
   }
+  RequestLists();
+}
+
+// The three lists of the desk (also the failure line's retry).
+void UI_Shipindg::RequestLists() {
   RequestLikeList();
   const int requested = Expect();
   K::GetSongList<MusicClick>(Owner(), [this, requested](auto list) {
@@ -94,14 +101,13 @@ void UI_Shipindg::OnEnter() {
 int UI_Shipindg::Expect() {
   const int serial = ++lastRequest_;
   outstanding_.insert(serial);
-  if (Node* n = loadingObj.Get()) n->SetActive(true);
-  if (Text* t = failedText.Get()) t->GetNode().SetActive(false);
+  BeginWaiting();
   if (TimerService* timers = Services().timers) {
     timers->After(Owner(), kReplyPatience, [this, serial] {
       if (!outstanding_.count(serial)) return;
       Log::Error("UI_Shipindg: a request list did not arrive within {} s", kReplyPatience);
-      if (Node* n = loadingObj.Get()) n->SetActive(false);
-      if (Text* t = failedText.Get()) t->GetNode().SetActive(true);
+      outstanding_.clear();  // the retry asks for all of them again
+      ShowFailure(failedText ? failedText->text : "", [this] { RequestLists(); });
     });
   }
   return serial;
@@ -109,7 +115,7 @@ int UI_Shipindg::Expect() {
 
 void UI_Shipindg::Arrived(int serial) {
   outstanding_.erase(serial);
-  if (Node* n = loadingObj.Get()) n->SetActive(!outstanding_.empty());
+  if (outstanding_.empty()) EndWaiting();
 }
 
 void UI_Shipindg::RefreshCount() {

@@ -120,6 +120,7 @@ class UI_Shipindg : public UI_BasePanel {
   void OnSungList(std::optional<std::vector<JsonDataDecode::MusicClickPtr>> list);
   void OnRequestedList(std::optional<std::vector<JsonDataDecode::MusicClickPtr>> list);
   void RequestLikeList();
+  void RequestLists();
   void PlayAllOf(const std::vector<int>& ids, const char* failure);
   KtvArea* Area() const;
   // A list request goes out (the loading indicator shows; one still out after kReplyPatience is

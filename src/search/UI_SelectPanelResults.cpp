@@ -49,18 +49,11 @@ void UI_SelectPanel::CheckTracked(Tracked& t, float dt) {
 
 void UI_SelectPanel::ShowFailure(const std::string& text, std::function<void()> retry) {
   Log::Error("筛选页 {}: {}", M_PanelName, text);
-  retry_ = std::move(retry);
   RecoverTiles();
   if (Node* n = NullObj.Get()) n->SetActive(false);
-  if (Text* t = errorText.Get()) t->text = text;
-  if (Node* n = errorObj.Get()) n->SetActive(true);
+  UI_BasePanel::ShowFailure(text, std::move(retry));
   SetContentHeight(titleHight + kEmptyHeight);
   AnnounceLoaded(M_Type);
-}
-
-void UI_SelectPanel::HideFailure() {
-  retry_ = nullptr;
-  if (Node* n = errorObj.Get()) n->SetActive(false);
 }
 
 void UI_SelectPanel::Notice(const std::string& text) {

@@ -7,6 +7,11 @@
 //   IsEnter       the panel is shown
 //   IsFullScreen  while on top, the status bar is hidden
 //   AutoDestory   destroyed when popped (pages created on demand)
+//   waitSpinner, failureLine, failureText, retryButton
+//                 the page's spinner and failure line, when its layout has its own (PageWait.h)
+//   failureTakesFocus
+//                 the retry takes the highlight while the line shows (true); false for a page
+//                 whose own rows hold its failure line's controls
 //   LockReturn    while set, "return" goes to the panel's own OnReturnClick instead of popping
 //   Hidelast      pushing this panel hides the one below (true)
 //   M_Index       the panel's level; two panels of the same level (not -1) replace each other
@@ -21,12 +26,18 @@
 
 #include "platform/scene/BehaviourRegistry.h"
 #include "platform/tween/Tween.h"
+#include "shell/PageWait.h"
 
 namespace mirel {
 
 class UI_BasePanel : public Behaviour {
   MIREL_BEHAVIOUR(UI_BasePanel)
  public:
+  NodeRef waitSpinner;
+  NodeRef failureLine;
+  Ref<Text> failureText;
+  Ref<BasePointerHandler> retryButton;
+  bool failureTakesFocus = true;
   NodeRef mRect;
   float EnterTime = 0.5f;
   bool IsEnter = false;
@@ -39,6 +50,11 @@ class UI_BasePanel : public Behaviour {
 
   static void DeclareFields(Fields<UI_BasePanel> f) {
     f.Field("mRect", &UI_BasePanel::mRect)
+        .Field("waitSpinner", &UI_BasePanel::waitSpinner)
+        .Field("failureLine", &UI_BasePanel::failureLine)
+        .Field("failureText", &UI_BasePanel::failureText)
+        .Field("retryButton", &UI_BasePanel::retryButton)
+        .Field("failureTakesFocus", &UI_BasePanel::failureTakesFocus)
         .Field("EnterTime", &UI_BasePanel::EnterTime)
         .Field("IsFullScreen", &UI_BasePanel::IsFullScreen)
         .Field("AutoDestory", &UI_BasePanel::AutoDestory)
@@ -60,8 +76,25 @@ class UI_BasePanel : public Behaviour {
   // The date and time M_StartTime is taken from: the engine's wall clock.
   std::chrono::system_clock::time_point Now() const;
 
+  // ---- waiting for the server and failing (the one spinner and failure line, PageWait.h) ------
+  // The spinner shows until EndWaiting or ShowFailure; a request that ends without either shows
+  // the failure line offering `retry`.
+  void BeginWaiting(const ReplyHandle& request, std::function<void()> retry = {});
+  void BeginWaiting(ReplyObserver request = {}, std::function<void()> retry = {});
+  // The reply came: the spinner and the failure line go. Call it first in the reply.
+  void EndWaiting();
+  // The failure line with `text` ("" is "加载失败，请稍后再试"), the way back and, with `retry`,
+  // the retry control.
+  void ShowFailure(const std::string& text = {}, std::function<void()> retry = {});
+  void HideFailure();
+  bool Waiting() const;
+  bool FailureShown() const;
+  // The page's spinner and failure line (made on first use).
+  PageWait& Wait();
+
  protected:
   Tween enterTween_;
+  Weak<PageWait> wait_;
 };
 
 }  // namespace mirel

@@ -7,6 +7,7 @@
 
 #include "KtvPagesFixture.h"
 #include "focus/TouchMove.h"
+#include "shell/PageWait.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 
 namespace mirel::testing {
@@ -209,6 +210,18 @@ TEST_F(Desk, AListThatNeverArrivesIsShownAsFailedOnThePage) {
   stack_->Run(UI_Shipindg::kReplyPatience + 0.5f);
   EXPECT_FALSE(desk->loadingObj->ActiveSelf());
   EXPECT_TRUE(desk->failedText->GetNode().ActiveSelf());
+  // The line's retry holds the focus while it shows; a tap on it asks again and gives the desk
+  // its rows back.
+  BasePointerHandler* retry = desk->Wait().RetryControl();
+  ASSERT_NE(retry, nullptr);
+  ASSERT_EQ(desk->touch_Full->mirel_Button.size(), 1u);
+  EXPECT_EQ(ControlAt(desk->touch_Full->mirel_Button, desk->touch_Full->pos), retry);
+  EXPECT_TRUE(retry->HighlightShown());
+  desk->touch_Full->OnTouchClick();
+  stack_->Frames(2);
+  EXPECT_FALSE(desk->failedText->GetNode().ActiveSelf());
+  EXPECT_TRUE(desk->loadingObj->ActiveSelf()) << "asked again";
+  EXPECT_FALSE(retry->HighlightShown());
   EXPECT_EQ(desk->touch_Full->mirel_Button.size(), 4u) << "the tabs keep the focus";
   Weak<UI_Shipindg> left(desk);
   stack_->manager->OnReturnClick();  // the way back

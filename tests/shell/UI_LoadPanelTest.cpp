@@ -1,4 +1,6 @@
-#include "core/LoadingPanel.h"
+// The one spinner, under the core's name too: the pace a layout gives and the turn kept within
+// one turn on the side it turns to.
+#include "shell/UI_LoadPanel.h"
 
 #include <gtest/gtest.h>
 
@@ -7,11 +9,12 @@
 namespace mirel {
 namespace {
 
-TEST(LoadingPanel, TurnsItsIconOneHundredFiftyDegreesPerSecondAndWraps) {
+TEST(LoadingPanel, TurnsItsIconAtTheGivenPaceForwardsAndWraps) {
   Scene scene;
   Node* panel = scene.CreateNode("Loading");
   Node* icon = Node::Create("Icon", panel);
-  auto* spinner = panel->AddComponent<LoadingPanel>();
+  LoadingPanel* spinner = panel->AddComponent<LoadingPanel>();
+  spinner->speed = 150;
   spinner->icon = icon->Handle();
   for (int frame = 0; frame < 10; ++frame) scene.Update(0.1f);
   EXPECT_NEAR(icon->localRotation.z, 150.0f, 1e-3f);
@@ -20,13 +23,15 @@ TEST(LoadingPanel, TurnsItsIconOneHundredFiftyDegreesPerSecondAndWraps) {
   EXPECT_NEAR(icon->localRotation.z, 90.0f, 1e-2f);  // 450 degrees, wrapped
 }
 
-TEST(LoadingPanel, TurnsItsOwnNodeWithoutAnIcon) {
+TEST(LoadingPanel, TurnsItsOwnNodeWithoutAnIconAFullTurnASecondBackwardsByDefault) {
   Scene scene;
   Node* panel = scene.CreateNode("Loading");
   panel->AddComponent<LoadingPanel>();
   scene.Update(0.2f);
   scene.Update(0.2f);
-  EXPECT_NEAR(panel->localRotation.z, 60.0f, 1e-3f);
+  EXPECT_NEAR(panel->localRotation.z, -144.0f, 1e-3f);
+  for (int frame = 0; frame < 10; ++frame) scene.Update(0.1f);
+  EXPECT_NEAR(panel->localRotation.z, -144.0f, 1e-2f) << "a whole turn later it is where it was";
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "widgets/UI_LoadPanel.h"
+#include "shell/UI_LoadPanel.h"
 
 #include <cmath>
 
@@ -15,9 +15,10 @@ void UI_LoadPanel::OnEnable() {
 void UI_LoadPanel::Update(float dt) {
   Node* t = Target();
   if (!t) return;
-  // Kept within (-360, 0]: the turn goes on for ever without the angle growing.
-  float z = std::fmod(t->localRotation.z + kDegreesPerSecond * dt, 360.0f);
-  if (z > 0) z -= 360.0f;
+  // Kept within one turn on the side it turns to: (-360, 0] backwards, [0, 360) forwards.
+  float z = std::fmod(t->localRotation.z + speed * dt, 360.0f);
+  if (speed < 0 && z > 0) z -= 360.0f;
+  if (speed >= 0 && z < 0) z += 360.0f;
   t->localRotation.z = z;
 }
 
