@@ -165,12 +165,13 @@ TEST_F(Player, TheOverlayHidesAfterIdleTimeButNotWhileTheCursorRestsOnAnotherCon
   Ctrl().hideTime = 1;
   // The cursor rests on a control of another page: never idle.
   Node* other = Node::Create("Other", stack_->pages);
-  ASSERT_NE(MirelRaycaster::Instance, nullptr);
-  MirelRaycaster::Instance->pointerAtObject = other->Handle();
+  MirelRaycaster* ray = PortalOf(stack_->engine.Services()).raycaster;
+  ASSERT_NE(ray, nullptr);
+  ray->pointerAtObject = other->Handle();
   stack_->Run(2.5f);
   EXPECT_TRUE(Ctrl().contentIsShow);
   // Resting on nothing of another page: hidden after hideTime, faded out.
-  MirelRaycaster::Instance->pointerAtObject = NodeHandle();
+  ray->pointerAtObject = NodeHandle();
   stack_->Run(1.2f);
   EXPECT_FALSE(Ctrl().contentIsShow);
   stack_->Run(0.5f);
