@@ -456,8 +456,8 @@ void PortalApp::CreateLongLivedObjects() {
     OnHostLogin(owner, phone, std::move(done));
   };
   // The host's "PlayVideo": the movie screen plays the address.
-  bridgeHooks.playUrl = [](const std::string& address) {
-    if (UIManager::Instance) UIManager::Instance->PlayUrl(HostPlayAddress(address));
+  bridgeHooks.playUrl = [this](const std::string& address) {
+    if (UIManager* stack = PortalOf(engine_.Services()).stack) stack->PlayUrl(HostPlayAddress(address));
   };
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);
