@@ -9,9 +9,9 @@
 //
 // The page asks the service of its kind for the second-level categories and for each zone's
 // contents; every finished load is counted on the stack's request counter and the last one
-// announces AssetsLoadSucceed with the kind, on which the page's focus manager (TouchMove on
-// root_AssetLine) builds its rows from the page's blocks in order: the category bar, the type
-// row, the banner with its grid, the second-level row, the zone lines.
+// announces AssetsLoadSucceed with the kind, on which the page's focus rows are made
+// (AssetListFocus beside its TouchMove on root_AssetLine) from the page's blocks in order: the
+// category bar, the type row, the banner with its grid, the second-level row, the zone lines.
 //
 // Look and state: the page's spinner (its loading line) shows while a requested category has not
 // answered; a request that ended without an answer shows the failure line with the way back and

@@ -9,6 +9,7 @@
 #include "core/CallBackMgr.h"
 #include "core/PortalContext.h"
 #include "film/FilmArea.h"
+#include "film/FilmDetailFocus.h"
 #include "focus/TouchMove.h"
 #include "input/MirelRaycaster.h"
 #include "platform/log/Log.h"
@@ -410,8 +411,9 @@ void UI_FilmContentPanel::OnShowMoreClick() {
   SetGridFocus(false);
   Touch_Full* touch = m_ListPanel->TouchFull();
   if (touch) {
-    if (m_ListPanel == m_ContentList_Index.Get()) touch->LoadAssetDetails_TVListPanel_Index();
-    else touch->LoadAssetDetails_TVlistPanel_Name();
+    if (IsFocusMode())
+      touch->Apply(m_ListPanel == m_ContentList_Index.Get() ? EpisodeIndexRows(touch->GetNode())
+                                                            : EpisodeNameRows(touch->GetNode(), touch->columnCount));
   } else {
     Log::Error("UI_FilmContentPanel: the episode list {} has no focus manager", m_ListPanel->PanelName());
   }
@@ -443,7 +445,7 @@ void UI_FilmContentPanel::OnScoreClick() {
       });
   score->OnEnter();
   SetGridFocus(false);
-  if (auto* touch = score->GetNode().GetComponent<Touch_Full>()) touch->LoadAssetDetails_Score();
+  if (auto* touch = score->GetNode().GetComponent<Touch_Full>()) touch->Apply(ScoreRows(touch->GetNode()));
   else Log::Error("UI_FilmContentPanel: the star dialog has no focus manager");
 }
 
@@ -459,6 +461,13 @@ void UI_FilmContentPanel::CloseOverlays() {
     if (list && list->GetNode().ActiveSelf()) list->OnExit();
   if (UI_AssetScorePanel* score = m_ScorePanel.Get(); score && score->GetNode().ActiveSelf()) score->OnExit();
   SetGridFocus(true);
+}
+
+void UI_FilmContentPanel::BuildFocus(AssetType kind) {
+  Log::Debug("某个资源详情>{}", AssetTypeName(kind));
+  TouchMove* touch = touchMove.Get();
+  if (!touch || !touch->GetNode().ActiveInHierarchy()) return;
+  if (std::optional<FocusLayout> focus = DetailFocus(PageFocus(), kind)) touch->SetLayout(*focus);
 }
 
 void UI_FilmContentPanel::OnReturnClick() {

@@ -111,10 +111,12 @@ void UI_HotMoviePanel::AddTiles(const BaseAssetList& assets) {
 // The focus manager rebuilds once the new tiles are laid out.
 void UI_HotMoviePanel::AnnounceLayout() {
   TimerService* timers = Services().timers;
-  EventBus* bus = Services().bus;
-  if (!timers || !bus) return;
+  if (!timers) return;
   announce_.Cancel();
-  announce_ = timers->After(Owner(), 0.1f, [bus, type = M_Type] { MsgKey::Send(*bus, MsgKey::HotMovie, type); });
+  announce_ = timers->After(Owner(), 0.1f, [this] {
+    Log::Debug("专题HOT资源加载:{}", ActiveTypeName(M_Type));
+    ApplyPageFocus(touch_Full.Get());
+  });
 }
 
 void UI_HotMoviePanel::LoadMore() {

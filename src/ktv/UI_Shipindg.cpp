@@ -6,6 +6,7 @@
 #include "core/PortalContext.h"
 #include "focus/TouchMove.h"
 #include "ktv/KtvArea.h"
+#include "ktv/RequestDeskFocus.h"
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
 #include "services/ktv/DataHeader_NewKTV.h"
@@ -169,7 +170,7 @@ void UI_Shipindg::RebuildFocus() {
   desk.likeNum = Ref<BasePointerHandler>(likeNum.Get());
   desk.songList = songList;
   desk.viewIndex = viewIndex;
-  touch->Shipindg(desk);
+  BuildRequestDeskFocus(*touch, desk);
 }
 
 std::vector<SongItem*> UI_Shipindg::RowsOf(int view) const {

@@ -10,7 +10,7 @@
 // action the server agreed to).
 //
 // Focus: its TouchMove (touch_Full) rows are [play all, delete all], [已点], [已唱], [喜欢], then one
-// row per visible song row of the view shown (TouchMove::Shipindg). The first requested-list reply
+// row per visible song row of the view shown (RequestDeskFocus.h). The first requested-list reply
 // puts the highlight on the first song.
 //
 // While a list is being fetched `loadingObj` shows; a list that never arrives leaves the view empty

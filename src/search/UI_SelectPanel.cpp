@@ -7,6 +7,7 @@
 #include "core/MsgKey.h"
 #include "core/PortalContext.h"
 #include "core/SDKManager.h"
+#include "focus/Touch_Full.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
 #include "platform/scene/Image.h"
@@ -539,7 +540,7 @@ void UI_SelectPanel::OnReceiveDataSinger(const std::optional<std::vector<JsonDat
   }
   if (HasScene() && Services().timers) {
     Services().timers->NextFrame(Owner(), [this] {
-      if (EventBus* bus = Bus()) MsgKey::Send(*bus, MsgKey::AssetsLoad_KTV);
+      ApplyPageFocus(GetNode().GetComponent<Touch_Full>(), true);
     });
   }
 }

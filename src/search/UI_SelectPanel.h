@@ -21,8 +21,8 @@
 // the last one. Apps always reload page 1.
 //
 // The grid ("Panel/Content/content") holds pooled tiles (template_Item), 6 to a row of 340 px;
-// an empty result shows NullObj. After every placement the kind's AssetsLoad event tells the
-// page's focus manager (Touch_Full) to rebuild its rows: the visible lines are its title rows.
+// an empty result shows NullObj. After every placement the page's focus manager (Touch_Full)
+// takes the rows its layout names: the visible lines are its title rows, then the grid.
 //
 // While a request has been out for more than kLoadingDelay seconds, the page's spinner shows. A
 // request that fails (no answer, or an answer that does not decode) shows the page's failure line

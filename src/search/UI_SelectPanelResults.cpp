@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Text.h"
 #include "platform/time/TimerService.h"
+#include "focus/Touch_Full.h"
 #include "search/UI_SelectPanel.h"
 #include "services/DataHandler_App.h"
 #include "services/DataHandler_Film.h"
@@ -197,8 +198,7 @@ void UI_SelectPanel::AnnounceLoaded(AssetType kind) {
   if (!HasScene() || !Services().timers) return;
   Services().timers->NextFrame(Owner(), [this, kind] {
     Log::Debug("刷新面板完成!>{}", static_cast<int>(kind));
-    if (EventBus* bus = Bus())
-      if (const EventKey<>* key = MsgKey::AssetsLoadKeyFor(kind)) MsgKey::Send(*bus, *key);
+    ApplyPageFocus(GetNode().GetComponent<Touch_Full>(), true);
   });
 }
 
@@ -240,7 +240,7 @@ void UI_SelectPanel::SetRefreshData(const BaseAssetList& assets) {
   AddTiles(assets);
   const float rows = std::ceil(static_cast<float>(m_Btns.size()) / kColumns);
   SetContentHeight(titleHight + std::max(rows * kRowHeight, kEmptyHeight));
-  if (EventBus* bus = Bus()) MsgKey::Send(*bus, MsgKey::AssetsLoad_MOVIE);
+  ApplyPageFocus(GetNode().GetComponent<Touch_Full>(), true);
 }
 
 }  // namespace mirel

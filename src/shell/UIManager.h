@@ -256,10 +256,9 @@ class UIManager : public Behaviour {
   // replies still on the way for the first open nothing, so one selection opens one page. Routes
   // that open at once tell none.
   void TrackOpening(const ReplyHandle& reply);
-  // Builds the focus rows of the detail page `page` of `kind` 0.1 s from now (it was just pushed),
-  // as "AssetDetails" does, on that page's own focus managers only, and only while the page is
-  // still the one on top: a page left in between (return, home) builds nothing, and no other
-  // page's focus is touched.
+  // Asks the detail page `page` of `kind` to build its focus rows (UI_BasePanel::BuildFocus)
+  // 0.1 s from now (it was just pushed), and only while the page is still the one on top: a page
+  // left in between (return, home) builds nothing, and no other page's focus is touched.
   void SendAssetDetailsLater(AssetType kind, UI_BasePanel* page);
   // Points the registry slots of CallBackMgr at this stack's routing operations.
   void RegisterRoutingSlots();

@@ -182,8 +182,7 @@ void UIManager::SendAssetDetailsLater(AssetType kind, UI_BasePanel* page) {
     UI_BasePanel* shown = weak.Get();
     if (!shown || shown->IsDestroyed() || Top() != shown || !IsFocusMode()) return;
     if (kind == AssetType::MOVIE) Log::Info("=>电影资源详情>");
-    for (TouchMove* focus : shown->GetNode().GetComponentsInChildren<TouchMove>(Inactive::Exclude))
-      focus->OnAssetDetails(kind);
+    shown->BuildFocus(kind);
   });
 }
 

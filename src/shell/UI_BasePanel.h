@@ -16,6 +16,10 @@
 //   Hidelast      pushing this panel hides the one below (true)
 //   M_Index       the panel's level; two panels of the same level (not -1) replace each other
 //   M_StartTime   local time of the last entry, "yyyy-MM-dd HH:mm:ss" (usage events)
+//   focusRows, focusStart, focusJumps, focusTitleRows
+//                 the page's focus rows as its layout names them (PageFocus.cpp): one node per
+//                 row, the node the focus starts on, the jump table by name, how many of the
+//                 first row nodes are title rows of a list page
 //
 // OnEnter zooms the panel in from scale 0 over EnterTime; OnExit hides it and tells the cursor
 // that the elements under it changed. Derived pages call these and add their own steps.
@@ -23,12 +27,18 @@
 #include <chrono>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "core/AssetType.h"
+#include "focus/FocusLayout.h"
 #include "platform/scene/BehaviourRegistry.h"
 #include "platform/tween/Tween.h"
 #include "shell/PageWait.h"
 
 namespace mirel {
+
+class TouchMove;
+class Touch_Full;
 
 class UI_BasePanel : public Behaviour {
   MIREL_BEHAVIOUR(UI_BasePanel)
@@ -47,6 +57,10 @@ class UI_BasePanel : public Behaviour {
   bool Hidelast = true;
   int M_Index = -1;
   std::string M_StartTime;
+  std::vector<NodeRef> focusRows;
+  NodeRef focusStart;
+  std::string focusJumps;
+  int focusTitleRows = 0;
 
   static void DeclareFields(Fields<UI_BasePanel> f) {
     f.Field("mRect", &UI_BasePanel::mRect)
@@ -60,7 +74,11 @@ class UI_BasePanel : public Behaviour {
         .Field("AutoDestory", &UI_BasePanel::AutoDestory)
         .Field("LockReturn", &UI_BasePanel::LockReturn)
         .Field("Hidelast", &UI_BasePanel::Hidelast)
-        .Field("M_Index", &UI_BasePanel::M_Index);
+        .Field("M_Index", &UI_BasePanel::M_Index)
+        .Field("focusRows", &UI_BasePanel::focusRows)
+        .Field("focusStart", &UI_BasePanel::focusStart)
+        .Field("focusJumps", &UI_BasePanel::focusJumps)
+        .Field("focusTitleRows", &UI_BasePanel::focusTitleRows);
   }
 
   // The panel's root node (mRect, looked up on first use: the own node when not set).
@@ -72,6 +90,23 @@ class UI_BasePanel : public Behaviour {
   virtual void OnExit();
   // "Return" while LockReturn is set. Does nothing here.
   virtual void OnReturnClick() {}
+
+  // ---- focus rows (PageFocus.cpp) -----------------------------------------------------------
+  // True when the layout names focus rows.
+  bool NamesFocus() const { return !focusRows.empty(); }
+  // The rows the layout names, as they are now (hidden controls passed over): for the grid
+  // manager; with a column count, for a list manager (its rows after the title rows cut into rows
+  // of that many).
+  FocusLayout PageFocus() const;
+  FocusLayout PageFocus(int columnCount) const;
+  // Hands PageFocus to `manager`; false, and nothing changes, when the layout names no rows or
+  // there is no manager. The list manager rebuilds (Touch_Full::Rebuild: its position kept, its
+  // content back at the top with `fromTop`), and only while it is shown in focus mode.
+  bool ApplyPageFocus(TouchMove* manager) const;
+  bool ApplyPageFocus(Touch_Full* manager, bool fromTop = false) const;
+  // The stack asks the page on top to build its focus (a detail page, 0.1 s after its push).
+  // Here: the layout's rows to the page's first visible focus manager.
+  virtual void BuildFocus(AssetType kind);
 
   // The date and time M_StartTime is taken from: the engine's wall clock.
   std::chrono::system_clock::time_point Now() const;

@@ -1,6 +1,6 @@
 #pragma once
 // Implemented by a content line of a category page (a row of tiles filled from a reply): tells
-// the focus manager whether its items have been made yet. A recommendation rebuild that meets a
+// the recommendation focus build whether its items have been made yet. A rebuild that meets a
 // line without visible controls waits for it while ItemsMade() is false.
 
 namespace mirel {
