@@ -3,13 +3,13 @@
 #include <fmt/format.h>
 
 #include "core/MsgKey.h"
+#include "core/PortalContext.h"
 #include "focus/TouchMove.h"
+#include "ktv/KtvArea.h"
 #include "ktv/RequestDeskFocus.h"
-#include "ktv/KtvPages.h"
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
 #include "services/ktv/DataHeader_NewKTV.h"
-#include "services/ktv/KTVData.h"
 
 namespace mirel {
 
@@ -38,8 +38,9 @@ void UI_Shipindg::DeclareFields(Fields<UI_Shipindg> f) {
       .Field("failedText", &UI_Shipindg::failedText);
 }
 
+KtvArea* UI_Shipindg::Area() const { return PortalOf(*this).Area<KtvArea>(); }
+
 void UI_Shipindg::Awake() {
-  Ins = this;
   for (SongItem* t : {clickItem.Get(), overItem.Get(), likeItem.Get()})
     if (t) t->GetNode().SetActive(false);
   // The layout's Loading and Failed are the desk's spinner and failure line (UI_BasePanel).
@@ -63,7 +64,6 @@ void UI_Shipindg::Awake() {
 }
 
 void UI_Shipindg::OnDestroy() {
-  if (Ins == this) Ins = nullptr;
   for (Mirel_Button* b : {playAll.Get(), delAll.Get(), clickNum.Get(), overNum.Get(), likeNum.Get()})
     if (b) b->OnClickEvent.Remove(this);
 }
@@ -120,14 +120,13 @@ void UI_Shipindg::Arrived(int serial) {
 }
 
 void UI_Shipindg::RefreshCount() {
-  K::GetSongCount<MusicCount>(Owner(), [this](MusicCountPtr count) {
-    if (count) KTVData::musicCount = *count;
-    SetMusicCount();
-  });
+  if (KtvArea* ktv = Area()) ktv->RefreshSongCount(Owner(), [this](const MusicCount&) { SetMusicCount(); });
 }
 
 void UI_Shipindg::SetMusicCount() {
-  const MusicCount& c = KTVData::musicCount;
+  KtvArea* ktv = Area();
+  if (!ktv) return;
+  const MusicCount& c = ktv->musicCount;
   if (Text* t = clickText.Get()) t->text = fmt::format("已点({})", c.clickNum);
   if (Text* t = overText.Get()) t->text = fmt::format("已唱({})", c.overNum);
   if (Text* t = likeText.Get()) t->text = fmt::format("喜欢({})", c.likeNum);
@@ -370,13 +369,19 @@ void UI_Shipindg::RestoreTouchFullPos() {
 
 void UI_Shipindg::PlayAllOf(const std::vector<int>& ids, const char* failure) {
   if (ids.empty()) return;
-  KtvPages::TrackSongRequest(K::RequestMusic(Owner(), [this, failure](bool ok) {
+  KtvArea* ktv = Area();
+  if (!ktv) {
+    Log::Error("UI_Shipindg: no karaoke area to play the songs");
+    return;
+  }
+  ktv->TrackSongRequest(K::RequestMusic(Owner(), [this, failure](bool ok) {
     if (!ok) {
       Log::Error("{}", failure);
       return;
     }
-    K::GetSongList<MusicClick>(Owner(), [](auto list) {
-      if (list && !list->empty() && list->front()) KtvPages::PlaySong(list->front()->musicId, list->front()->musicName);
+    K::GetSongList<MusicClick>(Owner(), [this](auto list) {
+      if (KtvArea* area = Area(); area && list && !list->empty() && list->front())
+        area->PlaySong(list->front()->musicId, list->front()->musicName);
     }, K::kRequested);
   }, ids));
 }
@@ -386,7 +391,7 @@ void UI_Shipindg::OnClick_PlayAll() {
   if (viewIndex == 0) {
     for (auto& w : clickItems)
       if (SongItem* row = w.Get()) {
-        KtvPages::PlaySong(row->ID(), row->Title());
+        if (KtvArea* ktv = Area()) ktv->PlaySong(row->ID(), row->Title());
         return;
       }
   } else if (viewIndex == 1) {

@@ -3,7 +3,7 @@
 // three views of SongItem rows, with per-row actions (sing now, like, set on top, remove) and two
 // view-wide actions (play all, delete all); the tabs show the three counters of the server.
 //
-// A fresh desk is loaded for every opening (KtvPages::OpenRequestDesk) and destroyed when popped.
+// A fresh desk is loaded for every opening (KtvArea::Show_UIShipindg) and destroyed when popped.
 // On its start it asks for the liked, requested and sung lists at once and builds each view from
 // its own reply; every showing asks for the counters. The desk follows the other karaoke pages
 // through the bus: UpdateSongLike (a like changed anywhere), SetSongOnTop and DeleteSong (a row
@@ -28,6 +28,7 @@
 
 namespace mirel {
 
+class KtvArea;
 class TouchMove;
 
 // A map walked in the order its keys were added (the desk's rows by song id).
@@ -64,8 +65,6 @@ class InsertionMap {
 class UI_Shipindg : public UI_BasePanel {
   MIREL_BEHAVIOUR(UI_Shipindg)
  public:
-  static inline UI_Shipindg* Ins = nullptr;
-
   Ref<Mirel_Button> playAll, delAll;
   Ref<Mirel_Button> clickNum, overNum, likeNum;
   Ref<Text> clickText, overText, likeText;
@@ -123,6 +122,7 @@ class UI_Shipindg : public UI_BasePanel {
   void RequestLikeList();
   void RequestLists();
   void PlayAllOf(const std::vector<int>& ids, const char* failure);
+  KtvArea* Area() const;
   // A list request goes out (the loading indicator shows; one still out after kReplyPatience is
   // shown as failed), and its reply arrived.
   int Expect();
