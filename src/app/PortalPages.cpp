@@ -1,5 +1,7 @@
 #include "app/PortalPages.h"
 
+#include "apps/AppsArea.h"
+#include "apps/AppsBehaviours.h"
 #include "film/FilmBehaviours.h"
 #include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
@@ -32,6 +34,7 @@ const PageTable& PortalPages() {
       {kPageTopicEntry, "film/topic_entry",     "",              PageLifetime::Kept, "UI_SpecialContentPanel", RegisterFilmBehaviours},
       {"movie_screen",  "playback/movie_screen", "M_MovieScreen", PageLifetime::Kept, "UI_MoviePanel",  RegisterPlaybackBehaviours},
       {"film_detail",   "film/film_detail",    "",               PageLifetime::DestroyedOnPop, "UI_FilmContentPanel", RegisterFilmDetailBehaviours},
+      {kPageAppDetail,  "apps/app_detail",     "",               PageLifetime::DestroyedOnPop, "UI_AppContentPanel", RegisterAppsBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
       // Karaoke: its home page (the karaoke category page), the search page, a fresh request desk and singer page per opening, the player.
       {kPageKtvList,    "ktv/ktv_list",        "",               PageLifetime::Kept, "UI_AssetListPanelKtv",

@@ -34,12 +34,9 @@ struct KnownFault {
 constexpr KnownFault kKnownFaults[] = {
     // Pages not built yet: the tap shows the "暂未开放" notice and logs an error line.
     {"home", "no-error-log", "no page \"read_detail\"", "a fiction tile opens the fiction detail page, not on the table yet"},
-    {"home", "no-error-log", "no page \"app_detail\"", "an app tile opens the app detail page, not on the table yet"},
     {"home", "no-error-log", "no page \"search\"", "搜索 opens the search page, not on the table yet"},
     {"home", "no-error-log", "no page \"user\"", "我的 opens the user page, not on the table yet"},
     {"read_list", "no-error-log", "no page \"read_detail\"", "a fiction tile opens the fiction detail page, not on the table yet"},
-    {"app_list", "no-error-log", "no page \"app_detail\"", "an app tile opens the app detail page, not on the table yet"},
-    {"select_4", "no-error-log", "no page \"app_detail\"", "an app tile opens the app detail page, not on the table yet"},
     // A grid replaced under the focus: apps are one page, so a swipe past the last row of results
     // asks for them again and the answer replaces every tile; at times the highlight then shows on
     // no tile.
