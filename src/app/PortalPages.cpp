@@ -9,6 +9,7 @@
 #include "ktv/KtvPages.h"
 #include "shell/RouteTargets.h"
 #include "playback/PlaybackBehaviours.h"
+#include "search/SearchArea.h"
 #include "search/SearchBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
@@ -43,6 +44,7 @@ const PageTable& PortalPages() {
       {kPageKtvDesk,    "ktv/request_desk",    "",               PageLifetime::DestroyedOnPop, "UI_Shipindg", RegisterKtvBehaviours},
       {kPageKtvSinger,  "ktv/singer_page",     "",               PageLifetime::DestroyedOnPop, "UI_SingerContents", RegisterKtvBehaviours},
       {kPageKtvPlayer,  "ktv/ktv_player",      "",               PageLifetime::Kept, "UI_KtvPanel",    RegisterKtvBehaviours},
+      {kPageSearch,     "search/search_panel", "",               PageLifetime::Kept, "UI_SearchPanel", RegisterSearchBehaviours},
       // The filter page, one per content kind (kPageSelectPrefix + the kind's number).
       {"select_1",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},
       {"select_2",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},

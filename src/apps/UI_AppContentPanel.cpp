@@ -89,7 +89,7 @@ void UI_AppContentPanel::Bind() {
 }
 
 void UI_AppContentPanel::OnEnable() {
-  if (EventBus* bus = PortalOf(*this).bus; bus && !listening_) {
+  if (EventBus* bus = Services().bus; bus && !listening_) {
     listening_ = true;
     MsgKey::Listen(*bus, MsgKey::ErrorPanel, this, [this] { OnErrorPanel(); });
   }
@@ -100,7 +100,7 @@ void UI_AppContentPanel::OnEnable() {
 }
 
 void UI_AppContentPanel::OnDisable() {
-  if (EventBus* bus = PortalOf(*this).bus; bus && listening_) bus->RemoveAllListeners(this);
+  if (EventBus* bus = Services().bus; bus && listening_) bus->RemoveAllListeners(this);
   listening_ = false;
 }
 
