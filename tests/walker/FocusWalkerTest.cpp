@@ -53,6 +53,8 @@ constexpr KnownFault kKnownFaults[] = {
     {"ktv_desk", "tap-effect", "ClickNum does nothing", "the chosen tab of the requested songs, tapped again, does nothing"},
     {"ktv_search", "tap-effect", "Edit/DelAll does nothing", "the delete-all key with an empty search text does nothing"},
     {"search", "tap-effect", "Edit/DelAll does nothing", "the clear key with an empty search text does nothing"},
+    {"search", "tap-effect", "Titles/Kinds/Buttons", "the chosen content kind, tapped again, does nothing", true},
+    {"search", "tap-effect", "Titles/Cost/Buttons", "the chosen cost, tapped again, does nothing", true},
     {"search", "tap-effect", "Edit/DelLast does nothing", "the delete key with an empty search text does nothing", true},
     // The search page's focus manager starts again in the keyboard whenever the page was hidden.
     {"search", "restore", "the highlight is on Pages/SearchPanel/Panel/InputPanel/Keyboard/A", "back on the search page the focus starts again on the keyboard"},
