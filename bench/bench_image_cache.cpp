@@ -18,7 +18,7 @@
 #include "platform/http/CurlTransport.h"
 #include "platform/image/PictureCodec.h"
 #include "platform/image/PictureDecoder.h"
-#include "status/SpriteCacheManager.h"
+#include "imagecache/SpriteCacheManager.h"
 
 namespace mirel {
 namespace {

@@ -15,10 +15,12 @@
 #include "core/CallBackMgr.h"
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
-#include "ktv/KtvPages.h"
+#include "core/PortalContext.h"
+#include "ktv/KtvArea.h"
 #include "ktv/UI_KtvPanel.h"
 #include "ktv/UI_Shipindg.h"
 #include "shell/PageLoader.h"
+#include "shell/RouteTargets.h"
 #include "shell/UIManager.h"
 
 namespace mirel {
@@ -43,7 +45,8 @@ void BM_RequestDesk200Songs(benchmark::State& state) {
   for (auto _ : state) {
     // Opened afresh: until its 200 rows are built.
     const auto t0 = Clock::now();
-    auto* desk = dynamic_cast<UI_Shipindg*>(KtvPages::OpenFresh(kPageKtvDesk));
+    KtvArea* ktv = PortalOf(p.GetEngine().Services()).Area<KtvArea>();
+    auto* desk = ktv ? dynamic_cast<UI_Shipindg*>(ktv->OpenFresh(kPageKtvDesk)) : nullptr;
     if (!desk || !p.Until([&] { return desk->RowsOf(0).size() == 200; })) return state.SkipWithError("the desk did not fill");
     open.push_back(Micros(Clock::now() - t0));
     std::vector<double> w, d;
@@ -53,8 +56,9 @@ void BM_RequestDesk200Songs(benchmark::State& state) {
       MsgKey::Send(p.GetEngine().Bus(), MsgKey::TouchY, i < 30 ? -1 : +1);
       p.Frame(work, draw);
     }
-    UIManager::Instance->OnReturnClick();
-    p.Until([] { return UI_Shipindg::Ins == nullptr; });
+    Weak<UI_Shipindg> left(desk);
+    PortalOf(p.GetEngine().Services()).stack->OnReturnClick();
+    p.Until([&] { return left.Get() == nullptr; });
   }
   state.counters["open_to_200_rows_ms_median"] = Median(open) / 1000;
   state.counters["swipe_work_median_us"] = Median(work);
@@ -79,11 +83,12 @@ void BM_KaraokePlayerFrame(benchmark::State& state) {
   song->Name = "晨光里";
   song->ContentUrl = p.Base() + "/files/clips/song_001.mp4";
   song->LyricUrl = p.Base() + "/files/lrc/song_051.lrc";
-  UI_BasePanel* page = UIManager::Instance->Pages()->Loaded(kPageKtvPlayer);
+  UIManager* stack = PortalOf(p.GetEngine().Services()).stack;
+  UI_BasePanel* page = stack ? stack->Pages()->Loaded(kPageKtvPlayer) : nullptr;
   auto* screen = dynamic_cast<UI_KtvPanel*>(page);
   if (!screen) return state.SkipWithError("no player page");
   screen->Init(song);
-  UIManager::Instance->ShowPanel(screen);
+  stack->ShowPanel(screen);
   if (!p.Until([&] { return screen->Player() && screen->Player()->IsPlaying() && screen->m_Geci->Following(); }))
     return state.SkipWithError("the song did not play with its lyrics");
   std::vector<double> work, draw;

@@ -46,7 +46,7 @@
 #include "services/DownloadAvatar.h"
 #include "services/LoadWebFile.h"
 #include "ktv/KtvBehaviours.h"
-#include "ktv/UI_KtvPanel.h"
+#include "ktv/KtvArea.h"
 #include "playback/PlaybackBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "services/LoginHandler.h"
@@ -65,8 +65,8 @@
 #include "shell/UI_BasePanel.h"
 #include "home/UI_MainPanel.h"
 #include "shell/UI_ReturnPanel.h"
-#include "status/SpriteCacheManager.h"
-#include "status/SpriteMgr.h"
+#include "imagecache/SpriteCacheManager.h"
+#include "imagecache/SpriteMgr.h"
 #include "statusbar/MessageToast.h"
 #include "statusbar/NetWorkState.h"
 #include "statusbar/StatusBarBehaviours.h"
@@ -170,9 +170,6 @@ PortalApp::PortalApp(Engine& engine, const DataFolder& folder, PortalAppOptions 
   if (media.web.profileRoot.empty()) media.web.profileRoot = folder_.Root() / "BrowserProfiles";
   media_ = std::make_unique<MediaDevices>(std::move(media));
   PortalOf(engine_.Services()).media = media_.get();
-  UI_KtvPanel::SharedMedia = media_.get();  // the karaoke player plays on the portal's one player
-  GeciRotate::Worker = decoder_.get();      // lyric files are read and parsed off the frame
-  GeciRotate::MaxFileBytes = options_.lyricMaxBytes;
   pumpHook_ = engine_.AddHook(HookKind::Completion,
                               [t = transport_.get(), d = decoder_.get(), m = media_.get()](float) {
                                 t->Pump();
@@ -230,9 +227,6 @@ PortalApp::~PortalApp() {
   engine_.GetScene().FlushDestroyed();
   engine_.RemoveHook(pumpHook_);
   ControlHooks::Clear();
-  if (UI_KtvPanel::SharedMedia == media_.get()) UI_KtvPanel::SharedMedia = nullptr;
-  if (GeciRotate::Worker == decoder_.get()) GeciRotate::Worker = nullptr;
-  GeciRotate::MaxFileBytes = GeciRotate::kDefaultMaxFileBytes;
   PlayerHistory::Attach(nullptr);
   DataHandler_Record::Attach(nullptr);
   UserRecordCtrl::Attach(nullptr);
@@ -357,6 +351,8 @@ void PortalApp::CreateLongLivedObjects() {
   // Records, category and ordering buttons clicked anywhere go to the stack's content routing
   // through their registry slots; each kind's route opens its pages.
   routes_ = std::make_unique<PortalRoutes>(*parts_.manager);
+  routes_->Ktv().lyricWorker = decoder_.get();  // lyric files are read and parsed off the frame
+  routes_->Ktv().lyricMaxBytes = options_.lyricMaxBytes;
   // Each fill of the home page counts a view of this device at the content server.
   HomeArea* homeArea = PortalOf(engine_.Services()).Area<HomeArea>();
   if (homeArea) {
@@ -460,8 +456,8 @@ void PortalApp::CreateLongLivedObjects() {
     OnHostLogin(owner, phone, std::move(done));
   };
   // The host's "PlayVideo": the movie screen plays the address.
-  bridgeHooks.playUrl = [](const std::string& address) {
-    if (UIManager::Instance) UIManager::Instance->PlayUrl(HostPlayAddress(address));
+  bridgeHooks.playUrl = [this](const std::string& address) {
+    if (UIManager* stack = PortalOf(engine_.Services()).stack) stack->PlayUrl(HostPlayAddress(address));
   };
   bridge_ = std::make_unique<SDKManager>(*transport_, std::move(bridgeHooks));
   bridge_->AttachToEngine(engine_);

@@ -37,7 +37,7 @@
 #include "platform/http/HttpSettings.h"
 #include "platform/time/TaskOwner.h"
 #include "services/AvatarLimits.h"
-#include "status/ImageCacheSettings.h"
+#include "imagecache/ImageCacheSettings.h"
 #include "statusbar/GetWeather.h"
 
 namespace mirel {

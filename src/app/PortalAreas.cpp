@@ -2,7 +2,7 @@
 
 #include "apps/AppsArea.h"
 #include "core/PortalContext.h"
-#include "ktv/KtvPages.h"
+#include "ktv/KtvArea.h"
 #include "reading/ReadingArea.h"
 #include "search/SearchArea.h"
 #include "shell/UIManager.h"
@@ -24,8 +24,9 @@ PortalAreas::PortalAreas(PortalContext& portal, UIManager& stack)
   stack.SetContentRoute(AssetType::READ, reading_.get());
   stack.SetContentRoute(AssetType::APP, apps_.get());
   // A singer chosen on the karaoke filter page opens that singer's page (the karaoke area's).
-  search_->openSinger = [](const TaskOwnerPtr& owner, const JsonDataDecode::Search_SingerPtr& singer) {
-    if (singer && !singer->code.empty()) KtvPages::ShowSinger(owner, singer->code);
+  search_->openSinger = [&portal](const TaskOwnerPtr& owner, const JsonDataDecode::Search_SingerPtr& singer) {
+    KtvArea* ktv = portal.Area<KtvArea>();
+    if (ktv && singer && !singer->code.empty()) ktv->ShowSinger(owner, singer->code);
   };
 
   AreaOperations operations = stack.Areas();  // the other areas' operations stay

@@ -6,7 +6,6 @@
 #include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
 #include "ktv/KtvBehaviours.h"
-#include "ktv/KtvPages.h"
 #include "shell/RouteTargets.h"
 #include "playback/PlaybackBehaviours.h"
 #include "search/SearchArea.h"
@@ -40,7 +39,7 @@ const PageTable& PortalPages() {
       // Karaoke: its home page (the karaoke category page), the search page, a fresh request desk and singer page per opening, the player.
       {kPageKtvList,    "ktv/ktv_list",        "",               PageLifetime::Kept, "UI_AssetListPanelKtv",
        [] { RegisterFilmBehaviours(); RegisterKtvBehaviours(); }},
-      {kPageKtvSearch,  "ktv/search_ktv",      "ui_SearchKTV",   PageLifetime::Kept, "UI_SearchKTV",   RegisterKtvBehaviours},
+      {kPageKtvSearch,  "ktv/search_ktv",      "",               PageLifetime::Kept, "UI_SearchKTV",   RegisterKtvBehaviours},
       {kPageKtvDesk,    "ktv/request_desk",    "",               PageLifetime::DestroyedOnPop, "UI_Shipindg", RegisterKtvBehaviours},
       {kPageKtvSinger,  "ktv/singer_page",     "",               PageLifetime::DestroyedOnPop, "UI_SingerContents", RegisterKtvBehaviours},
       {kPageKtvPlayer,  "ktv/ktv_player",      "",               PageLifetime::Kept, "UI_KtvPanel",    RegisterKtvBehaviours},

@@ -11,7 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
 #include "platform/tween/TweenService.h"
-#include "status/SpriteCacheManager.h"
+#include "imagecache/SpriteCacheManager.h"
 
 namespace mirel {
 

@@ -1,7 +1,7 @@
 #include "controls/HighlightSprites.h"
 
 #include "platform/scene/Image.h"
-#include "status/SpriteMgr.h"
+#include "imagecache/SpriteMgr.h"
 
 namespace mirel {
 

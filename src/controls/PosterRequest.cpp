@@ -1,6 +1,6 @@
 #include "controls/PosterRequest.h"
 
-#include "status/SpriteCacheManager.h"
+#include "imagecache/SpriteCacheManager.h"
 
 namespace mirel {
 

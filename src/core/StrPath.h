@@ -1,6 +1,7 @@
 #pragma once
-// Child paths by which the panel focus manager finds the title row, the content area and the
-// delete buttons inside a page. The page layouts name their nodes to match.
+// Child paths of the list pages' title rows, content areas and delete buttons, by which the rows
+// of the pages still built in code are found (src/user/UserFocusRows, src/ktv/KtvFocusRows). The
+// page layouts name their nodes to match; pages built since name their rows in their layouts.
 
 #include <string_view>
 

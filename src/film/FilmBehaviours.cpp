@@ -1,6 +1,7 @@
 #include "film/FilmBehaviours.h"
 
 #include "controls/ControlBehaviours.h"
+#include "film/AssetListFocus.h"
 #include "film/UI_AssetLine.h"
 #include "film/UI_AssetListPanel.h"
 #include "film/UI_FreePanel.h"
@@ -21,6 +22,7 @@ void RegisterFilmBehaviours() {
   RegisterHomeBehaviours();  // the banner (UI_LoopIcon)
   BehaviourRegistry::Register<UI_ItemTypeBtn>();
   BehaviourRegistry::Register<UI_AssetLine>();
+  BehaviourRegistry::Register<AssetListFocus>();
   BehaviourRegistry::Register<UI_AssetListPanel>();
   RegisterControlBehaviours();
   RegisterFocusBehaviours();

@@ -1,7 +1,7 @@
 #include "film/FilmDetailBehaviours.h"
 
 #include "controls/ControlBehaviours.h"
-#include "core/LoadingPanel.h"
+#include "shell/UI_LoadPanel.h"
 #include "film/UI_AssetScorePanel.h"
 #include "film/UI_FilmContentPanel.h"
 #include "film/UI_FilmItemBtn.h"

@@ -2,8 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/scene/Node.h"
-#include "platform/scene/Text.h"
+#include "shell/UI_BasePanel.h"
 
 namespace mirel {
 
@@ -17,6 +16,7 @@ void ReplyWatch::Watch(ReplyHandle handle) {
 
 void ReplyWatch::Clear() {
   entries_.clear();
+  startOver_ = true;
   failed_ = false;
   newFailure_ = false;
 }
@@ -31,17 +31,21 @@ bool ReplyWatch::TakeFailure() {
   return failure;
 }
 
-void ReplyWatch::Update(float dt, Text* status) {
+void ReplyWatch::Update(float dt, UI_BasePanel& page, const std::function<void()>& retry) {
   bool slow = false;
+  bool failedNow = false;
+  bool answeredNow = false;
   for (auto it = entries_.begin(); it != entries_.end();) {
     if (*it->answered) {
       failed_ = false;
+      answeredNow = true;
       it = entries_.erase(it);
       continue;
     }
     if (!it->handle.Pending()) {
       failed_ = true;
       newFailure_ = true;
+      failedNow = true;
       it = entries_.erase(it);
       continue;
     }
@@ -49,10 +53,22 @@ void ReplyWatch::Update(float dt, Text* status) {
     if (it->age > kLoadingAfter) slow = true;
     ++it;
   }
-  if (!status) return;
-  const std::string& line = slow ? kLoading : failed_ ? kFailed : std::string();
-  if (status->text != line) status->text = line;
-  status->GetNode().SetActive(!line.empty());
+  if (slow) {
+    if (!page.Waiting()) page.BeginWaiting();
+    spinning_ = true;
+    startOver_ = false;
+    return;
+  }
+  if (failedNow && failed_) {
+    page.ShowFailure(kFailed, retry);  // ends the spinner too
+    spinning_ = false;
+    startOver_ = false;
+    return;
+  }
+  // The spinner this watch showed, or a failure line an answer overtook, goes.
+  if (spinning_ || startOver_ || (answeredNow && page.FailureShown())) page.EndWaiting();
+  spinning_ = false;
+  startOver_ = false;
 }
 
 }  // namespace mirel

@@ -1,13 +1,14 @@
 #pragma once
-// What a page shows about its requests: a loading line while one has been out for more than
-// half a second, and a failure line (with the way back) when one ended without an answer (the
-// services call nothing for a failed request or a reply that does not decode). The line is a
-// Text of the page; an answer clears it.
+// What a page shows about its requests, through the page base's one spinner and failure line
+// (UI_BasePanel, shell/PageWait.h): the spinner while one has been out for more than half a
+// second, the failure line (with the way back and the page's retry) when one ended without an
+// answer (the services call nothing for a failed request or a reply that does not decode). An
+// answer takes the line away.
 //
 //   watch_.Watch(DataHandler_Film::GetNewList(Owner(), id, watch_.Wrap<const BaseAssetList&>(
 //       [this](const BaseAssetList& list) { Show(list); })));
 //   ...
-//   void Update(float dt) override { watch_.Update(dt, status.Get()); }
+//   void Update(float dt) override { watch_.Update(dt, *this, [this] { Ask(); }); }
 
 #include <functional>
 #include <memory>
@@ -18,12 +19,11 @@
 
 namespace mirel {
 
-class Text;
+class UI_BasePanel;
 
 class ReplyWatch {
  public:
-  static inline const std::string kLoading = "正在加载…";
-  static inline const std::string kFailed = "加载失败：服务器没有回应。长按触控板打开返回菜单";
+  static inline const std::string kFailed = "加载失败，请稍后再试";  // the failure line's text
   static constexpr float kLoadingAfter = 0.5f;
 
   // Wraps a callback so that the watch knows it ran; pair it with the next Watch.
@@ -38,11 +38,13 @@ class ReplyWatch {
   }
   // Watches the request whose callback the last Wrap made.
   void Watch(ReplyHandle handle);
-  // Forgets every request (the page starts over); their answers still run.
+  // Forgets every request (the page starts over: its spinner and failure line go at the next
+  // Update); their answers still run.
   void Clear();
 
-  // Once per frame: ages the requests and writes the status line into `status` (may be null).
-  void Update(float dt, Text* status);
+  // Once per frame: ages the requests and shows the spinner or the failure line (offering
+  // `retry`, may be empty) on `page`.
+  void Update(float dt, UI_BasePanel& page, const std::function<void()>& retry = {});
   bool Loading() const;
   // A request ended unanswered, and nothing was answered since.
   bool Failed() const { return failed_; }
@@ -59,6 +61,8 @@ class ReplyWatch {
   std::shared_ptr<bool> next_;
   bool failed_ = false;
   bool newFailure_ = false;
+  bool spinning_ = false;   // the page's spinner shows for this watch
+  bool startOver_ = false;  // cleared: what the page showed for the earlier requests goes
 };
 
 }  // namespace mirel

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "controls/SubItemButton.h"
-#include "focus/IContentLine.h"
+#include "film/IContentLine.h"
 #include "services/Data_AssetKind.h"
 
 namespace mirel {

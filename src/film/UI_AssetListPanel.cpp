@@ -86,10 +86,7 @@ void UI_AssetListPanel::DeclareFields(Fields<UI_AssetListPanel> f) {
       .Field("TotalButton", &UI_AssetListPanel::TotalButton)
       .Field("template_TypeTow", &UI_AssetListPanel::template_TypeTow)
       .Field("Type_tow", &UI_AssetListPanel::Type_tow)
-      .Field("TypeSprite", &UI_AssetListPanel::TypeSprite)
-      .Field("loadingLine", &UI_AssetListPanel::loadingLine)
-      .Field("failureLine", &UI_AssetListPanel::failureLine)
-      .Field("failureText", &UI_AssetListPanel::failureText);
+      .Field("TypeSprite", &UI_AssetListPanel::TypeSprite);
 }
 
 std::string UI_AssetListPanel::GetPanelName() const {
@@ -161,9 +158,7 @@ void UI_AssetListPanel::OnAssetTypeBtnClick(const std::string& targetId) {
   // Sent for the page's owner: the gate drops the answer once the page is gone.
   typeTowReply_ = AskSecondLevel(M_Type, Owner(), [this](const AssetKindList& obj) { test(obj); }, targetId);
   currentTypeId = targetId;
-  waitingInit_ = true;
-  askedAt_ = HasScene() && Services().clock ? Services().clock->Time() : 0;
-  if (Node* failure = failureLine.Get()) failure->SetActive(false);
+  BeginWaiting();  // the routing answers with Init or LoadFailed
   CallBackMgr::Invoke(CallBackMgr::OnAssetTypeClick, "OnAssetTypeClick", M_Type, targetId);
   MarkBar(targetId);
 }
@@ -244,9 +239,7 @@ void UI_AssetListPanel::OnShowAllClick(const std::string& index) {
 // ---- recommendations and zones ------------------------------------------------------------------
 
 void UI_AssetListPanel::Init(const MaybeAssets& assets) {
-  waitingInit_ = false;
-  ShowLoading(false);
-  if (Node* failure = failureLine.Get()) failure->SetActive(false);
+  EndWaiting();
   for (const auto& tile : m_Buttons)
     if (SubItemButton* t = tile.Get()) t->GetNode().SetActive(false);
   const BaseAssetList all = assets.value_or(BaseAssetList{});
@@ -364,33 +357,15 @@ void UI_AssetListPanel::Update(float) {
       ++it;
     }
   }
-  if (waitingInit_ && !LoadingShown() && !FailureShown() && Services().clock &&
-      Services().clock->Time() - askedAt_ >= kLoadingDelay)
-    ShowLoading(true);
 }
 
-void UI_AssetListPanel::ShowLoading(bool shown) {
-  if (Node* loading = loadingLine.Get()) loading->SetActive(shown);
-}
-
-bool UI_AssetListPanel::LoadingShown() const {
-  Node* loading = loadingLine.Get();
-  return loading && loading->ActiveSelf();
-}
-
-void UI_AssetListPanel::ShowFailure(const std::string& why) {
-  waitingInit_ = false;
-  ShowLoading(false);
-  if (Text* text = failureText.Get()) text->text = why;
-  if (Node* failure = failureLine.Get()) {
-    failure->SetActive(true);
-    failure->SetAsLastSibling();
-  }
-}
-
-bool UI_AssetListPanel::FailureShown() const {
-  Node* failure = failureLine.Get();
-  return failure && failure->ActiveSelf();
+// The failure line offers the category again: the same click, asked anew.
+void UI_AssetListPanel::LoadFailed(const std::string& why) {
+  ShowFailure(why, [this] {
+    const std::string again = currentTypeId.value_or("");
+    currentTypeId.reset();
+    OnAssetTypeBtnClick(again);
+  });
 }
 
 }  // namespace mirel

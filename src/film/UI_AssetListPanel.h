@@ -9,12 +9,13 @@
 //
 // The page asks the service of its kind for the second-level categories and for each zone's
 // contents; every finished load is counted on the stack's request counter and the last one
-// announces AssetsLoadSucceed with the kind, on which the page's focus manager (TouchMove on
-// root_AssetLine) builds its rows from the page's blocks in order: the category bar, the type
-// row, the banner with its grid, the second-level row, the zone lines.
+// announces AssetsLoadSucceed with the kind, on which the page's focus rows are made
+// (AssetListFocus beside its TouchMove on root_AssetLine) from the page's blocks in order: the
+// category bar, the type row, the banner with its grid, the second-level row, the zone lines.
 //
-// Look and state: a loading line shows while a requested category has not answered for half a
-// second; a request that ended without an answer shows a failure line with the way back.
+// Look and state: the page's spinner (its loading line) shows while a requested category has not
+// answered; a request that ended without an answer shows the failure line with the way back and
+// a retry that asks for the category again (UI_BasePanel's waiting and failing).
 //
 // The kind-specific parts (services, second-level row, banner rule, module name) are in the
 // small functions at the top of UI_AssetListPanel.cpp; the karaoke home (UI_AssetListPanelKtv)
@@ -43,7 +44,6 @@ class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
   // Second-level looks by the film category's name.
   enum class TypeName { 电影 = 0, 电视剧 = 1, 少儿 = 2, 电竞 = 3 };
   static constexpr int kMaxTypeTow = 5;
-  static constexpr float kLoadingDelay = 0.5f;  // seconds before the loading line shows
 
   // ---- fields, in order -----------------------------------------------------------------------
   NodeRef template_AssetLine;
@@ -65,10 +65,6 @@ class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
   // of the layout whose image is copied.
   std::vector<NodeRef> TypeSprite;
   std::vector<Weak<UI_AssetLine>> m_Lines;
-  // The loading and failure lines, and the failure's text.
-  NodeRef loadingLine;
-  NodeRef failureLine;
-  Ref<Text> failureText;
 
   static void DeclareFields(Fields<UI_AssetListPanel> f);
 
@@ -77,7 +73,7 @@ class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
   void CreatTypeBtn(const AssetKindList& kinds) override;
   void Init(const MaybeAssets& assets) override;
   void CreatAreaItem(const MaybeKinds& kinds) override;
-  void LoadFailed(const std::string& why) override { ShowFailure(why); }
+  void LoadFailed(const std::string& why) override;
 
   // ---- the page's own steps -------------------------------------------------------------------
   virtual void OnAssetTypeBtnClick(const std::string& targetId);
@@ -91,10 +87,7 @@ class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
   void OnExit() override;
   void Update(float dt) override;
 
-  // Shows the failure line with `why` (the way back is the return gesture).
-  void ShowFailure(const std::string& why);
-  bool FailureShown() const;
-  bool LoadingShown() const;
+  bool LoadingShown() const { return Waiting(); }
 
  protected:
   void SendLoadSucceed(float delay);
@@ -107,7 +100,6 @@ class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
 
  private:
   void WatchCategory(ReplyHandle handle);
-  void ShowLoading(bool shown);
   void MarkBar(const std::string& targetId);
 
   struct PendingLine {
@@ -115,9 +107,6 @@ class UI_AssetListPanel : public UI_BasePanel, public CategoryListTarget {
     ReplyHandle reply;
   };
   std::vector<PendingLine> pendingLines_;
-  // The chosen category's recommendations: asked for at `askedAt` (engine time), not answered yet.
-  bool waitingInit_ = false;
-  double askedAt_ = 0;
   ReplyHandle typeTowReply_;
 };
 

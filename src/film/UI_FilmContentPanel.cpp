@@ -9,6 +9,7 @@
 #include "core/CallBackMgr.h"
 #include "core/PortalContext.h"
 #include "film/FilmArea.h"
+#include "film/FilmDetailFocus.h"
 #include "focus/TouchMove.h"
 #include "input/MirelRaycaster.h"
 #include "platform/log/Log.h"
@@ -66,7 +67,6 @@ void UI_FilmContentPanel::DeclareFields(Fields<UI_FilmContentPanel> f) {
       .Field("m_ContentList_Index", &UI_FilmContentPanel::m_ContentList_Index)
       .Field("m_ContentList_Name", &UI_FilmContentPanel::m_ContentList_Name)
       .Field("m_ScorePanel", &UI_FilmContentPanel::m_ScorePanel)
-      .Field("loadingPanel", &UI_FilmContentPanel::loadingPanel)
       .Field("CanvasWeb", &UI_FilmContentPanel::CanvasWeb)
       .Field("M_Screen", &UI_FilmContentPanel::M_Screen)
       .Field("M_CollectBtn", &UI_FilmContentPanel::M_CollectBtn)
@@ -411,8 +411,9 @@ void UI_FilmContentPanel::OnShowMoreClick() {
   SetGridFocus(false);
   Touch_Full* touch = m_ListPanel->TouchFull();
   if (touch) {
-    if (m_ListPanel == m_ContentList_Index.Get()) touch->LoadAssetDetails_TVListPanel_Index();
-    else touch->LoadAssetDetails_TVlistPanel_Name();
+    if (IsFocusMode())
+      touch->Apply(m_ListPanel == m_ContentList_Index.Get() ? EpisodeIndexRows(touch->GetNode())
+                                                            : EpisodeNameRows(touch->GetNode(), touch->columnCount));
   } else {
     Log::Error("UI_FilmContentPanel: the episode list {} has no focus manager", m_ListPanel->PanelName());
   }
@@ -444,7 +445,7 @@ void UI_FilmContentPanel::OnScoreClick() {
       });
   score->OnEnter();
   SetGridFocus(false);
-  if (auto* touch = score->GetNode().GetComponent<Touch_Full>()) touch->LoadAssetDetails_Score();
+  if (auto* touch = score->GetNode().GetComponent<Touch_Full>()) touch->Apply(ScoreRows(touch->GetNode()));
   else Log::Error("UI_FilmContentPanel: the star dialog has no focus manager");
 }
 
@@ -460,6 +461,13 @@ void UI_FilmContentPanel::CloseOverlays() {
     if (list && list->GetNode().ActiveSelf()) list->OnExit();
   if (UI_AssetScorePanel* score = m_ScorePanel.Get(); score && score->GetNode().ActiveSelf()) score->OnExit();
   SetGridFocus(true);
+}
+
+void UI_FilmContentPanel::BuildFocus(AssetType kind) {
+  Log::Debug("某个资源详情>{}", AssetTypeName(kind));
+  TouchMove* touch = touchMove.Get();
+  if (!touch || !touch->GetNode().ActiveInHierarchy()) return;
+  if (std::optional<FocusLayout> focus = DetailFocus(PageFocus(), kind)) touch->SetLayout(*focus);
 }
 
 void UI_FilmContentPanel::OnReturnClick() {
@@ -556,12 +564,12 @@ std::string UI_FilmContentPanel::Notice() const {
 }
 
 void UI_FilmContentPanel::SetLoading(bool shown) {
-  if (LoadingPanel* loading = loadingPanel.Get()) loading->GetNode().SetActive(shown);
+  if (shown) BeginWaiting();  // the page's own spinner (its layout's waitSpinner)
+  else EndWaiting();
 }
 
 bool UI_FilmContentPanel::Loading() const {
-  const LoadingPanel* loading = loadingPanel.Get();
-  return loading && loading->GetNode().ActiveSelf();
+  return Waiting();
 }
 
 }  // namespace mirel

@@ -27,9 +27,10 @@
 // the page was left or destroyed does nothing. While one is out the loading indicator turns;
 // a failure or a refusal is said on the page (`noticeText`) and "return" still leaves.
 //
-// Its focus: the page's TouchMove builds the rows from "Similarity" (row 0) and the children of
-// "Contents" (the preview, the play button, favourite and score, the episode row) when routing
-// broadcasts AssetDetails, with the film-detail jump table.
+// Its focus: the rows its layout names (focusRows: the similar titles, then the preview, the play
+// button, favourite and score, the episode row), handed to the page's TouchMove when routing asks
+// the page to build its focus (BuildFocus, 0.1 s after the push), with the detail jump table
+// (FilmDetailFocus.h).
 
 #include <functional>
 #include <optional>
@@ -38,7 +39,6 @@
 
 #include "controls/Mirel_Button.h"
 #include "controls/SubItemButton.h"
-#include "core/LoadingPanel.h"
 #include "core/ReplyHandle.h"
 #include "core/SDKManager.h"
 #include "film/FilmDetailLinks.h"
@@ -83,7 +83,6 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   UI_TVItemListPanel* m_ListPanel = nullptr;
   Ref<UI_TVItemListPanel> m_ContentList_Index, m_ContentList_Name;
   Ref<UI_AssetScorePanel> m_ScorePanel;
-  Ref<LoadingPanel> loadingPanel;
   Ref<Image> CanvasWeb;
   Data_FilmPtr m_Film;
   Ref<Image> M_Screen;
@@ -126,6 +125,7 @@ class UI_FilmContentPanel : public UI_BasePanel, public FilmDetailTarget {
   void OnScoreCanfirm(const std::string& mName, float score);
   void OnScoreCancel();
   void OnReturnClick() override;
+  void BuildFocus(AssetType kind) override;
   void OnEnter() override;
   void OnExit() override;
 

@@ -228,12 +228,11 @@ void UI_FreePanel::AddTiles(const BaseAssetList& assets) {
 // The focus manager rebuilds once the last of the tiles and the category line is laid out.
 void UI_FreePanel::Announce(AssetType kind) {
   TimerService* timers = Services().timers;
-  EventBus* bus = Services().bus;
-  if (!timers || !bus) return;
+  if (!timers) return;
   announce_.Cancel();
-  announce_ = timers->After(Owner(), 0.1f, [bus, kind] {
-    Log::Debug("消息接受完成!");
-    MsgKey::Send(*bus, MsgKey::Special, kind);
+  announce_ = timers->After(Owner(), 0.1f, [this, kind] {
+    Log::Debug("消息接受完成! {}", AssetTypeName(kind));
+    ApplyPageFocus(touch_Full.Get());
   });
 }
 
@@ -309,7 +308,11 @@ void UI_FreePanel::OnDisable() {
 }
 
 void UI_FreePanel::Update(float dt) {
-  watch_.Update(dt, status.Get());
+  // The retry of the failure line: the next page when tiles show, else the kind again.
+  watch_.Update(dt, *this, [this] {
+    if (!rightContentButtons.empty()) return LoadMore();
+    GetDefaultData(CurrentAssetType, CurrentActiveType);
+  });
   if (watch_.TakeFailure()) list_.Failed();
   Text* line = status.Get();
   if (!line || watch_.Loading() || watch_.Failed()) return;

@@ -11,8 +11,8 @@
 // 225 × 300 cells, the other kinds 4 of 400 × 225.
 //
 // Paging, status line and focus as on the hot page: the focus manager (Touch_Full on the page's
-// root, the default child paths) rebuilds on Special after the tiles and the category line are
-// laid out; running past the last tile appends the list's next page.
+// root) takes the rows the layout names (the three category lines, then the tiles) after the
+// tiles and the category line are laid out; running past the last tile appends the next page.
 
 #include <map>
 #include <optional>

@@ -82,6 +82,7 @@ void UI_HotMoviePanel::ResetContent(const BaseAssetList& assets) {
     if (SubItemButton* tile = ref.Get()) tile->GetNode().Destroy();
   rightContentButtons.clear();
   if (Node* content = root_RightContent.Get()) content->anchoredPosition.y = 0;
+  if (awaiting_) EndWaiting();
   awaiting_.reset();
   more_.Cancel();
   list_.Reset(AssetType::MOVIE, DataHandler_Film::HotBody(currentTypeId, PlayType()), kPageSize);
@@ -110,10 +111,12 @@ void UI_HotMoviePanel::AddTiles(const BaseAssetList& assets) {
 // The focus manager rebuilds once the new tiles are laid out.
 void UI_HotMoviePanel::AnnounceLayout() {
   TimerService* timers = Services().timers;
-  EventBus* bus = Services().bus;
-  if (!timers || !bus) return;
+  if (!timers) return;
   announce_.Cancel();
-  announce_ = timers->After(Owner(), 0.1f, [bus, type = M_Type] { MsgKey::Send(*bus, MsgKey::HotMovie, type); });
+  announce_ = timers->After(Owner(), 0.1f, [this] {
+    Log::Debug("专题HOT资源加载:{}", ActiveTypeName(M_Type));
+    ApplyPageFocus(touch_Full.Get());
+  });
 }
 
 void UI_HotMoviePanel::LoadMore() {
@@ -145,18 +148,26 @@ void UI_HotMoviePanel::OnDisable() {
 }
 
 void UI_HotMoviePanel::Update(float dt) {
-  watch_.Update(dt, status.Get());
+  // The retry of the failure line: the next page when tiles show, else the category again.
+  auto retry = [this] {
+    if (!rightContentButtons.empty()) return LoadMore();
+    const std::string id = currentTypeId.value_or("");
+    currentTypeId.reset();
+    OnAssetTypeBtnClick(id);
+  };
+  watch_.Update(dt, *this, retry);
   if (watch_.TakeFailure()) list_.Failed();
   Text* line = status.Get();
   if (!line || watch_.Loading() || watch_.Failed()) return;
-  // Routing's answer for the category: loading after half a second, failed past the bound.
+  // Routing's answer for the category: the spinner after half a second, failed past the bound.
   std::string text = empty_ && rightContentButtons.empty() ? "暂无内容" : "";
   if (awaiting_) {
     *awaiting_ += dt;
-    if (*awaiting_ > kRoutingAnswerBound)
-      text = ReplyWatch::kFailed;
-    else if (*awaiting_ > ReplyWatch::kLoadingAfter)
-      text = ReplyWatch::kLoading;
+    if (*awaiting_ > kRoutingAnswerBound) {
+      if (!FailureShown()) ShowFailure(ReplyWatch::kFailed, retry);
+    } else if (*awaiting_ > ReplyWatch::kLoadingAfter && !Waiting()) {
+      BeginWaiting();
+    }
   }
   if (line->text != text) line->text = text;
   line->GetNode().SetActive(!text.empty());

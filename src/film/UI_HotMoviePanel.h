@@ -8,8 +8,8 @@
 //
 // Paging: the grid shows the first page; when the focus runs past the last tile the page asks
 // for the next page of the same list and appends it, until a page comes back short or empty.
-// The focus manager (Touch_Full on the page's root) is rebuilt on HotMovie after each change:
-// title row = the category bar ("Item_1/Content"), content = the tiles ("content (1)").
+// The focus manager (Touch_Full on the page's root) takes the rows the layout names 0.1 s after
+// each change: title row = the category bar ("Item_1/Content"), content = the tiles ("content (1)").
 //
 // While a request is out for more than half a second the status line says so; a request that
 // ends without an answer leaves the tiles as they were and shows the failure and the way back.

@@ -27,10 +27,20 @@ void UI_SpecialContentPanel::OnEnable() {
   if (!timers) return;
   focus_.Cancel();
   focus_ = timers->After(Owner(), 0.1f, [this] {
-    if (Touch_Full* touch = touch_Full.Get()) touch->LoadSpeciaContenPanel();
+    // The rows are taken on the first showing only; later showings give the highlight back.
+    Touch_Full* touch = touch_Full.Get();
+    if (!touch || !IsFocusMode()) return;
+    if (!focusBuilt_) {
+      focusBuilt_ = ApplyPageFocus(touch);
+    } else {
+      touch->OnPointerEnter();
+      touch->isInitSucceed = true;
+    }
   });
 }
 
-void UI_SpecialContentPanel::Update(float dt) { watch_.Update(dt, status.Get()); }
+void UI_SpecialContentPanel::Update(float dt) {
+  watch_.Update(dt, *this, [this] { Init(); });
+}
 
 }  // namespace mirel

@@ -2,7 +2,7 @@
 // The topics entry page: two rows of topics (the server's topic lists "1" and "2"), each topic a
 // tile that opens it. It is one long-lived page; routing calls Init (TopicEntryTarget) each time
 // it opens it, which asks for both rows again. Whenever the page becomes visible, 0.1 s later, the
-// focus manager takes its rows (the first three and the next three tiles, built once).
+// focus manager takes the rows its layout names (the two lines of tiles, taken once).
 //
 // The status line says when a row is slow to come, or failed (the way back is the return menu).
 
@@ -39,6 +39,7 @@ class UI_SpecialContentPanel : public UI_BasePanel, public TopicEntryTarget {
  private:
   ReplyWatch watch_;
   TimerHandle focus_;
+  bool focusBuilt_ = false;  // the focus rows are taken once, on the first showing
 };
 
 }  // namespace mirel

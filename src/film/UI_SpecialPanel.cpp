@@ -47,7 +47,7 @@ void UI_SpecialPanel::Init(const Data_SpecialPtr& data) {
   if (TimerService* timers = Services().timers) {
     focus_.Cancel();
     focus_ = timers->NextFrame(Owner(), [this] {
-      if (Touch_Full* touch = touch_Full.Get()) touch->LoadSpeciaContenDetails();
+      ApplyPageFocus(touch_Full.Get());
     });
   }
 }

@@ -9,8 +9,8 @@
 // hidden. A tile opens its item with the item's own kind. A topic without items shows its
 // background and "暂无内容".
 //
-// Focus: one frame after Init the focus manager takes the row of visible controls under
-// "Panel/ContentPanel/itemRoot". Opening zooms the frame in from 0 over 0.5 s.
+// Focus: one frame after Init the focus manager takes the row its layout names: the visible
+// controls under "Panel/ContentPanel/itemRoot". Opening zooms the frame in from 0 over 0.5 s.
 
 #include <vector>
 

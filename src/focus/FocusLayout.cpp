@@ -26,12 +26,27 @@ std::optional<FocusPos> PositionOf(const FocusRows& rows, const Node* node) {
 }
 
 FocusLayout FocusLayoutFrom(const std::vector<NodeRef>& rowNodes, const Node* start, std::string_view jumpTable) {
+  return FocusLayoutFrom(rowNodes, start, jumpTable, 0, 0);
+}
+
+FocusLayout FocusLayoutFrom(const std::vector<NodeRef>& rowNodes, const Node* start, std::string_view jumpTable,
+                            int titleNodes, int columnCount) {
   FocusLayout layout;
-  for (const NodeRef& ref : rowNodes) {
-    const Node* node = ref.Get();
+  for (size_t i = 0; i < rowNodes.size(); ++i) {
+    const Node* node = rowNodes[i].Get();
     if (!node) continue;
-    FocusRow row = ControlsOf(*node, Inactive::Exclude);
-    if (!row.empty()) layout.rows.push_back(std::move(row));
+    const bool title = static_cast<int>(i) < titleNodes;
+    // A title row keeps its hidden controls (the list manager passes over them as they are now,
+    // so a tab shown later needs no rebuild); a hidden title node gives none.
+    if (title && !node->ActiveInHierarchy()) continue;
+    FocusRow row = ControlsOf(*node, title ? Inactive::Include : Inactive::Exclude);
+    if (row.empty()) continue;
+    if (title) {
+      layout.rows.push_back(std::move(row));
+      layout.titleRows = static_cast<int>(layout.rows.size());
+    } else {
+      for (FocusRow& part : CutIntoRows(row, columnCount)) layout.rows.push_back(std::move(part));
+    }
   }
   if (std::optional<std::vector<PosHelper>> jumps = NamedJumpTable(jumpTable)) {
     layout.jumps = std::move(*jumps);

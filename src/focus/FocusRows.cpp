@@ -1,6 +1,7 @@
 #include "focus/FocusRows.h"
 
 #include <algorithm>
+#include <deque>
 
 namespace mirel {
 
@@ -53,6 +54,34 @@ FocusRows CutIntoRows(const FocusRow& controls, int columnCount) {
                       controls.begin() + static_cast<std::ptrdiff_t>(end));
   }
   return rows;
+}
+
+FocusRows RowPerControl(const FocusRow& controls) {
+  FocusRows rows;
+  for (const auto& c : controls) rows.push_back({c});
+  return rows;
+}
+
+void AppendRow(FocusRows& rows, FocusRow row) {
+  if (!row.empty()) rows.push_back(std::move(row));
+}
+
+void AppendRows(FocusRows& rows, FocusRows more) {
+  for (FocusRow& row : more) AppendRow(rows, std::move(row));
+}
+
+FocusRow NamedControls(const Node& node, std::string_view name) {
+  std::deque<const Node*> queue{&node};
+  while (!queue.empty()) {
+    const Node* at = queue.front();
+    queue.pop_front();
+    if (at->Name() == name) {
+      FocusRow row = ControlsOf(*at, Inactive::Include);
+      if (!row.empty()) return FocusRow{row.front()};
+    }
+    for (int i = 0; i < at->ChildCount(); ++i) queue.push_back(at->Child(i));
+  }
+  return {};
 }
 
 }  // namespace mirel

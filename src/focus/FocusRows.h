@@ -3,6 +3,7 @@
 // controls; rows may differ in length. Controls are held weakly, so a row whose control was
 // destroyed (a list refilled) reads as holding no control there.
 
+#include <string_view>
 #include <vector>
 
 #include "focus/FocusPos.h"
@@ -35,5 +36,14 @@ void ExitControl(const FocusRows& rows, FocusPos pos);
 // Cuts `controls` into rows of `columnCount` (the last row may be shorter). A column count
 // below 1 gives one row of all of them; no controls give no rows.
 FocusRows CutIntoRows(const FocusRow& controls, int columnCount);
+// One row per control.
+FocusRows RowPerControl(const FocusRow& controls);
+// Appends `row` to `rows` unless it is empty; appends the non-empty rows of `more`.
+void AppendRow(FocusRows& rows, FocusRow row);
+void AppendRows(FocusRows& rows, FocusRows more);
+
+// The first control on the first node named `name` at or below `node` (breadth first, hidden
+// ones included); none when no such node holds one.
+FocusRow NamedControls(const Node& node, std::string_view name);
 
 }  // namespace mirel

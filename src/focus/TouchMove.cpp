@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "core/MsgKey.h"
-#include "focus/FocusJumpTables.h"
 #include "focus/FocusLayout.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
@@ -27,8 +26,6 @@ void TouchMove::OnDisable() {
 void TouchMove::Listen() {
   EventBus* bus = ListenToTouchpad(*this);
   if (!bus) return;
-  MsgKey::Listen(*bus, MsgKey::AssetsLoadSucceed, this, [this](AssetType t) { OnAssetsLoadSucceed(t); });
-  MsgKey::Listen(*bus, MsgKey::AssetDetails, this, [this](AssetType t) { OnAssetDetails(t); });
   MsgKey::Listen(*bus, MsgKey::ShowPanel, this, [this](AssetType t) { OnShowPanel(t); });
 }
 
@@ -66,97 +63,55 @@ std::optional<FocusPos> TouchMove::Settle(FocusPos to) const {
   return to;
 }
 
-bool TouchMove::IsKtvRecommendation() const {
-  return !isAssetDetails && !isNewKTV_Shipingdg && tuiJianType == AssetType::KTV;
-}
-
 // ---- jump tables ---------------------------------------------------------------------------------
 
 std::optional<PosHelper> TouchMove::GetPos(FocusPos at) {
-  const std::vector<PosHelper>* table = nullptr;
-  if (layoutGiven_) {
-    table = &givenJumps_;
-  } else if (isAssetDetails) {
-    if (Details_mType == AssetType::MOVIE) {
-      if (posHelper_AssetDetails_Movie.empty())
-        posHelper_AssetDetails_Movie = AssetDetailsMoviePosHelpers(RowLength(mirel_Button, pos.row));
-      table = &posHelper_AssetDetails_Movie;
-    } else {
-      if (posHelper_AssetDetails_Read.empty())
-        posHelper_AssetDetails_Read = AssetDetailsReadPosHelpers(RowLength(mirel_Button, pos.row));
-      table = &posHelper_AssetDetails_Read;
-    }
-  } else if (isNewKTV_Shipingdg) {
-    const int rows = static_cast<int>(mirel_Button.size());
-    if (posHelper_Shipingdg.empty()) posHelper_Shipingdg = ShipingdgPosHelpers(rows, shipindgView);
-    if (const PosHelper* entry = FindPosHelper(posHelper_Shipingdg, at)) return *entry;
-    return ShipingdgSongPosHelper(at, rows, shipindgView);
-  } else if (focusJumps != "kind") {
-    if (!namedJumps_) {
-      namedJumps_ = NamedJumpTable(focusJumps);
-      if (!namedJumps_) {
-        Log::Error("TouchMove on {}: no jump table \"{}\"", GetNode().Path(), focusJumps);
-        namedJumps_.emplace();
-      }
-    }
-    table = &*namedJumps_;
-  } else if (tuiJianType == AssetType::MOVIE) {
-    if (posHelpers_Movie.empty()) posHelpers_Movie = MoviePosHelpers();
-    table = &posHelpers_Movie;
-  } else if (tuiJianType == AssetType::KTV) {
-    if (posHelpers_KTV.empty()) posHelpers_KTV = KTVPosHelpers();
-    table = &posHelpers_KTV;
-  } else {
-    if (posHelpers_Other.empty()) posHelpers_Other = OtherPosHelpers();
-    table = &posHelpers_Other;
-  }
-  if (const PosHelper* entry = FindPosHelper(*table, at)) return *entry;
+  if (!layoutGiven_) return std::nullopt;
+  if (const PosHelper* entry = FindPosHelper(rules_.jumps, at)) return *entry;
+  if (rules_.jumpRule) return rules_.jumpRule(mirel_Button, pos, at);
   return std::nullopt;
 }
 
 // ---- layouts handed over -------------------------------------------------------------------------
 
 void TouchMove::SetLayout(const FocusLayout& layout) {
-  build_.Stop();
   if (isInitSucceed) ExitAt(pos);
   mirel_Button = layout.rows;
-  givenJumps_ = layout.jumps;
+  rules_ = layout;
+  rules_.rows.clear();
   layoutGiven_ = true;
-  isAssetDetails = false;
-  isNewKTV_Shipingdg = false;
-  tuiJianType = AssetType::Null;
   pos = layout.start;
   originPos = layout.origin;
   isInitSucceed = true;
   if (IsActiveAndEnabled()) EnterAt(pos);
 }
 
+void TouchMove::ClearRows() {
+  ReleaseHighlight();
+  mirel_Button.clear();
+  isInitSucceed = false;
+}
+
 TouchMove::FocusState TouchMove::SaveState() const {
-  return {mirel_Button,       pos,          originPos,    isInitSucceed,
-          isAssetDetails,     isNewKTV_Shipingdg, isSlideRect,  Details_mType,
-          tuiJianType,        shipindgView, posHelper_AssetDetails_Movie, posHelper_AssetDetails_Read,
-          posHelper_Shipingdg, layoutGiven_, givenJumps_};
+  return {mirel_Button, pos, originPos, isInitSucceed, isSlideRect, layoutGiven_, rules_};
 }
 
 void TouchMove::RestoreState(const FocusState& state) {
-  build_.Stop();
   if (isInitSucceed) ExitAt(pos);
   mirel_Button = state.rows;
   pos = state.pos;
   originPos = state.originPos;
   isInitSucceed = state.isInitSucceed;
-  isAssetDetails = state.isAssetDetails;
-  isNewKTV_Shipingdg = state.isNewKTV_Shipingdg;
   isSlideRect = state.isSlideRect;
-  Details_mType = state.Details_mType;
-  tuiJianType = state.tuiJianType;
-  shipindgView = state.shipindgView;
-  posHelper_AssetDetails_Movie = state.posHelper_AssetDetails_Movie;
-  posHelper_AssetDetails_Read = state.posHelper_AssetDetails_Read;
-  posHelper_Shipingdg = state.posHelper_Shipingdg;
   layoutGiven_ = state.layoutGiven;
-  givenJumps_ = state.givenJumps;
+  rules_ = state.rules;
   if (isInitSucceed && IsActiveAndEnabled()) EnterAt(pos);
+}
+
+void TouchMove::OnShowPanel(AssetType mType) {
+  Log::Debug("ShowPanel=={}", AssetTypeName(mType));
+  if (Contains(mirel_Button, pos)) EnterAt(pos);
+  isInitSucceed = true;
 }
 
 // ---- moves ---------------------------------------------------------------------------------------
@@ -172,10 +127,10 @@ void TouchMove::OnTouchY(int y) {
   if (std::optional<PosHelper> entry = GetPos(pos)) {
     const DirPos rule = entry->GetDirPos(step > 0 ? PosDir::Up : PosDir::Down);
     if (rule.dir != PosDir::None) next = rule.Target();
-  } else if (isNewKTV_Shipingdg || (r > 2 && t > 2)) {
+  } else if (rules_.keepColumn || (r > 2 && t > 2)) {
     next = {t, pos.column};
   }
-  if (!IsKtvRecommendation() && next == FocusPos{0, 0}) next = originPos;
+  if (rules_.originOnZero && next == FocusPos{0, 0}) next = originPos;
 
   std::optional<FocusPos> target = Settle(next);
   if (!target) return;
@@ -191,7 +146,7 @@ void TouchMove::OnTouchX(int x) {
       std::optional<FocusPos> target = Settle(rule.Target());
       if (!target) return;
       MoveTo(*target);
-      if (isNewKTV_Shipingdg) isSlideRect = pos.row > 3;
+      if (rules_.slideFromRow >= 0) isSlideRect = pos.row >= rules_.slideFromRow;
       return;
     }
   }

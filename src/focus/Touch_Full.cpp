@@ -4,16 +4,10 @@
 #include <optional>
 
 #include "core/MsgKey.h"
-#include "core/StrPath.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
 
 namespace mirel {
-
-Node& Touch_Full::PageRoot() const {
-  if (Node* root = pageRoot.Get()) return *root;
-  return GetNode();
-}
 
 // ---- life cycle ----------------------------------------------------------------------------------
 
@@ -25,35 +19,17 @@ void Touch_Full::OnEnable() {
 void Touch_Full::OnDisable() {
   isInitSucceed = false;
   isRefreshData = false;
-  collect_.Cancel();
+  listening_ = false;
   StopListening();
 }
 
 void Touch_Full::Listen() {
   EventBus* bus = ListenToTouchpad(*this);
   if (!bus) return;
-  MsgKey::Listen(*bus, MsgKey::AssetsLoad_MOVIE, this, [this] { OnAssetsLoad("加载影视>", true); });
-  MsgKey::Listen(*bus, MsgKey::AssetsLoad_Read, this, [this] { OnAssetsLoad("加载阅读>", false); });
-  MsgKey::Listen(*bus, MsgKey::AssetsLoad_KTV, this, [this] { OnAssetsLoad("加载KTV>", true); });
-  MsgKey::Listen(*bus, MsgKey::AssetsLoad_App, this, [this] { OnAssetsLoad("加载App>", false); });
-  MsgKey::Listen(*bus, MsgKey::AssetsLoadSucceed, this, [this](AssetType t) {
-    if (t == AssetType::READ) OnReadRecommend();
-  });
+  listening_ = true;
   MsgKey::Listen(*bus, MsgKey::ShowPanel, this, [this](AssetType t) { OnShowPanel(t); });
-  MsgKey::Listen(*bus, MsgKey::Special, this, [this](AssetType t) {
-    Log::Debug("专题资源加载:{}", AssetTypeName(t));
-    LoadDetailsPanel("", "", false);
-  });
-  MsgKey::Listen(*bus, MsgKey::HotMovie, this, [this](ActiveType t) {
-    Log::Debug("专题HOT资源加载:{}", ActiveTypeName(t));
-    LoadDetailsPanel(std::string(StrPath::HOTchildTitlePath), std::string(StrPath::HOTchildContentPath), true);
-  });
-  MsgKey::Listen(*bus, MsgKey::UserRecord, this, [this] { OnUserRecord(); });
-  MsgKey::Listen(*bus, MsgKey::DeleteRecord, this, [this](bool all) { OnDeleteRecord(all); });
-  MsgKey::Listen(*bus, MsgKey::UserCollect, this, [this] { OnUserCollect(); });
   MsgKey::Listen(*bus, MsgKey::SelectMovieType, this, [this](int i) { OnSelectMovieType(i); });
   MsgKey::Listen(*bus, MsgKey::SelectOtherTitleType, this, [this](int i) { OnSelectOtherTitleType(i); });
-  MsgKey::Listen(*bus, MsgKey::SingerContents, this, [this] { OnSingerContents(); });
 }
 
 void Touch_Full::Update(float) {
@@ -270,6 +246,52 @@ void Touch_Full::Apply(const FullLayout& layout) {
   if (enter) EnterAt(pos);
   isRefreshData = false;
   isInitSucceed = layout.initialised;
+}
+
+bool Touch_Full::Rebuild(const FocusLayout& layout, bool fromTop) {
+  if (!listening_) return false;
+  if (fromTop && !isRefreshData) ScrollToTop();
+  isInitSucceed = false;
+  FullLayout rows;
+  rows.rows = layout.rows;
+  rows.contentLine = layout.titleRows;
+  rows.focus = FullFocus::KeepOrReset;
+  Apply(rows);
+  if (callWaitAssetLoadSucceed) {
+    std::function<void()> action = std::move(callWaitAssetLoadSucceed);
+    callWaitAssetLoadSucceed = nullptr;
+    action();
+  }
+  return true;
+}
+
+// A type picked elsewhere (the category list's show-all entry, the filter page's first line):
+// after the next rebuild the focus goes to that type's button.
+void Touch_Full::OnSelectMovieType(int index) {
+  Log::Debug("点击类型索引>>{}", index);
+  callWaitAssetLoadSucceed = [this, index] {
+    const FocusPos to{1, index + 1};
+    if (!ControlAt(mirel_Button, to)) return;
+    ExitAt(pos);
+    pos = to;
+    EnterAt(pos);
+  };
+}
+
+void Touch_Full::OnSelectOtherTitleType(int index) {
+  Log::Debug("点击类型索引>>{}", index);
+  callWaitAssetLoadSucceed = [this, index] {
+    const FocusPos to{0, index + 1};
+    if (!ControlAt(mirel_Button, to)) return;
+    ExitAt(pos);
+    pos = to;
+    EnterAt(pos);
+  };
+}
+
+void Touch_Full::OnShowPanel(AssetType) {
+  if (!isInitSucceed) EnterAt(pos);
+  isInitSucceed = true;
 }
 
 void Touch_Full::SetLayout(const FocusLayout& layout) {

@@ -1,7 +1,6 @@
 #pragma once
-// The panel focus manager of the list pages: category contents, hot and topic pages, the
-// episode and chapter pickers and the score dialog of the detail pages, the karaoke search
-// results and singer page, the app detail page and the user centre pages. Like TouchMove it
+// The panel focus manager of the list pages (a grid of tiles under title rows of tabs and
+// filters, a picker, a dialog). Like TouchMove it
 // keeps the page's controls as rows (`mirel_Button`) and, in focus mode, moves `pos` on TouchX /
 // TouchY and clicks the focused control on TouchClick; but
 //   - the first `contentLine` rows may be title rows (tabs, filters; also in `mirel_Title`):
@@ -14,16 +13,14 @@
 // Vertical moves keep the column (clamped to the target row); horizontal moves follow reading
 // order. Moves beyond the first row or column do nothing.
 //
-// The rows come from a builder (FullBuilders.h) run on the page's root (`pageRoot`, the
-// manager's own node when not set): either the page calls a builder operation below, or a bus key
-// the manager listens to runs one, or the page builds its rows itself and hands them over with
-// Apply / SetLayout. A dialog takes the focus with a FocusScope.
+// The rows come from the page: the rows its layout names (UI_BasePanel::ApplyPageFocus, through
+// Rebuild), or rows its own code made (Apply, SetLayout). The manager knows no page. A dialog takes
+// the focus with a FocusScope.
 //
 // Life cycle: each time it is shown in focus mode it listens to TouchX, TouchY, TouchClick,
-// AssetsLoad_MOVIE/_Read/_KTV/_App, AssetsLoadSucceed, ShowPanel, Special, HotMovie,
-// UserRecord, DeleteRecord, UserCollect, SelectMovieType, SelectOtherTitleType and
-// SingerContents; hiding removes them and clears `isInitSucceed` and `isRefreshData`. The focus
-// shows again with the page's next build or ShowPanel.
+// ShowPanel, SelectMovieType and SelectOtherTitleType; hiding removes them and clears
+// `isInitSucceed` and `isRefreshData`. The focus shows again with the page's next build or
+// ShowPanel.
 
 #include <functional>
 #include <string>
@@ -33,15 +30,29 @@
 #include "focus/FocusPos.h"
 #include "focus/FocusRows.h"
 #include "focus/FocusScroll.h"
-#include "focus/FullBuilders.h"
 #include "focus/TouchBase.h"
 #include "platform/scene/BehaviourRegistry.h"
-#include "platform/time/TimerService.h"
 #include "platform/tween/Tween.h"
 
 namespace mirel {
 
-struct ShipindgControls;
+// Where the focus goes after the rows are taken (Touch_Full::Apply).
+enum class FullFocus {
+  EnterPos,     // enter the control at the manager's `pos` (kept)
+  EnterAt,      // `pos` = `at`, entered
+  KeepOrReset,  // a list's rebuild: keep `pos` when inside (or after asking for more), else (0,0) unentered
+  NotEntered,   // `pos` = `at`, nothing entered
+  Keep,         // nothing entered, `pos` untouched
+};
+
+// Rows handed to the panel manager, with its title rows and where the focus goes.
+struct FullLayout {
+  FocusRows rows;
+  int contentLine = 0;  // the first rows that are title rows
+  FullFocus focus = FullFocus::EnterPos;
+  FocusPos at{0, 0};
+  bool initialised = true;  // false: the manager stays unbuilt (moves ignored) until the next build
+};
 
 class Touch_Full : public TouchBase {
   MIREL_BEHAVIOUR(Touch_Full)
@@ -62,16 +73,12 @@ class Touch_Full : public TouchBase {
   int contentLine = 0;
   std::function<void()> callWaitAssetLoadSucceed;
 
-  // The page the builders read (its child paths); the manager's own node when not set.
-  NodeRef pageRoot;
-
   static void DeclareFields(Fields<Touch_Full> f) {
     f.Field("columnCount", &Touch_Full::columnCount)
         .Field("scrollContent", &Touch_Full::scrollContent)
         .Field("minY", &Touch_Full::minY)
         .Field("maxY", &Touch_Full::maxY)
-        .Field("slideSpeed", &Touch_Full::slideSpeed)
-        .Field("pageRoot", &Touch_Full::pageRoot);
+        .Field("slideSpeed", &Touch_Full::slideSpeed);
   }
 
   void OnEnable() override;
@@ -91,35 +98,22 @@ class Touch_Full : public TouchBase {
   // (isLastActive, or not isNextActive) or right, so the focus leaves it.
   void SetLastAndNextBtn(bool isLastActive, bool isNextActive);
 
-  // ---- builders (see FullBuilders.h for the rows of each) -------------------------------------
-  // The generic build. Empty paths: the default ones.
-  void LoadDetailsPanel(const std::string& titlePath, const std::string& contentPath, bool title1Line);
-  void OnAssetDetails(AssetType mType);
-  void GetKTVRecord();
-  void LoadUserPanel();
-  void LoadContentPanel_App();
-  void LoadContentPanel_App_EnLargelmage();
-  void LoadSpeciaContenPanel();  // only the first call builds
-  void LoadSpeciaContenDetails();
-  void LoadAssetDetails_TVlistPanel_Name();
-  void LoadAssetDetails_ReadListPanel();
-  void LoadAssetDetails_TVListPanel_Index();
-  void LoadAssetDetails_Score();  // also in cursor mode
-  void LoadReadSection();
-  void Search_InputPanel();
-  void Search_SamePanel();
-  void Search_Content();
-  void SeachKTV_Content();
-  void OnSingerContents();
-  void Shipindg(const ShipindgControls& desk);
-  void OnReadRecommend();
-  // The history page's build (UserRecord) and its focus repair after deleting (DeleteRecord).
-  void OnUserRecord();
-  void OnDeleteRecord(bool isDelAll);
-  void OnUserCollect();
+  // ---- building ------------------------------------------------------------------------------
+  // A type picked elsewhere (the category list's show-all entry, the filter page's first line):
+  // after the next rebuild the focus goes to that type's button, (1, index+1) / (0, index+1).
   void OnSelectMovieType(int index);
   void OnSelectOtherTitleType(int index);
   void OnShowPanel(AssetType mType);
+
+  // A list page placed its rows: takes them (title rows first) keeping the position when it still
+  // holds a control (after asking for more: the control the user stood on), else (0,0) not
+  // entered; with `fromTop` the content scrolls back to the top unless more was asked for. Then
+  // runs callWaitAssetLoadSucceed once.
+  // Ignored (false) unless the manager listens, shown in focus mode.
+  bool Rebuild(const FocusLayout& layout, bool fromTop);
+  // True while shown in focus mode (it listens to the touchpad).
+  bool Listening() const { return listening_; }
+  void ScrollToTop();
 
   // Takes built rows: leaves the focused control, takes the rows, title rows and focus rule,
   // and enters the control the rule names.
@@ -136,21 +130,13 @@ class Touch_Full : public TouchBase {
   FocusState SaveState() const;
   void RestoreState(const FocusState& state);
 
-  Node& PageRoot() const;
-
  private:
   void Listen();
   void EnterAt(FocusPos at);
   void ExitAt(FocusPos at);
   bool Visible(FocusPos at) const;
   void AskForMore(const char* why);
-  void ScrollToTop();
-  // A content list announced (AssetsLoad_*): scroll to the top unless more was asked for, then
-  // the generic build with the default paths.
-  void OnAssetsLoad(const char* what, bool logRefresh);
-
-  bool specialEntryBuilt_ = false;
-  TimerHandle collect_;
+  bool listening_ = false;
 };
 
 }  // namespace mirel

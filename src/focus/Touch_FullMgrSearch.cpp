@@ -14,17 +14,15 @@ void Touch_FullMgrSearch::Awake() {
   fullAry.push_back({.name = "full_Content", .scrollContent = full_Content, .minY = minY, .maxY = maxY});
 }
 
-FocusRows Touch_FullMgrSearch::Search_Content(const Node& page, int columns) {
+FocusRows Touch_FullMgrSearch::Search_Content(const Node& area, int columns) {
   FocusRows rows;
-  const Node* panel = page.FindChild("Panel");
-  if (!panel) return rows;
-  if (const Node* titles = panel->Child(0)) {
+  if (const Node* titles = area.Child(0)) {
     for (int i = 0; i < titles->ChildCount(); ++i) {
       FocusRow row = ControlsOf(*titles->Child(i), Inactive::Exclude);
       if (!row.empty()) rows.push_back(std::move(row));
     }
   }
-  if (const Node* results = panel->Child(1))
+  if (const Node* results = area.Child(1))
     for (FocusRow& row : SearchCutRows(*results, columns)) rows.push_back(std::move(row));
   return rows;
 }

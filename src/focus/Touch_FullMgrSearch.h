@@ -34,9 +34,9 @@ class Touch_FullMgrSearch : public SearchFocusMgr {
   // The rebuild on SearchRefresh.
   void OnSearchRefresh();
 
-  // Result rows (Search_Content): one row per child of child 0 of "Panel" (the title rows), then
-  // the controls under child 1 of "Panel" cut into rows.
-  static FocusRows Search_Content(const Node& page, int columns);
+  // Result rows (Search_Content) of the result area `area` (full_Content): one row per child of
+  // its child 0 (the title rows), then the controls under its child 1 cut into rows.
+  static FocusRows Search_Content(const Node& area, int columns);
 
   void Awake() override;
 

@@ -10,7 +10,7 @@
 #include "platform/log/Log.h"
 #include "platform/time/Clock.h"
 #include "platform/tween/TweenService.h"
-#include "status/SpriteCacheManager.h"
+#include "imagecache/SpriteCacheManager.h"
 
 namespace mirel {
 

@@ -47,9 +47,6 @@ void UI_MainPanel::DeclareFields(Fields<UI_MainPanel> f) {
       .Field("ModuleButtons", &UI_MainPanel::ModuleButtons)
       .Field("ModuleNames", &UI_MainPanel::ModuleNames)
       .Field("touchMove", &UI_MainPanel::touchMove)
-      .Field("focusRows", &UI_MainPanel::focusRows)
-      .Field("focusStart", &UI_MainPanel::focusStart)
-      .Field("focusJumps", &UI_MainPanel::focusJumps)
       .Field("exitFocusRows", &UI_MainPanel::exitFocusRows)
       .Field("exitFocusStart", &UI_MainPanel::exitFocusStart);
 }
@@ -161,7 +158,7 @@ void UI_MainPanel::OnEnter() {
   TouchMove* touch = touchMove.Get();
   if (touch && !focusBuilt_) {
     focusBuilt_ = true;
-    touch->SetLayout(PageFocus());
+    ApplyPageFocus(touch);
   }
 }
 
@@ -180,8 +177,6 @@ bool UI_MainPanel::ExitShown() const {
   const Node* dialog = exitPanel.Get();
   return dialog && dialog->ActiveSelf();
 }
-
-FocusLayout UI_MainPanel::PageFocus() const { return FocusLayoutFrom(focusRows, focusStart.Get(), focusJumps); }
 
 FocusLayout UI_MainPanel::ExitFocus() const { return FocusLayoutFrom(exitFocusRows, exitFocusStart.Get(), ""); }
 

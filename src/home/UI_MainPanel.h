@@ -66,11 +66,8 @@ class UI_MainPanel : public UI_BasePanel {
   std::vector<Ref<BasePointerHandler>> ModuleButtons;
   std::vector<std::string> ModuleNames;
   Ref<TouchMove> touchMove;
-  // The focus layout: one node per row, the node the focus starts on, the jump table's name; and
-  // the same for the exit confirmation.
-  std::vector<NodeRef> focusRows;
-  NodeRef focusStart;
-  std::string focusJumps;
+  // The exit confirmation's focus rows and start (the page's own are the base page's focusRows,
+  // focusStart and focusJumps).
   std::vector<NodeRef> exitFocusRows;
   NodeRef exitFocusStart;
 
@@ -97,8 +94,7 @@ class UI_MainPanel : public UI_BasePanel {
   // confirmation's.
   FocusRows PageRows() const;
   FocusRows ExitRows() const;
-  // The focus layouts read from the names above.
-  FocusLayout PageFocus() const;
+  // The confirmation's focus layout read from the names above (the page's: PageFocus()).
   FocusLayout ExitFocus() const;
 
   void Awake() override;

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <memory>
 
+#include "core/PortalContext.h"
+#include "ktv/KtvArea.h"
 #include "platform/files/Files.h"
+#include "platform/image/PictureDecoder.h"
 #include "platform/log/Log.h"
 #include "platform/scene/Node.h"
 
@@ -69,7 +72,11 @@ void GeciRotate::GetLrcFile(const std::string& file) {
   if (file.empty()) return;
   const uint64_t generation = ++generation_;
   following_ = false;
-  auto work = [file, limit = MaxFileBytes, generation, this]() -> std::function<void()> {
+  // The karaoke area says how lyric files are read: on its workers and up to its limit.
+  const KtvArea* ktv = PortalOf(*this).Area<KtvArea>();
+  PictureDecoder* worker = ktv ? ktv->lyricWorker : nullptr;
+  const size_t maxBytes = ktv ? ktv->lyricMaxBytes : KtvArea::kDefaultLyricMaxBytes;
+  auto work = [file, limit = maxBytes, generation, this]() -> std::function<void()> {
     auto result = std::make_shared<FileLyrics>(ReadLrcFile(file, limit));
     // Runs on the main thread, inside a frame, only while this wheel lives and stays shown.
     return [result, generation, this] {
@@ -85,9 +92,9 @@ void GeciRotate::GetLrcFile(const std::string& file) {
       Take(std::move(result->lyrics));
     };
   };
-  if (Worker) {
+  if (worker) {
     reading_ = true;
-    Worker->Run(std::move(work), Owner());
+    worker->Run(std::move(work), Owner());
   } else {
     work()();
   }

@@ -24,9 +24,9 @@
 // its own time to the next word's (the last to its end mark, or to the line's end).
 // Hiding the wheel stops following; the bubbles hide themselves.
 //
-// Reading a file: a file above MaxFileBytes is refused unread (logged; no lyrics), and a line
-// above LrcParser::kMaxLineBytes is skipped. With a Worker set (the portal sets its picture
-// workers) the file is read, decoded and parsed on a worker and the lyrics are taken up inside a
+// Reading a file: a file above the karaoke area's lyricMaxBytes is refused unread (logged; no
+// lyrics), and a line above LrcParser::kMaxLineBytes is skipped. With the area's lyricWorker set
+// (the portal sets its picture workers) the file is read, decoded and parsed on a worker and the lyrics are taken up inside a
 // later frame (the engine's completions phase); a newer file, or hiding the wheel, drops a result
 // still on its way. Without one the file is read at once.
 
@@ -58,11 +58,6 @@ class GeciRotate : public Behaviour {
   static constexpr float kTilt = -30.0f;
   // A position step larger than this (or backwards) is a jump, not playback.
   static constexpr double kJumpSeconds = 1.0;
-  static constexpr size_t kDefaultMaxFileBytes = size_t{1} << 20;
-
-  // Set by the app: the workers that read lyric files, and the largest file read.
-  static inline PictureDecoder* Worker = nullptr;
-  static inline size_t MaxFileBytes = kDefaultMaxFileBytes;
 
   // A lyric file read, decoded and parsed; `error` says why there are no lyrics.
   struct FileLyrics {

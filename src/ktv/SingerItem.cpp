@@ -1,7 +1,8 @@
 #include "ktv/SingerItem.h"
 
 #include "controls/Mirel_Button.h"
-#include "ktv/KtvPages.h"
+#include "core/PortalContext.h"
+#include "ktv/KtvArea.h"
 #include "platform/log/Log.h"
 
 namespace mirel {
@@ -44,7 +45,11 @@ void SingerItem::OnClickEvnet() {
   const std::string name = singerName ? singerName->text : std::string();
   Log::Debug("点击了歌手>>{}id>{}", name, id);
   if (code.empty()) return;
-  KtvPages::ShowSinger(Owner(), code);
+  if (KtvArea* ktv = PortalOf(*this).Area<KtvArea>()) {
+    ktv->ShowSinger(Owner(), code);
+  } else {
+    Log::Error("SingerItem: no karaoke area to open {}", code);
+  }
 }
 
 void SingerItem::OnClickMore() { Log::Debug("点击更多"); }

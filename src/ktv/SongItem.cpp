@@ -1,7 +1,8 @@
 #include "ktv/SongItem.h"
 
 #include "core/MsgKey.h"
-#include "ktv/KtvPages.h"
+#include "core/PortalContext.h"
+#include "ktv/KtvArea.h"
 #include "platform/log/Log.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 
@@ -159,29 +160,33 @@ std::string SongItem::Title() const {
 
 // ---- actions ------------------------------------------------------------------------------------
 
+KtvArea* SongItem::Area() const {
+  KtvArea* ktv = PortalOf(*this).Area<KtvArea>();
+  if (!ktv) Log::Error("SongItem: no karaoke area");
+  return ktv;
+}
+
 void SongItem::OnClick_StartSing() {
   if (ID() < 0) return;
-  KtvPages::PlaySong(ID(), Title());
+  if (KtvArea* ktv = Area()) ktv->PlaySong(ID(), Title());
 }
 
 void SongItem::OnClick_Singer() {
   const std::string code = SingerCode();
   if (code.empty()) return;
-  KtvPages::ShowSinger(Owner(), code);
+  if (KtvArea* ktv = Area()) ktv->ShowSinger(Owner(), code);
 }
 
 void SongItem::OnClick_Like() {
   SetLikeState(!likeState);
   const int id = ID();
   const bool liked = likeState;
-  Weak<SongItem> self(this);
-  auto done = [self, id, liked](bool ok) {
-    SongItem* row = self.Get();
+  auto done = [this, id, liked](bool ok) {
     if (!ok) {
       Log::Error("添加或者删除like失败!");
       return;
     }
-    if (row && row->HasScene() && row->Services().bus) MsgKey::Send(*row->Services().bus, MsgKey::UpdateSongLike, id, liked);
+    if (HasScene() && Services().bus) MsgKey::Send(*Services().bus, MsgKey::UpdateSongLike, id, liked);
   };
   if (liked) {
     DataHeader_NewKTV::AddLikeList(Owner(), done, {id});
@@ -193,13 +198,12 @@ void SongItem::OnClick_Like() {
 void SongItem::OnClick_Top() {
   if (!musicClick) return;
   const int songId = musicClick->musicId, entry = musicClick->id;
-  Weak<SongItem> self(this);
-  DataHeader_NewKTV::SetSongOnTop(Owner(), [self, songId, entry](bool ok) {
+  DataHeader_NewKTV::SetSongOnTop(Owner(), [this, songId, entry](bool ok) {
     if (!ok) {
       Log::Error("置顶歌曲失败>{}", entry);
       return;
     }
-    if (SongItem* row = self.Get(); row && row->Services().bus) MsgKey::Send(*row->Services().bus, MsgKey::SetSongOnTop, songId, entry);
+    if (Services().bus) MsgKey::Send(*Services().bus, MsgKey::SetSongOnTop, songId, entry);
   }, entry);
 }
 
@@ -208,13 +212,12 @@ void SongItem::OnClick_Remove() {
   Log::Debug("点击移除>{}", entry);
   if (entry < 0) return;
   const int songId = ID();
-  Weak<SongItem> self(this);
-  auto done = [self, songId, entry](bool ok) {
+  auto done = [this, songId, entry](bool ok) {
     if (!ok) {
       Log::Error("删除点歌失败>{}", entry);
       return;
     }
-    if (SongItem* row = self.Get(); row && row->Services().bus) MsgKey::Send(*row->Services().bus, MsgKey::DeleteSong, songId, entry);
+    if (Services().bus) MsgKey::Send(*Services().bus, MsgKey::DeleteSong, songId, entry);
   };
   if (musicClick) {
     DataHeader_NewKTV::DeleteSong(Owner(), done, entry);
@@ -226,13 +229,14 @@ void SongItem::OnClick_Remove() {
 void SongItem::OnClick_AddToList() {
   const int id = ID();
   if (id < 0) return;
-  Weak<SongItem> self(this);
-  KtvPages::TrackSongRequest(DataHeader_NewKTV::RequestMusic(Owner(), [self](bool ok) {
+  KtvArea* ktv = Area();
+  if (!ktv) return;
+  ktv->TrackSongRequest(DataHeader_NewKTV::RequestMusic(Owner(), [this](bool ok) {
     if (!ok) {
       Log::Error("添加歌曲失败!");
       return;
     }
-    if (SongItem* row = self.Get(); row && row->onAddedToList) row->onAddedToList(*row);
+    if (onAddedToList) onAddedToList(*this);
   }, {id}));
 }
 

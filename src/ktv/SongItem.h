@@ -28,6 +28,8 @@
 
 namespace mirel {
 
+class KtvArea;
+
 class SongItem : public Behaviour {
   MIREL_BEHAVIOUR(SongItem)
  public:
@@ -94,6 +96,7 @@ class SongItem : public Behaviour {
  private:
   void Show(const std::string& title, const std::string& singerName, bool liked);
   void Bind(Mirel_Button* button, void (SongItem::*handler)());
+  KtvArea* Area() const;
   bool bound_ = false;
 };
 

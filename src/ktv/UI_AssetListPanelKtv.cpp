@@ -2,12 +2,12 @@
 
 #include "controls/Mirel_TypeButton.h"
 #include "core/MsgKey.h"
-#include "ktv/KtvPages.h"
+#include "core/PortalContext.h"
+#include "ktv/KtvArea.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
 #include "services/ktv/DataHeader_NewKTV.h"
-#include "services/ktv/KTVData.h"
 #include "shell/UIManager.h"
 
 namespace mirel {
@@ -27,8 +27,8 @@ void UI_AssetListPanelKtv::Awake() {
   M_Type = AssetType::KTV;
   Hidelast = true;
   if (Mirel_Button* search = searchButton.Get()) {
-    search->OnClickEvent.Add(this, [](Vec2) {
-      if (UIManager::Instance) UIManager::Instance->ShowSearchKTV();
+    search->OnClickEvent.Add(this, [this](Vec2) {
+      if (KtvArea* ktv = PortalOf(*this).Area<KtvArea>()) ktv->ShowSearchKTV();
     });
   }
   if (Mirel_Button* badge = orderList.Get()) {
@@ -47,12 +47,8 @@ void UI_AssetListPanelKtv::CreatTypeBtn(const AssetKindList& kinds) {
 
 void UI_AssetListPanelKtv::OnAssetTypeBtnClick(const std::string& targetId) {
   if (currentTypeId && *currentTypeId == targetId) return;
-  Weak<UI_AssetListPanelKtv> self(this);
   singersReply_ = K::SingerProtalPage<JsonDataDecode::Search_Singer>(
-      Owner(),
-      [self](std::optional<std::vector<JsonDataDecode::Search_SingerPtr>> singers) {
-        if (UI_AssetListPanelKtv* page = self.Get()) page->ShowSingers(singers);
-      },
+      Owner(), [this](std::optional<std::vector<JsonDataDecode::Search_SingerPtr>> singers) { ShowSingers(singers); },
       std::string(), std::string(), kHotSingers);
   UI_AssetListPanel::OnAssetTypeBtnClick(targetId);
 }
@@ -77,7 +73,7 @@ void UI_AssetListPanelKtv::test(const AssetKindList& obj) {
         if (UI_AssetListPanelKtv* page = self.Get()) page->OnSingerTypeClick(index, kind);
       });
   Log::Debug("创建Test Over");
-  if (UIManager::Instance && UIManager::Instance->M_MsgRecord.IsMsgOver()) SendLoadSucceed(0.1f);
+  if (UIManager* stack = PortalOf(*this).stack; stack && stack->M_MsgRecord.IsMsgOver()) SendLoadSucceed(0.1f);
 }
 
 void UI_AssetListPanelKtv::OnSingerTypeClick(size_t index, const Data_AssetKindPtr& kind) {
@@ -85,7 +81,7 @@ void UI_AssetListPanelKtv::OnSingerTypeClick(size_t index, const Data_AssetKindP
   Log::Debug("This is Index>{}Current Type>{}", index, kind->M_TargetId);
   // The filter page's first line lists these same singer categories: the one tapped is chosen
   // there (its singers and songs load), and the focus goes onto it.
-  if (UIManager::Instance) UIManager::Instance->ShowSelectPanel(static_cast<int>(M_Type), kind->M_TargetId, "");
+  if (UIManager* stack = PortalOf(*this).stack) stack->ShowSelectPanel(static_cast<int>(M_Type), kind->M_TargetId, "");
   if (!HasScene() || !Services().timers || !Services().bus) return;
   EventBus* bus = Services().bus;
   const int position = static_cast<int>(index);
@@ -93,20 +89,16 @@ void UI_AssetListPanelKtv::OnSingerTypeClick(size_t index, const Data_AssetKindP
 }
 
 void UI_AssetListPanelKtv::OnClick_OrderList() {
-  Log::Debug("显示点歌台界面");
-  KtvPages::OpenRequestDesk();
+  if (KtvArea* ktv = PortalOf(*this).Area<KtvArea>()) ktv->Show_UIShipindg();
 }
 
 void UI_AssetListPanelKtv::OnEnter() {
   K::ViewStatistics("home", "karaoke");
   UI_AssetListPanel::OnEnter();
-  Weak<UI_AssetListPanelKtv> self(this);
-  countReply_ = K::GetSongCount<JsonDataDecode::MusicCount>(Owner(), [self](JsonDataDecode::MusicCountPtr count) {
-    if (count) JsonDataDecode::KTVData::musicCount = *count;
-    UI_AssetListPanelKtv* page = self.Get();
-    if (!page) return;
-    if (Text* t = page->orderListText.Get()) t->text = std::to_string(JsonDataDecode::KTVData::musicCount.clickNum);
-  });
+  if (KtvArea* ktv = PortalOf(*this).Area<KtvArea>())
+    countReply_ = ktv->RefreshSongCount(Owner(), [this](const JsonDataDecode::MusicCount& count) {
+      if (Text* t = orderListText.Get()) t->text = std::to_string(count.clickNum);
+    });
 }
 
 }  // namespace mirel

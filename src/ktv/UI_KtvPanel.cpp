@@ -1,6 +1,8 @@
 #include "ktv/UI_KtvPanel.h"
 
+#include "core/PortalContext.h"
 #include "input/BasePointerHandler.h"
+#include "ktv/KtvArea.h"
 #include "platform/log/Log.h"
 #include "services/LoadWebFile.h"
 #include "services/ktv/DataHeader_NewKTV.h"
@@ -13,6 +15,11 @@ void UI_KtvPanel::DeclareFields(Fields<UI_KtvPanel> f) {
       .Field("screen", &UI_KtvPanel::screen)
       .Field("Lock", &UI_KtvPanel::Lock)
       .Field("VideoCtrlKtv", &UI_KtvPanel::VideoCtrlKtv);
+}
+
+VideoPlayer* UI_KtvPanel::Player() const {
+  MediaDevices* media = PortalOf(*this).media;
+  return media ? &media->Player() : nullptr;
 }
 
 void UI_KtvPanel::Awake() {
@@ -85,17 +92,18 @@ void UI_KtvPanel::PrepareLyrics() {
     Log::Info("UI_KtvPanel: {} has no lyrics; it plays without the wheel", m_Ktv ? m_Ktv->Name : "the song");
     return;
   }
-  if (!LoadWebFile::Instance) {
+  LoadWebFile* files = PortalOf(*this).files;
+  if (!files) {
     Log::Error("UI_KtvPanel: no file download; the lyrics of {} are not shown", m_Ktv->Name);
     return;
   }
-  Weak<UI_KtvPanel> self(this);
   const Data_KtvPtr song = m_Ktv;
-  lyricDownload_ = LoadWebFile::Instance->LoadAssetsForServer(Owner(), m_Ktv->LyricUrl, m_Ktv->Name + ".lrc",
-                                                              [self, song](const std::filesystem::path& file) {
-                                                                UI_KtvPanel* panel = self.Get();
-                                                                if (panel && panel->m_Ktv == song) panel->RestGeci(file.string());
-                                                              });
+  // The reply gate guards the screen; the song check stays: a next song started meanwhile
+  // supersedes this one's lyrics.
+  lyricDownload_ = files->LoadAssetsForServer(Owner(), m_Ktv->LyricUrl, m_Ktv->Name + ".lrc",
+                                              [this, song](const std::filesystem::path& file) {
+                                                if (m_Ktv == song) RestGeci(file.string());
+                                              });
 }
 
 void UI_KtvPanel::RestGeci(const std::string& file) {
@@ -174,7 +182,7 @@ void UI_KtvPanel::OnEnter() {
   IsFullScreen = true;
   UI_VideoCtrlKtv* ctrl = VideoCtrlKtv.Get();
   if (ctrl) ctrl->Active();
-  UI_VideoCtrlKtv::PlayTime = 0;
+  PlayTime = 0;
   if (!m_Ktv || m_Ktv->ContentUrl.empty()) {
     Log::Error("UI_KtvPanel: the song has no playable address; nothing plays");
     if (ctrl) ctrl->ShowCannotPlay(kCannotPlay);
@@ -197,7 +205,7 @@ void UI_KtvPanel::OnEnter() {
 
 void UI_KtvPanel::OnExit() {
   if (m_Ktv)
-    DataHeader_NewKTV::SetPlayNum(Owner(), "2", m_Ktv->Id, UI_VideoCtrlKtv::PlayTime / 60 + 1);
+    DataHeader_NewKTV::SetPlayNum(Owner(), "2", m_Ktv->Id, PlayTime / 60 + 1);
   if (UI_VideoCtrlKtv* ctrl = VideoCtrlKtv.Get()) ctrl->UnActive();
   UI_BasePanel::OnExit();
   Unsubscribe();

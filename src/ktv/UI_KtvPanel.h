@@ -12,7 +12,8 @@
 //   OnExit       reports the play length (whole minutes + 1), hides the overlay, stops the player
 //                and lets go of it.
 //
-// `SharedMedia` is the portal's MediaDevices (set by the app; tests set their own).
+// The player is the portal's one (PortalContext::media); the lyric file comes through the
+// portal's downloads (PortalContext::files) and is read as the karaoke area says (KtvArea).
 
 #include <memory>
 #include <string>
@@ -25,15 +26,13 @@
 #include "platform/media/VideoSurface.h"
 #include "platform/scene/Image.h"
 #include "services/Data_Ktv.h"
-#include "shell/RouteTargets.h"
 #include "shell/UI_BasePanel.h"
 
 namespace mirel {
 
-class UI_KtvPanel : public UI_BasePanel, public KtvPlayerTarget {
+class UI_KtvPanel : public UI_BasePanel {
   MIREL_BEHAVIOUR(UI_KtvPanel)
  public:
-  static inline MediaDevices* SharedMedia = nullptr;
   static inline const std::string kCannotPlay = "该歌曲暂时无法播放";
 
   Ref<GeciRotate> m_Geci;
@@ -44,7 +43,7 @@ class UI_KtvPanel : public UI_BasePanel, public KtvPlayerTarget {
 
   static void DeclareFields(Fields<UI_KtvPanel> f);
 
-  void Init(const std::shared_ptr<Data_Ktv>& song) override;
+  void Init(const std::shared_ptr<Data_Ktv>& song);
   // A next song of the chain: its record replaces the current one, its lyrics are prepared and
   // its media (resolved) is opened.
   void PlayNext(const Data_KtvPtr& song, const std::string& address);
@@ -53,7 +52,10 @@ class UI_KtvPanel : public UI_BasePanel, public KtvPlayerTarget {
   void OnEnter() override;
   void OnExit() override;
 
-  VideoPlayer* Player() const { return SharedMedia ? &SharedMedia->Player() : nullptr; }
+  // The portal's player (null while the portal has none).
+  VideoPlayer* Player() const;
+  // Seconds of the song played so far (the overlay's clock), reported when the screen is left.
+  int PlayTime = 0;
   bool LyricsShown() const;
   // The user paused: a song opened to play is no longer held to playing.
   void OnUserPause() { playWanted_ = false; }

@@ -1,12 +1,12 @@
 #include "ktv/UI_SearchKTV.h"
 
 #include "core/MsgKey.h"
+#include "core/PortalContext.h"
 #include "focus/Touch_FullMgrKTVSearch.h"
-#include "ktv/KtvPages.h"
+#include "ktv/KtvArea.h"
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
 #include "services/ktv/DataHeader_NewKTV.h"
-#include "services/ktv/KTVData.h"
 
 namespace mirel {
 
@@ -38,11 +38,13 @@ void UI_SearchKTV::Bind(Mirel_Button* button, std::function<void()> fn) {
 }
 
 void UI_SearchKTV::Awake() {
-  Ins = this;
   if (SongItem* t = songItem.Get()) t->GetNode().SetActive(false);
   if (SingerItem* t = singerItem.Get()) t->GetNode().SetActive(false);
   if (Node* n = textAnimationObj.Get()) n->SetActive(false);
-  if (Text* t = failedText.Get()) t->GetNode().SetActive(false);
+  // The layout's Loading and Failed are the page's spinner and failure line (UI_BasePanel).
+  if (!waitSpinner) waitSpinner = loadingObj;
+  if (!failureLine && failedText) failureLine = NodeRef(&failedText->GetNode()), failureText = failedText;
+  EndWaiting();
   if (Node* n = singerItemParent.Get()) n->SetActive(false);
   Weak<UI_SearchKTV> self(this);
   auto call = [self](void (UI_SearchKTV::*fn)()) {
@@ -83,7 +85,6 @@ void UI_SearchKTV::RequestAllMusic() {
 }
 
 void UI_SearchKTV::OnDestroy() {
-  if (Ins == this) Ins = nullptr;
   for (Mirel_Button* b : {delAll.Get(), delLast.Get(), songName.Get(), singer.Get(), orderList.Get()})
     if (b) b->OnClickEvent.Remove(this);
   for (auto& k : keyBoards)
@@ -99,10 +100,10 @@ void UI_SearchKTV::OnEnter() {
   UI_BasePanel::OnEnter();
   // The unfiltered list, until it has come once (a reply for a page hidden meanwhile is dropped).
   RequestAllMusic();
-  K::GetSongCount<MusicCount>(Owner(), [this](MusicCountPtr count) {
-    if (count) KTVData::musicCount = *count;
-    if (Text* t = orderListText.Get()) t->text = std::to_string(KTVData::musicCount.clickNum);
-  });
+  if (KtvArea* ktv = PortalOf(*this).Area<KtvArea>())
+    ktv->RefreshSongCount(Owner(), [this](const MusicCount& count) {
+      if (Text* t = orderListText.Get()) t->text = std::to_string(count.clickNum);
+    });
 }
 
 const std::string& UI_SearchKTV::Spell() const { return spell_; }
@@ -117,15 +118,17 @@ void UI_SearchKTV::ShowHint() {
 }
 
 void UI_SearchKTV::Loading(bool on) {
-  if (Node* n = loadingObj.Get()) n->SetActive(on);
-  if (!on || !HasScene() || !Services().timers) return;
-  if (Text* t = failedText.Get()) t->GetNode().SetActive(false);
+  if (!on) return EndWaiting();
+  BeginWaiting();
+  if (!HasScene() || !Services().timers) return;
   const int answeredBefore = answered_;
   Services().timers->After(Owner(), kReplyPatience, [this, answeredBefore] {
     if (answered_ != answeredBefore) return;
     Log::Error("UI_SearchKTV: the list for \"{}\" did not arrive within {} s", spell_, kReplyPatience);
-    if (Node* n = loadingObj.Get()) n->SetActive(false);
-    if (Text* t = failedText.Get()) t->GetNode().SetActive(true);
+    ShowFailure(failedText ? failedText->text : "", [this] {
+      if (spell_.empty() && isSongName) RequestAllMusic();
+      else RequestData();
+    });
   });
 }
 
@@ -178,7 +181,9 @@ void UI_SearchKTV::OnClick_SongName() {
   RequestData();
 }
 
-void UI_SearchKTV::OnClick_OrderList() { KtvPages::OpenRequestDesk(); }
+void UI_SearchKTV::OnClick_OrderList() {
+  if (KtvArea* ktv = PortalOf(*this).Area<KtvArea>()) ktv->Show_UIShipindg();
+}
 
 void UI_SearchKTV::RequestData() {
   Loading(true);
@@ -233,7 +238,6 @@ void UI_SearchKTV::OnReceiveDataSong(SongList list) {
   lastSongItems.clear();
   const std::vector<MusicPtr> songs = list ? *list : std::vector<MusicPtr>{};
   Log::Debug("歌曲数据数量>{}", songs.size());
-  Weak<UI_SearchKTV> self(this);
   SongItem* source = songItem.Get();
   for (size_t i = 0; i < songs.size(); ++i) {
     const MusicPtr& song = songs[i];
@@ -248,12 +252,11 @@ void UI_SearchKTV::OnReceiveDataSong(SongList list) {
       row = copy ? copy->GetComponent<SongItem>() : nullptr;
       if (!row) continue;
       row->InitUI(song);
-      row->onAddedToList = [self](SongItem& added) {
-        if (UI_SearchKTV* page = self.Get()) {
-          const Node& from = added.addToList ? added.addToList->GetNode() : added.GetNode();
-          KtvPages::FlyToBadge(*page, page->textAnimationObj.Get(), from,
-                               page->orderList ? &page->orderList->GetNode() : nullptr, page->orderListText.Get());
-        }
+      // The row lies inside this page and is destroyed with it: it never calls a page gone.
+      row->onAddedToList = [this](SongItem& added) {
+        const Node& from = added.addToList ? added.addToList->GetNode() : added.GetNode();
+        KtvArea::FlyToBadge(*this, textAnimationObj.Get(), from, orderList ? &orderList->GetNode() : nullptr,
+                            orderListText.Get());
       };
       dicSongItems[song->id] = Weak<SongItem>(row);
     }
@@ -299,7 +302,7 @@ void UI_SearchKTV::RebuildFocusLater() {
     if (Touch_FullMgrKTVSearch* focus = full_Content.Get())
       focus->SeachKTV_Content(isSongName ? songItemParent.Get() : singerItemParent.Get(),
                               isSongName ? kSongColumns : kSingerColumns);
-    if (Node* n = loadingObj.Get()) n->SetActive(false);
+    EndWaiting();
   };
   if (HasScene() && Services().timers) {
     Services().timers->NextFrame(Owner(), rebuild);
@@ -312,7 +315,7 @@ void UI_SearchKTV::OnUpdateSongLike(int musicID, bool state) {
   Log::Debug("更新了musicID>{}={}", musicID, state);
   if (auto it = dicSongItems.find(musicID); it != dicSongItems.end())
     if (SongItem* row = it->second.Get()) row->SetLikeState(state);
-  KTVData::musicCount.likeNum += state ? 1 : -1;
+  if (KtvArea* ktv = PortalOf(*this).Area<KtvArea>()) ktv->CountLike(state);
 }
 
 }  // namespace mirel

@@ -33,7 +33,6 @@ class Touch_FullMgrKTVSearch;
 class UI_SearchKTV : public UI_BasePanel {
   MIREL_BEHAVIOUR(UI_SearchKTV)
  public:
-  static inline UI_SearchKTV* Ins = nullptr;
   static inline const std::string kAllMusic = "All_Music";
   static constexpr float kReplyPatience = 10.0f;
   static constexpr int kSongColumns = 3;    // controls of a song row

@@ -3,12 +3,13 @@
 #include <fmt/format.h>
 
 #include "core/MsgKey.h"
+#include "core/PortalContext.h"
 #include "focus/TouchMove.h"
-#include "ktv/KtvPages.h"
+#include "ktv/KtvArea.h"
+#include "ktv/RequestDeskFocus.h"
 #include "platform/log/Log.h"
 #include "platform/time/TimerService.h"
 #include "services/ktv/DataHeader_NewKTV.h"
-#include "services/ktv/KTVData.h"
 
 namespace mirel {
 
@@ -37,12 +38,15 @@ void UI_Shipindg::DeclareFields(Fields<UI_Shipindg> f) {
       .Field("failedText", &UI_Shipindg::failedText);
 }
 
+KtvArea* UI_Shipindg::Area() const { return PortalOf(*this).Area<KtvArea>(); }
+
 void UI_Shipindg::Awake() {
-  Ins = this;
   for (SongItem* t : {clickItem.Get(), overItem.Get(), likeItem.Get()})
     if (t) t->GetNode().SetActive(false);
-  if (Node* n = loadingObj.Get()) n->SetActive(false);
-  if (Text* t = failedText.Get()) t->GetNode().SetActive(false);
+  // The layout's Loading and Failed are the desk's spinner and failure line (UI_BasePanel).
+  if (!waitSpinner) waitSpinner = loadingObj;
+  if (!failureLine && failedText) failureLine = NodeRef(&failedText->GetNode()), failureText = failedText;
+  EndWaiting();
   if (!bound_) {
     bound_ = true;
     Weak<UI_Shipindg> self(this);
@@ -60,7 +64,6 @@ void UI_Shipindg::Awake() {
 }
 
 void UI_Shipindg::OnDestroy() {
-  if (Ins == this) Ins = nullptr;
   for (Mirel_Button* b : {playAll.Get(), delAll.Get(), clickNum.Get(), overNum.Get(), likeNum.Get()})
     if (b) b->OnClickEvent.Remove(this);
 }
@@ -73,6 +76,11 @@ void UI_Shipindg::Start() {
     MsgKey::Listen(*bus, MsgKey::SetSongOnTop, this, [this](int id, int entry) { OnSetSongOnTop(id, entry); });
     MsgKey::Listen(*bus, MsgKey::DeleteSong, this, [this](int id, int entry) { OnDeleteSong(id, entry); });
   }
+  RequestLists();
+}
+
+// The three lists of the desk (also the failure line's retry).
+void UI_Shipindg::RequestLists() {
   RequestLikeList();
   const int requested = Expect();
   K::GetSongList<MusicClick>(Owner(), [this, requested](auto list) {
@@ -94,14 +102,13 @@ void UI_Shipindg::OnEnter() {
 int UI_Shipindg::Expect() {
   const int serial = ++lastRequest_;
   outstanding_.insert(serial);
-  if (Node* n = loadingObj.Get()) n->SetActive(true);
-  if (Text* t = failedText.Get()) t->GetNode().SetActive(false);
+  BeginWaiting();
   if (TimerService* timers = Services().timers) {
     timers->After(Owner(), kReplyPatience, [this, serial] {
       if (!outstanding_.count(serial)) return;
       Log::Error("UI_Shipindg: a request list did not arrive within {} s", kReplyPatience);
-      if (Node* n = loadingObj.Get()) n->SetActive(false);
-      if (Text* t = failedText.Get()) t->GetNode().SetActive(true);
+      outstanding_.clear();  // the retry asks for all of them again
+      ShowFailure(failedText ? failedText->text : "", [this] { RequestLists(); });
     });
   }
   return serial;
@@ -109,18 +116,17 @@ int UI_Shipindg::Expect() {
 
 void UI_Shipindg::Arrived(int serial) {
   outstanding_.erase(serial);
-  if (Node* n = loadingObj.Get()) n->SetActive(!outstanding_.empty());
+  if (outstanding_.empty()) EndWaiting();
 }
 
 void UI_Shipindg::RefreshCount() {
-  K::GetSongCount<MusicCount>(Owner(), [this](MusicCountPtr count) {
-    if (count) KTVData::musicCount = *count;
-    SetMusicCount();
-  });
+  if (KtvArea* ktv = Area()) ktv->RefreshSongCount(Owner(), [this](const MusicCount&) { SetMusicCount(); });
 }
 
 void UI_Shipindg::SetMusicCount() {
-  const MusicCount& c = KTVData::musicCount;
+  KtvArea* ktv = Area();
+  if (!ktv) return;
+  const MusicCount& c = ktv->musicCount;
   if (Text* t = clickText.Get()) t->text = fmt::format("已点({})", c.clickNum);
   if (Text* t = overText.Get()) t->text = fmt::format("已唱({})", c.overNum);
   if (Text* t = likeText.Get()) t->text = fmt::format("喜欢({})", c.likeNum);
@@ -164,7 +170,7 @@ void UI_Shipindg::RebuildFocus() {
   desk.likeNum = Ref<BasePointerHandler>(likeNum.Get());
   desk.songList = songList;
   desk.viewIndex = viewIndex;
-  touch->Shipindg(desk);
+  BuildRequestDeskFocus(*touch, desk);
 }
 
 std::vector<SongItem*> UI_Shipindg::RowsOf(int view) const {
@@ -363,13 +369,19 @@ void UI_Shipindg::RestoreTouchFullPos() {
 
 void UI_Shipindg::PlayAllOf(const std::vector<int>& ids, const char* failure) {
   if (ids.empty()) return;
-  KtvPages::TrackSongRequest(K::RequestMusic(Owner(), [this, failure](bool ok) {
+  KtvArea* ktv = Area();
+  if (!ktv) {
+    Log::Error("UI_Shipindg: no karaoke area to play the songs");
+    return;
+  }
+  ktv->TrackSongRequest(K::RequestMusic(Owner(), [this, failure](bool ok) {
     if (!ok) {
       Log::Error("{}", failure);
       return;
     }
-    K::GetSongList<MusicClick>(Owner(), [](auto list) {
-      if (list && !list->empty() && list->front()) KtvPages::PlaySong(list->front()->musicId, list->front()->musicName);
+    K::GetSongList<MusicClick>(Owner(), [this](auto list) {
+      if (KtvArea* area = Area(); area && list && !list->empty() && list->front())
+        area->PlaySong(list->front()->musicId, list->front()->musicName);
     }, K::kRequested);
   }, ids));
 }
@@ -379,7 +391,7 @@ void UI_Shipindg::OnClick_PlayAll() {
   if (viewIndex == 0) {
     for (auto& w : clickItems)
       if (SongItem* row = w.Get()) {
-        KtvPages::PlaySong(row->ID(), row->Title());
+        if (KtvArea* ktv = Area()) ktv->PlaySong(row->ID(), row->Title());
         return;
       }
   } else if (viewIndex == 1) {

@@ -3,14 +3,14 @@
 // three views of SongItem rows, with per-row actions (sing now, like, set on top, remove) and two
 // view-wide actions (play all, delete all); the tabs show the three counters of the server.
 //
-// A fresh desk is loaded for every opening (KtvPages::OpenRequestDesk) and destroyed when popped.
+// A fresh desk is loaded for every opening (KtvArea::Show_UIShipindg) and destroyed when popped.
 // On its start it asks for the liked, requested and sung lists at once and builds each view from
 // its own reply; every showing asks for the counters. The desk follows the other karaoke pages
 // through the bus: UpdateSongLike (a like changed anywhere), SetSongOnTop and DeleteSong (a row
 // action the server agreed to).
 //
 // Focus: its TouchMove (touch_Full) rows are [play all, delete all], [已点], [已唱], [喜欢], then one
-// row per visible song row of the view shown (TouchMove::Shipindg). The first requested-list reply
+// row per visible song row of the view shown (RequestDeskFocus.h). The first requested-list reply
 // puts the highlight on the first song.
 //
 // While a list is being fetched `loadingObj` shows; a list that never arrives leaves the view empty
@@ -28,6 +28,7 @@
 
 namespace mirel {
 
+class KtvArea;
 class TouchMove;
 
 // A map walked in the order its keys were added (the desk's rows by song id).
@@ -64,8 +65,6 @@ class InsertionMap {
 class UI_Shipindg : public UI_BasePanel {
   MIREL_BEHAVIOUR(UI_Shipindg)
  public:
-  static inline UI_Shipindg* Ins = nullptr;
-
   Ref<Mirel_Button> playAll, delAll;
   Ref<Mirel_Button> clickNum, overNum, likeNum;
   Ref<Text> clickText, overText, likeText;
@@ -121,7 +120,9 @@ class UI_Shipindg : public UI_BasePanel {
   void OnSungList(std::optional<std::vector<JsonDataDecode::MusicClickPtr>> list);
   void OnRequestedList(std::optional<std::vector<JsonDataDecode::MusicClickPtr>> list);
   void RequestLikeList();
+  void RequestLists();
   void PlayAllOf(const std::vector<int>& ids, const char* failure);
+  KtvArea* Area() const;
   // A list request goes out (the loading indicator shows; one still out after kReplyPatience is
   // shown as failed), and its reply arrived.
   int Expect();

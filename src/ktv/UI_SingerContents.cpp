@@ -1,11 +1,11 @@
 #include "ktv/UI_SingerContents.h"
 
 #include "core/MsgKey.h"
+#include "core/PortalContext.h"
 #include "focus/TouchMove.h"
-#include "ktv/KtvPages.h"
+#include "ktv/KtvArea.h"
 #include "platform/log/Log.h"
 #include "services/ktv/DataHeader_NewKTV.h"
-#include "services/ktv/KTVData.h"
 
 namespace mirel {
 
@@ -64,7 +64,6 @@ void UI_SingerContents::InitUI(const SingerContentsPtr& singer) {
   }
   portrait_.Ask(*this, singerHead.Get(), singer->posters);
   Log::Debug("加载音乐列表");
-  Weak<UI_SingerContents> self(this);
   for (size_t i = 0; i < singer->musicList.size(); ++i) {
     SongItem* source = songItem.Get();
     if (!source || !singer->musicList[i]) continue;
@@ -73,11 +72,10 @@ void UI_SingerContents::InitUI(const SingerContentsPtr& singer) {
     if (!row) continue;
     row->SetNumber(static_cast<int>(i) + 1);
     row->InitUI(singer->musicList[i]);
-    row->onAddedToList = [self](SongItem& added) {
-      if (auto* page = self.Get()) {
-        const Node& from = added.addToList ? added.addToList->GetNode() : added.GetNode();
-        KtvPages::FlyToBadge(*page, page->textAnimationObj.Get(), from, page->orderPos.Get(), page->orderListText.Get());
-      }
+    // The row lies inside this page and is destroyed with it: it never calls a page gone.
+    row->onAddedToList = [this](SongItem& added) {
+      const Node& from = added.addToList ? added.addToList->GetNode() : added.GetNode();
+      KtvArea::FlyToBadge(*this, textAnimationObj.Get(), from, orderPos.Get(), orderListText.Get());
     };
     rows_.push_back(Weak<SongItem>(row));
   }
@@ -110,24 +108,31 @@ void UI_SingerContents::BuildFocus() {
 }
 
 void UI_SingerContents::RefreshCount() {
-  K::GetSongCount<MusicCount>(Owner(), [this](MusicCountPtr count) {
-    if (count) KTVData::musicCount = *count;
-    if (Text* t = orderListText.Get()) t->text = std::to_string(KTVData::musicCount.clickNum);
-  });
+  if (KtvArea* ktv = PortalOf(*this).Area<KtvArea>())
+    ktv->RefreshSongCount(Owner(), [this](const MusicCount& count) {
+      if (Text* t = orderListText.Get()) t->text = std::to_string(count.clickNum);
+    });
 }
 
 void UI_SingerContents::OnClick_PlayAll() {
   Log::Debug("播放全部");
   if (!data) return;
-  KtvPages::TrackSongRequest(K::AddSingerAllSong(Owner(), [this](bool ok) {
+  KtvArea* ktv = PortalOf(*this).Area<KtvArea>();
+  if (!ktv) {
+    Log::Error("UI_SingerContents: no karaoke area to play the singer's songs");
+    return;
+  }
+  ktv->TrackSongRequest(K::AddSingerAllSong(Owner(), [this, ktv](bool ok) {
     Log::Debug("播放全部结果>{}", ok);
     if (!ok) return;
-    K::GetSongList<MusicClick>(Owner(), [](auto list) {
-      if (list && !list->empty() && list->front()) KtvPages::PlaySong(list->front()->musicId, list->front()->musicName);
+    K::GetSongList<MusicClick>(Owner(), [ktv](auto list) {
+      if (list && !list->empty() && list->front()) ktv->PlaySong(list->front()->musicId, list->front()->musicName);
     }, K::kRequested);
   }, data->code));
 }
 
-void UI_SingerContents::OnClick_OrderList() { KtvPages::OpenRequestDesk(); }
+void UI_SingerContents::OnClick_OrderList() {
+  if (KtvArea* ktv = PortalOf(*this).Area<KtvArea>()) ktv->Show_UIShipindg();
+}
 
 }  // namespace mirel

@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "core/SDKManager.h"
+#include "core/PortalContext.h"
 #include "input/MirelRaycaster.h"
-#include "ktv/KtvPages.h"
+#include "ktv/KtvArea.h"
 #include "ktv/UI_KtvPanel.h"
 #include "platform/log/Log.h"
 #include "services/ktv/DataHandler_Ktv.h"
@@ -17,6 +17,8 @@ using namespace JsonDataDecode;
 using K = DataHeader_NewKTV;
 
 VideoPlayer* UI_VideoCtrlKtv::Player() const { return screen_ ? screen_->Player() : nullptr; }
+
+MirelRaycaster* UI_VideoCtrlKtv::Ray() const { return PortalOf(*this).raycaster; }
 
 void UI_VideoCtrlKtv::Bind(Mirel_Button* button, void (UI_VideoCtrlKtv::*fn)()) {
   if (!button) return;
@@ -51,28 +53,28 @@ void UI_VideoCtrlKtv::SetVisible(Mirel_Button* button, bool visible) {
 void UI_VideoCtrlKtv::PlayVideoKTV() {
   if (VideoPlayer* p = Player()) p->Play();
   SetVisible(btnPause.Get(), false);
-  if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
+  if (MirelRaycaster* ray = Ray()) ray->OnUiChanged();
   SetVisible(btnPlay.Get(), true);
 }
 
 void UI_VideoCtrlKtv::PauseVideoKTV() {
   if (VideoPlayer* p = Player()) p->Pause();
   SetVisible(btnPlay.Get(), false);
-  if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
+  if (MirelRaycaster* ray = Ray()) ray->OnUiChanged();
   SetVisible(btnPause.Get(), true);
 }
 
 void UI_VideoCtrlKtv::MediaPlay() {
   lostTime = 0;
   PlayVideoKTV();
-  if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
+  if (MirelRaycaster* ray = Ray()) ray->OnUiChanged();
 }
 
 void UI_VideoCtrlKtv::MediaPause() {
   lostTime = 0;
   if (screen_) screen_->OnUserPause();
   PauseVideoKTV();
-  if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnUiChanged();
+  if (MirelRaycaster* ray = Ray()) ray->OnUiChanged();
 }
 
 void UI_VideoCtrlKtv::RePlay() {
@@ -81,8 +83,12 @@ void UI_VideoCtrlKtv::RePlay() {
 }
 
 void UI_VideoCtrlKtv::OpenOrder() {
-  if (MirelRaycaster::Instance) MirelRaycaster::Instance->IsLockScreen = true;
-  KtvPages::OpenRequestDesk();
+  if (MirelRaycaster* ray = Ray()) ray->IsLockScreen = true;
+  if (KtvArea* ktv = PortalOf(*this).Area<KtvArea>()) {
+    ktv->Show_UIShipindg();
+  } else {
+    Log::Error("UI_VideoCtrlKtv: no karaoke area to open the request desk");
+  }
 }
 
 // ---- the overlay ----------------------------------------------------------------------------------
@@ -97,13 +103,13 @@ void UI_VideoCtrlKtv::UnActive() {
   ReleaseLock();
   oneClick_.Cancel();
   fade_.Kill();
-  if (UIManager::Instance) UIManager::Instance->isClickFilm = false;
+  if (UIManager* stack = PortalOf(*this).stack) stack->isClickFilm = false;
   LockCursor();
   GetNode().SetActive(false);
 }
 
 void UI_VideoCtrlKtv::LockCursor() {
-  MirelRaycaster* ray = MirelRaycaster::Instance;
+  MirelRaycaster* ray = Ray();
   if (!ray) return;
   ray->OnReturnPanelChanged(false);
   if (ray->isRayModel) return;
@@ -116,7 +122,7 @@ void UI_VideoCtrlKtv::ShowCtrlPanel() {
   lostTime = 0;
   ShowContents();
   // The cursor steers the overlay's buttons.
-  if (MirelRaycaster* ray = MirelRaycaster::Instance) {
+  if (MirelRaycaster* ray = Ray()) {
     ray->IsLockScreen = false;
     ray->ShowORHideNewCursor(true);
     ray->OnReturnPanelChanged(true);
@@ -127,10 +133,12 @@ void UI_VideoCtrlKtv::ShowCtrlPanel() {
   // The waiting list; while songs are being added to it, once they are.
   getSongListSucceed = false;
   if (Text* t = textSongCount.Get()) t->text.clear();
-  UIManager* stack = UIManager::Instance;
-  if (stack && stack->isRequestMusic) {
+  KtvArea* ktv = PortalOf(*this).Area<KtvArea>();
+  if (ktv && ktv->isRequestMusic) {
+    // Not a reply: the area runs its actions when the requests have ended, so the overlay may
+    // be gone by then.
     Weak<UI_VideoCtrlKtv> self(this);
-    stack->requestMusicOver.Add([self] {
+    ktv->requestMusicOver.Add([self] {
       if (UI_VideoCtrlKtv* overlay = self.Get()) overlay->RequestWaitingList();
     });
   } else {
@@ -145,7 +153,7 @@ void UI_VideoCtrlKtv::RequestWaitingList() {
 void UI_VideoCtrlKtv::HideCtrlPanel() {
   contentIsShow = false;
   lostTime = 0;
-  if (UIManager::Instance) UIManager::Instance->isClickFilm = false;
+  if (UIManager* stack = PortalOf(*this).stack) stack->isClickFilm = false;
   LockCursor();
   FadeOutContents();
 }
@@ -207,33 +215,25 @@ void UI_VideoCtrlKtv::NextVideoKTV() {
   if (!next) return;
   Log::Info("{}==>>{}", next->musicName, next->contentUrl);
   // The next song's own record, so its lyrics (not those of the song the screen opened with)
-  // turn on the wheel; its media as the entry names it.
-  Weak<UI_VideoCtrlKtv> self(this);
-  DataHandler_Ktv::GetKtvContent(Owner(), std::to_string(next->musicId), [self, next](Data_KtvPtr song) {
-    UI_VideoCtrlKtv* ctrl = self.Get();
-    if (!ctrl || !ctrl->screen_) return;
+  // turn on the wheel; its media as the entry names it, its address as the area decides it.
+  DataHandler_Ktv::GetKtvContent(Owner(), std::to_string(next->musicId), [this, next](Data_KtvPtr song) {
+    if (!screen_) return;
+    KtvArea* ktv = PortalOf(*this).Area<KtvArea>();
+    if (!ktv) {
+      Log::Error("UI_VideoCtrlKtv: no karaoke area to play the next song");
+      ShowCannotPlay(UI_KtvPanel::kCannotPlay);
+      return;
+    }
     if (!song) song = std::make_shared<Data_Ktv>();
     if (song->Name.empty()) song->Name = next->musicName;
     const std::string media = !next->contentUrl.empty() ? next->contentUrl : song->ContentUrl;
     const std::string channel = !next->channelType.empty() ? next->channelType : song->channelType;
-    if (channel == "2") {
-      ctrl->screen_->PlayNext(song, media);
-      return;
-    }
-    if (!SDKManager::Instance) {
-      ctrl->ShowCannotPlay(UI_KtvPanel::kCannotPlay);
-      return;
-    }
-    SDKManager::Instance->GetVideoUrl(ctrl->Owner(), media, 0, song->Name, VideoKind::Single,
-                                      [self, song](const std::optional<std::string>& address) {
-                                        UI_VideoCtrlKtv* c = self.Get();
-                                        if (!c || !c->screen_) return;
-                                        if (!address || address->empty()) {
-                                          c->ShowCannotPlay(UI_KtvPanel::kCannotPlay);
-                                          return;
-                                        }
-                                        c->screen_->PlayNext(song, *address);
-                                      });
+    ktv->ResolveAddress(
+        Owner(), song, media, channel,
+        [this, song](const std::string& address) {
+          if (screen_) screen_->PlayNext(song, address);
+        },
+        [this] { ShowCannotPlay(UI_KtvPanel::kCannotPlay); });
   });
 }
 
@@ -266,14 +266,14 @@ void UI_VideoCtrlKtv::UpdateTime() {
   const double elapsed = std::max(0.0, p->CurrentTimeSeconds() - start);
   if (Text* t = textTimeCurrent.Get()) t->text = FormatTime(elapsed);
   if (Text* t = textTimeDuration.Get()) t->text = FormatTime(length);
-  PlayTime = static_cast<int>(std::nearbyint(elapsed));
+  if (screen_) screen_->PlayTime = static_cast<int>(std::nearbyint(elapsed));
   if (Image* s = slider.Get()) s->fillAmount = length > 0 ? static_cast<float>(std::clamp(elapsed / length, 0.0, 1.0)) : 0.0f;
 }
 
 void UI_VideoCtrlKtv::CheckLockScreen(float dt) {
   // A cursor resting on a control that is not the overlay's is not idle.
   bool elsewhere = false;
-  if (MirelRaycaster* ray = MirelRaycaster::Instance) {
+  if (MirelRaycaster* ray = Ray()) {
     Node* at = ray->GetPointObject();
     elsewhere = at && at != &GetNode() && !at->IsDescendantOf(GetNode());
   }

@@ -23,6 +23,7 @@
 
 namespace mirel {
 
+class MirelRaycaster;
 class UI_KtvPanel;
 class VideoPlayer;
 
@@ -32,7 +33,6 @@ class UI_VideoCtrlKtv : public VideoOverlay {
   Ref<Mirel_Button> btnPlay, btnPause, btnReplay, btnOrder, btnNext;
   Ref<Text> textTimeCurrent, textSongCount, message;
   Ref<Image> slider;  // the timeline's fill
-  static inline int PlayTime = 0;
   bool getSongListSucceed = false;
   std::optional<std::vector<JsonDataDecode::MusicClickPtr>> listData;
 
@@ -84,6 +84,7 @@ class UI_VideoCtrlKtv : public VideoOverlay {
 
  private:
   VideoPlayer* Player() const;
+  MirelRaycaster* Ray() const;
   // Back to focus mode with the cursor hidden (unless the portal runs in ray mode).
   void LockCursor();
   void SetVisible(Mirel_Button* button, bool visible);

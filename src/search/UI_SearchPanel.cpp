@@ -14,7 +14,7 @@
 #include "services/DataHandler_Film.h"
 #include "services/DataHandler_Read.h"
 #include "services/ktv/DataHeader_NewKTV.h"
-#include "status/SpriteCacheManager.h"
+#include "imagecache/SpriteCacheManager.h"
 
 namespace mirel {
 

@@ -7,6 +7,7 @@
 #include "core/MsgKey.h"
 #include "core/PortalContext.h"
 #include "core/SDKManager.h"
+#include "focus/Touch_Full.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
 #include "platform/scene/Image.h"
@@ -18,7 +19,7 @@
 #include "services/ktv/DataHeader_NewKTV.h"
 #include "search/SearchArea.h"
 #include "shell/UIManager.h"
-#include "status/SpriteCacheManager.h"
+#include "imagecache/SpriteCacheManager.h"
 
 namespace mirel {
 void UI_SelectPanel::DeclareFields(Fields<UI_SelectPanel> f) {
@@ -41,10 +42,6 @@ void UI_SelectPanel::DeclareFields(Fields<UI_SelectPanel> f) {
       .Field("titleHight", &UI_SelectPanel::titleHight)
       .Field("contentRoot", &UI_SelectPanel::contentRoot)
       .Field("filterArea", &UI_SelectPanel::filterArea)
-      .Field("loadingObj", &UI_SelectPanel::loadingObj)
-      .Field("errorObj", &UI_SelectPanel::errorObj)
-      .Field("errorText", &UI_SelectPanel::errorText)
-      .Field("retryButton", &UI_SelectPanel::retryButton)
       .Field("backButton", &UI_SelectPanel::backButton)
       .Field("noticeText", &UI_SelectPanel::noticeText);
 }
@@ -91,8 +88,7 @@ const std::vector<std::string>& UI_SelectPanel::LinesOf(AssetType kind) {
 void UI_SelectPanel::Awake() {
   UI_BasePanel::Awake();
   BindOnce();
-  if (Node* n = loadingObj.Get()) n->SetActive(false);
-  if (Node* n = errorObj.Get()) n->SetActive(false);
+  EndWaiting();  // neither the spinner nor the failure line shows
   if (Node* n = NullObj.Get()) n->SetActive(false);
   if (Text* t = noticeText.Get()) t->GetNode().SetActive(false);
 }
@@ -119,14 +115,6 @@ void UI_SelectPanel::BindOnce() {
   if (Mirel_TypeButton* all = btn_All_2.Get())
     all->OnClickEvent.Add(this, [self](Vec2) {
       if (UI_SelectPanel* page = self.Get()) page->OnLevel2Changed(-1);
-    });
-  if (BasePointerHandler* retry = retryButton.Get())
-    retry->OnClickEvent.Add(this, [self](Vec2) {
-      UI_SelectPanel* page = self.Get();
-      if (!page || !page->retry_) return;
-      auto again = page->retry_;
-      page->HideFailure();
-      again();
     });
   if (BasePointerHandler* back = backButton.Get())
     back->OnClickEvent.Add(this, [self](Vec2) {
@@ -180,10 +168,9 @@ void UI_SelectPanel::OnExit() {
 
 void UI_SelectPanel::Update(float dt) {
   for (Tracked* t : {&types_, &list_, &singers_}) CheckTracked(*t, dt);
-  if (Node* loading = loadingObj.Get()) {
-    const bool show = Loading();
-    if (loading->ActiveSelf() != show) loading->SetActive(show);
-    if (Node* ring = show ? loading->FindChild("Ring") : nullptr) ring->localRotation.z -= 240 * dt;  // turns while it waits
+  if (const bool show = Loading(); show != Waiting()) {
+    if (show) BeginWaiting();
+    else EndWaiting();
   }
   if (noticeLeft_ > 0 && (noticeLeft_ -= dt) <= 0) {
     if (Text* t = noticeText.Get()) t->GetNode().SetActive(false);
@@ -196,10 +183,7 @@ bool UI_SelectPanel::Loading() const {
   return false;
 }
 
-bool UI_SelectPanel::ShowsError() const {
-  const Node* n = errorObj.Get();
-  return n && n->ActiveSelf();
-}
+bool UI_SelectPanel::ShowsError() const { return FailureShown(); }
 
 // ---- Init and line 1 ---------------------------------------------------------------------------
 
@@ -556,7 +540,7 @@ void UI_SelectPanel::OnReceiveDataSinger(const std::optional<std::vector<JsonDat
   }
   if (HasScene() && Services().timers) {
     Services().timers->NextFrame(Owner(), [this] {
-      if (EventBus* bus = Bus()) MsgKey::Send(*bus, MsgKey::AssetsLoad_KTV);
+      ApplyPageFocus(GetNode().GetComponent<Touch_Full>(), true);
     });
   }
 }

@@ -21,12 +21,12 @@
 // the last one. Apps always reload page 1.
 //
 // The grid ("Panel/Content/content") holds pooled tiles (template_Item), 6 to a row of 340 px;
-// an empty result shows NullObj. After every placement the kind's AssetsLoad event tells the
-// page's focus manager (Touch_Full) to rebuild its rows: the visible lines are its title rows.
+// an empty result shows NullObj. After every placement the page's focus manager (Touch_Full)
+// takes the rows its layout names: the visible lines are its title rows, then the grid.
 //
-// While a request has been out for more than kLoadingDelay seconds, loadingObj shows. A request
-// that fails (no answer, or an answer that does not decode) shows errorObj in the grid with a
-// retry button and a way back; a page-1 request sent while another is out replaces it, so a
+// While a request has been out for more than kLoadingDelay seconds, the page's spinner shows. A
+// request that fails (no answer, or an answer that does not decode) shows the page's failure line
+// (UI_BasePanel; in the grid, with the retry button and a way back, both in the grid's rows); a page-1 request sent while another is out replaces it, so a
 // slower earlier answer never overwrites a newer choice. A request cut off because the page was
 // hidden (a detail page opened over it) is sent again when the page shows again.
 //
@@ -103,10 +103,7 @@ class UI_SelectPanel : public UI_BasePanel, public SelectTarget {
   // ---- the page's own parts ----------------------------------------------------------------------
   NodeRef contentRoot;               // the scrolled content: the filter area above the grid
   NodeRef filterArea;                // the lines
-  NodeRef loadingObj;                // shown while a reply takes longer than kLoadingDelay
-  NodeRef errorObj;                  // a failed request, with errorText, retry and back
-  Ref<Text> errorText;
-  Ref<BasePointerHandler> retryButton, backButton;
+  Ref<BasePointerHandler> backButton;  // the failure line's way back (its retry: retryButton)
   Ref<Text> noticeText;              // a one-line notice (a further page that failed)
 
   static void DeclareFields(Fields<UI_SelectPanel> f);
@@ -179,8 +176,8 @@ class UI_SelectPanel : public UI_BasePanel, public SelectTarget {
   void SendTypes2();
   void SendList();
   void SendSingers(const std::optional<std::string>& spell);
+  // The base's failure line in place of the tiles.
   void ShowFailure(const std::string& text, std::function<void()> retry);
-  void HideFailure();
   void Notice(const std::string& text);
   void ApplyKindLines();
   void LayoutLines();
@@ -195,7 +192,6 @@ class UI_SelectPanel : public UI_BasePanel, public SelectTarget {
   EventBus* Bus() const;
 
   Tracked types_, list_, singers_;
-  std::function<void()> retry_;
   bool listAppends_ = false;     // the list request in flight appends (isToRefresh at its sending)
   float noticeLeft_ = 0;
   bool bound_ = false;

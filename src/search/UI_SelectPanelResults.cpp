@@ -11,6 +11,7 @@
 #include "platform/log/Log.h"
 #include "platform/scene/Text.h"
 #include "platform/time/TimerService.h"
+#include "focus/Touch_Full.h"
 #include "search/UI_SelectPanel.h"
 #include "services/DataHandler_App.h"
 #include "services/DataHandler_Film.h"
@@ -49,18 +50,11 @@ void UI_SelectPanel::CheckTracked(Tracked& t, float dt) {
 
 void UI_SelectPanel::ShowFailure(const std::string& text, std::function<void()> retry) {
   Log::Error("筛选页 {}: {}", M_PanelName, text);
-  retry_ = std::move(retry);
   RecoverTiles();
   if (Node* n = NullObj.Get()) n->SetActive(false);
-  if (Text* t = errorText.Get()) t->text = text;
-  if (Node* n = errorObj.Get()) n->SetActive(true);
+  UI_BasePanel::ShowFailure(text, std::move(retry));
   SetContentHeight(titleHight + kEmptyHeight);
   AnnounceLoaded(M_Type);
-}
-
-void UI_SelectPanel::HideFailure() {
-  retry_ = nullptr;
-  if (Node* n = errorObj.Get()) n->SetActive(false);
 }
 
 void UI_SelectPanel::Notice(const std::string& text) {
@@ -204,8 +198,7 @@ void UI_SelectPanel::AnnounceLoaded(AssetType kind) {
   if (!HasScene() || !Services().timers) return;
   Services().timers->NextFrame(Owner(), [this, kind] {
     Log::Debug("刷新面板完成!>{}", static_cast<int>(kind));
-    if (EventBus* bus = Bus())
-      if (const EventKey<>* key = MsgKey::AssetsLoadKeyFor(kind)) MsgKey::Send(*bus, *key);
+    ApplyPageFocus(GetNode().GetComponent<Touch_Full>(), true);
   });
 }
 
@@ -247,7 +240,7 @@ void UI_SelectPanel::SetRefreshData(const BaseAssetList& assets) {
   AddTiles(assets);
   const float rows = std::ceil(static_cast<float>(m_Btns.size()) / kColumns);
   SetContentHeight(titleHight + std::max(rows * kRowHeight, kEmptyHeight));
-  if (EventBus* bus = Bus()) MsgKey::Send(*bus, MsgKey::AssetsLoad_MOVIE);
+  ApplyPageFocus(GetNode().GetComponent<Touch_Full>(), true);
 }
 
 }  // namespace mirel

@@ -85,12 +85,6 @@ class MovieScreenTarget {
   virtual void WebViewOpen(const std::string& url) = 0;
 };
 
-class KtvPlayerTarget {
- public:
-  virtual ~KtvPlayerTarget() = default;
-  virtual void Init(const std::shared_ptr<Data_Ktv>& song) = 0;
-};
-
 class ErrorPageTarget {
  public:
   virtual ~ErrorPageTarget() = default;

@@ -32,9 +32,7 @@ void UIManager::DeclareFields(Fields<UIManager> f) {
       .Field("M_TouchPad", &UIManager::M_TouchPad)
       .Field("M_MovieScreen", &UIManager::M_MovieScreen)
       .Field("M_ReturnPanel", &UIManager::M_ReturnPanel)
-      .Field("Root_NormalPanel", &UIManager::Root_NormalPanel)
-      .Field("ui_SearchKTV", &UIManager::ui_SearchKTV)
-      .Field("ui_Shipindg", &UIManager::ui_Shipindg);
+      .Field("Root_NormalPanel", &UIManager::Root_NormalPanel);
 }
 
 UIManager::~UIManager() {
@@ -56,25 +54,7 @@ void UIManager::OnDestroy() {
   if (PortalOf(*this).stack == this) PortalOf(*this).stack = nullptr;
 }
 
-void UIManager::TrackSongRequest(ReplyObserver request) {
-  if (!request.Pending()) return;
-  songRequests_.push_back(std::move(request));
-  isRequestMusic = true;
-}
-
-void UIManager::CheckSongRequests() {
-  if (!isRequestMusic) return;
-  std::erase_if(songRequests_, [](const ReplyObserver& r) { return !r.Pending(); });
-  if (!songRequests_.empty()) return;
-  isRequestMusic = false;
-  auto actions = std::move(requestMusicOver.actions);
-  requestMusicOver.actions.clear();
-  for (auto& action : actions)
-    if (action) action();
-}
-
 void UIManager::Update(float /*dt*/) {
-  CheckSongRequests();
   Input* input = Services().input;
   if (!input) return;
   if (input->BackPressed()) {
@@ -305,7 +285,14 @@ void UIManager::ShowTeachPanel() {
   if (UserOperations* user = UserCentre(areas_, "the teaching page")) user->ShowTeachPanel();
 }
 
-void UIManager::ShowSearchKTV() { PushPage(ui_SearchKTV.Get(), "KTV search page"); }
+KtvOperations* UIManager::Ktv(const char* name) const {
+  if (!areas_.ktv) Log::Error("UIManager: no karaoke area for {}", name);
+  return areas_.ktv;
+}
+
+void UIManager::ShowSearchKTV() {
+  if (KtvOperations* ktv = Ktv("ShowSearchKTV")) ktv->ShowSearchKTV();
+}
 
 UI_BasePanel* UIManager::OpenFreshPage(const char* id) {
   if (!pages_) {
@@ -318,24 +305,7 @@ UI_BasePanel* UIManager::OpenFreshPage(const char* id) {
 }
 
 void UIManager::Show_UIShipindg() {
-  if (pages_ && pages_->Find(kPageKtvDesk)) {
-    OpenFreshPage(kPageKtvDesk);
-    return;
-  }
-  Node* source = ui_Shipindg.Get();
-  Node* parent = Root_NormalPanel.Get();
-  if (!source || !parent) {
-    Log::Error("UIManager: the song request list needs its template and Root_NormalPanel");
-    return;
-  }
-  Node* copy = Node::Instantiate(*source, parent);
-  UI_BasePanel* page = copy ? copy->GetComponent<UI_BasePanel>() : nullptr;
-  if (!page) {
-    Log::Error("UIManager: the song request list template {} has no panel", source->Path());
-    if (copy) copy->Destroy();
-    return;
-  }
-  ShowPanel(page);
+  if (KtvOperations* ktv = Ktv("Show_UIShipindg")) ktv->Show_UIShipindg();
 }
 
 void UIManager::ShowTouchPad() {

@@ -25,7 +25,10 @@
 // its requests for RouteOwner(), which those two replace.
 //
 // Each frame the back key returns (at the root page it tells the host instead) and, as an aid
-// for desktop runs, the space bar opens the KTV search page.
+// for desktop runs, the space bar opens the KTV search page (ShowSearchKTV).
+//
+// The karaoke names (OnKtvIconClick, RecodeKTVHistory, ShowSearchKTV, Show_UIShipindg) forward to
+// the karaoke area (Areas().ktv), which keeps the karaoke state.
 
 #include <functional>
 #include <map>
@@ -85,8 +88,6 @@ class UIManager : public Behaviour {
   Ref<UI_BasePanel> M_MovieScreen;       // the movie screen (kept; opened by its page id)
   Ref<UI_ReturnPanel> M_ReturnPanel;     // the return menu
   NodeRef Root_NormalPanel;              // parent of pages created on demand
-  Ref<UI_BasePanel> ui_SearchKTV;        // the KTV search page
-  NodeRef ui_Shipindg;                   // template of the song request list page
 
   static void DeclareFields(Fields<UIManager> f);
 
@@ -98,19 +99,6 @@ class UIManager : public Behaviour {
   bool isClickFilm = false;
   // Routing flag: the current film plays in the web view.
   bool isWebView = false;
-  // The continuation of the last karaoke selection, and that song's numeric id.
-  std::function<void()> KTV_Action;
-  int musicId = 0;
-  // True while a request that adds songs to the request list is in flight (TrackSongRequest).
-  // A page that reads the waiting list then registers a one-shot action on requestMusicOver,
-  // which runs once every such request has ended (answered, failed or cancelled), so the list
-  // it reads holds the songs just added.
-  bool isRequestMusic = false;
-  struct OneShotActions {
-    void Add(std::function<void()> action) { actions.push_back(std::move(action)); }
-    std::vector<std::function<void()>> actions;
-  } requestMusicOver;
-  void TrackSongRequest(ReplyObserver request);
   // Requests still outstanding for the category list pages and their loads.
   MsgRecord M_MsgRecord;
 
@@ -155,9 +143,8 @@ class UIManager : public Behaviour {
   void ShowUserCollectPanel();
   void ShowSettingPanel();
   void ShowTeachPanel();
+  // The KTV search page and a fresh request desk (the karaoke area's).
   void ShowSearchKTV();
-  // A fresh request desk: a new copy of the table's desk row, or of the template `ui_Shipindg`
-  // under Root_NormalPanel when the table has none; pushed.
   void Show_UIShipindg();
   // Loads a new copy of the table row `id` (one per opening, destroyed when popped) and pushes
   // it; null (logged) without a table or when it does not load.
@@ -204,8 +191,7 @@ class UIManager : public Behaviour {
   void RecodeKTVHistory(const std::shared_ptr<Data_Ktv>& song);
   // The reader at chapter `chapter` (the reading history recorded): to the reading area.
   void StartReadPanel(const std::shared_ptr<Data_Read>& fiction, int chapter);
-  // The karaoke player with the song; a song not of channelType "2" first gets its playable
-  // address from the host.
+  // The karaoke player with the song (the karaoke area's).
   void OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song);
   // The app detail page's start button (the installed app, or the download hint): to the app area.
   void StartApp(const std::shared_ptr<Data_APP>& app);
@@ -270,10 +256,9 @@ class UIManager : public Behaviour {
   // replies still on the way for the first open nothing, so one selection opens one page. Routes
   // that open at once tell none.
   void TrackOpening(const ReplyHandle& reply);
-  // Builds the focus rows of the detail page `page` of `kind` 0.1 s from now (it was just pushed),
-  // as "AssetDetails" does, on that page's own focus managers only, and only while the page is
-  // still the one on top: a page left in between (return, home) builds nothing, and no other
-  // page's focus is touched.
+  // Asks the detail page `page` of `kind` to build its focus rows (UI_BasePanel::BuildFocus)
+  // 0.1 s from now (it was just pushed), and only while the page is still the one on top: a page
+  // left in between (return, home) builds nothing, and no other page's focus is touched.
   void SendAssetDetailsLater(AssetType kind, UI_BasePanel* page);
   // Points the registry slots of CallBackMgr at this stack's routing operations.
   void RegisterRoutingSlots();
@@ -307,9 +292,8 @@ class UIManager : public Behaviour {
   void OnDestroy() override;
 
  private:
-  // Ends isRequestMusic and runs requestMusicOver once no tracked song request is pending.
-  void CheckSongRequests();
-  std::vector<ReplyObserver> songRequests_;
+  // The karaoke area's operations; null (logged for `name`) when none is set.
+  KtvOperations* Ktv(const char* name) const;
   // Drops stack entries whose panel has been destroyed elsewhere (logged).
   void PruneStack();
   bool LoggedIn() const;

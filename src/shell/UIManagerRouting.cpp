@@ -182,8 +182,7 @@ void UIManager::SendAssetDetailsLater(AssetType kind, UI_BasePanel* page) {
     UI_BasePanel* shown = weak.Get();
     if (!shown || shown->IsDestroyed() || Top() != shown || !IsFocusMode()) return;
     if (kind == AssetType::MOVIE) Log::Info("=>电影资源详情>");
-    for (TouchMove* focus : shown->GetNode().GetComponentsInChildren<TouchMove>(Inactive::Exclude))
-      focus->OnAssetDetails(kind);
+    shown->BuildFocus(kind);
   });
 }
 
@@ -280,9 +279,7 @@ void UIManager::RecodeReadHistory(const std::shared_ptr<Data_Read>& fiction, int
 }
 
 void UIManager::RecodeKTVHistory(const std::shared_ptr<Data_Ktv>& song) {
-  if (!LoggedIn() || !song) return;
-  Log::Info("刷新KTV记录");
-  AddWatchRecordCall(song->Id, 0, "0%", AssetType::KTV);
+  if (KtvOperations* ktv = Ktv("RecodeKTVHistory")) ktv->RecodeKTVHistory(song);
 }
 
 // ---- reading, karaoke, apps ------------------------------------------------------------------------
@@ -296,36 +293,7 @@ void UIManager::StartReadPanel(const std::shared_ptr<Data_Read>& fiction, int ch
 }
 
 void UIManager::OnKtvIconClick(const std::shared_ptr<Data_Ktv>& song) {
-  if (!song) return;
-  int id = 0;
-  auto [end, ec] = std::from_chars(song->Id.data(), song->Id.data() + song->Id.size(), id);
-  musicId = ec == std::errc() && end == song->Id.data() + song->Id.size() ? id : 0;
-  auto play = [this, song] {
-    RecodeKTVHistory(song);
-    UI_BasePanel* page = nullptr;
-    auto* player = PageTarget<KtvPlayerTarget>(kPageKtvPlayer, "K歌播放", &page);
-    if (!player) return;
-    player->Init(song);
-    ShowPanel(page);
-  };
-  KTV_Action = [this, song, play] {
-    if (song->channelType == "2") {
-      play();
-      return;
-    }
-    host_->GetVideoUrl(routeOwner_, song->ContentUrl, song->Name,
-                       [this, song, play](const std::optional<std::string>& address) {
-                         if (!address || address->empty()) {
-                           // Playing without an address would open a silent, empty player.
-                           Log::Error("UIManager: no playable address for the song {}", song->Name);
-                           ShowNotice("该歌曲暂时无法播放");
-                           return;
-                         }
-                         song->ContentUrl = *address;
-                         play();
-                       });
-  };
-  KTV_Action();
+  if (KtvOperations* ktv = Ktv("OnKtvIconClick")) ktv->OnKtvIconClick(song);
 }
 
 void UIManager::StartApp(const std::shared_ptr<Data_APP>& app) {

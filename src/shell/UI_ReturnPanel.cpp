@@ -1,5 +1,6 @@
 #include "shell/UI_ReturnPanel.h"
 
+#include "core/PortalContext.h"
 #include "input/MirelRaycaster.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
@@ -33,7 +34,7 @@ void UI_ReturnPanel::DeclareFields(Fields<UI_ReturnPanel> f) {
 }
 
 UI_ReturnPanel::~UI_ReturnPanel() {
-  if (isActived && MirelRaycaster::Instance) MirelRaycaster::Instance->RemoveListen(this);
+  if (MirelRaycaster* raycaster = listened_.Get(); isActived && raycaster) raycaster->RemoveListen(this);
 }
 
 void UI_ReturnPanel::OnDestroy() { Unactive(); }
@@ -45,13 +46,15 @@ int UI_ReturnPanel::ChoiceFor(float travelLeft) {
 }
 
 bool UI_ReturnPanel::Blocked() const {
-  if (UIManager::Instance && UIManager::Instance->LoginPromptShown()) return true;
-  return MirelRaycaster::Instance && MirelRaycaster::Instance->isDownVideoSlider;
+  PortalContext& portal = PortalOf(*this);
+  if (portal.stack && portal.stack->LoginPromptShown()) return true;
+  return portal.raycaster && portal.raycaster->isDownVideoSlider;
 }
 
 void UI_ReturnPanel::RegisterListen() {
-  if (MirelRaycaster* raycaster = MirelRaycaster::Instance) {
+  if (MirelRaycaster* raycaster = PortalOf(*this).raycaster) {
     raycaster->RegisterListen(this);
+    listened_ = Weak<MirelRaycaster>(raycaster);
   } else {
     Log::Error("UI_ReturnPanel: no raycaster to listen to; long presses will not open the menu");
   }
@@ -66,15 +69,17 @@ void UI_ReturnPanel::Active() {
 void UI_ReturnPanel::Unactive() {
   if (!isActived) return;
   isActived = false;
-  if (MirelRaycaster::Instance) MirelRaycaster::Instance->RemoveListen(this);
+  if (MirelRaycaster* raycaster = listened_.Get()) raycaster->RemoveListen(this);
+  listened_ = {};
 }
 
 void UI_ReturnPanel::OnLongPressStat(Vec2 position) {
   if (Blocked()) return;
   if (!IsEnter) OnEnter();
   startPos = position;
-  if (UIManager::Instance) UIManager::Instance->Host().createVibration();
-  if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnReturnPanelChanged(false);
+  PortalContext& portal = PortalOf(*this);
+  if (portal.stack) portal.stack->Host().createVibration();
+  if (portal.raycaster) portal.raycaster->OnReturnPanelChanged(false);
 }
 
 void UI_ReturnPanel::OnLongPress(Vec2 position) {
@@ -88,7 +93,8 @@ void UI_ReturnPanel::OnLongPress(Vec2 position) {
 
 void UI_ReturnPanel::OnLongPressEnd(Vec2 /*position*/) {
   OnExit();
-  UIManager* stack = UIManager::Instance;
+  PortalContext& portal = PortalOf(*this);
+  UIManager* stack = portal.stack;
   if (index == -1) {
     index = 0;
     if (stack) stack->OnReturnClick();
@@ -96,7 +102,7 @@ void UI_ReturnPanel::OnLongPressEnd(Vec2 /*position*/) {
     index = 0;
     if (stack) stack->OnHomeClick();
   }
-  if (MirelRaycaster::Instance) MirelRaycaster::Instance->OnReturnPanelChanged(true);
+  if (portal.raycaster) portal.raycaster->OnReturnPanelChanged(true);
 }
 
 void UI_ReturnPanel::ShowOnlyMark(int choice) {

@@ -23,6 +23,8 @@
 
 namespace mirel {
 
+class MirelRaycaster;
+
 class UI_ReturnPanel : public UI_BasePanel, public ILongPressHandler {
   MIREL_BEHAVIOUR(UI_ReturnPanel)
  public:
@@ -61,6 +63,9 @@ class UI_ReturnPanel : public UI_BasePanel, public ILongPressHandler {
   static int ChoiceFor(float travelLeft);
 
  private:
+  // The raycaster the menu listens to (registered with), so it can stop listening even after
+  // the scene let go of it.
+  Weak<MirelRaycaster> listened_;
   Routine OpeningAnimation();
   void ShowOnlyMark(int choice);
   // The long press should be ignored: the login prompt is shown or the video slider is held.

@@ -6,7 +6,7 @@
 #include "widgets/GifHelper.h"
 #include "widgets/UI_CountDownImage.h"
 #include "widgets/UI_ErrorPanel.h"
-#include "widgets/UI_LoadPanel.h"
+#include "shell/UI_LoadPanel.h"
 #include "widgets/UI_Message.h"
 #include "widgets/UI_VerMovePanel.h"
 #include "widgets/UI_Verticalpanel.h"

@@ -76,8 +76,9 @@ TEST_F(ContentRouting, EachSelectionOpensThePageOfItsKindTypeAndChannel) {
   for (const Case& c : cases) {
     SCOPED_TRACE(AssetTypeName(c.type) + " \"" + c.contentType + "\" " + c.id);
     Journal().clear();
+    ForgetKtvPlayer();
     EXPECT_EQ(Select(Record(c.type, c.contentType, c.id)), c.opens);
-    std::vector<std::string> given = JournalOf(c.opens);
+    std::vector<std::string> given = c.opens == kPageKtvPlayer ? std::vector<std::string>{KtvPlayerShows()} : JournalOf(c.opens);
     for (size_t i = 0; i < c.journal.size(); ++i) {
       ASSERT_LT(i, given.size());
       EXPECT_EQ(given[i].substr(0, c.journal[i].size()), c.journal[i]);
@@ -195,7 +196,7 @@ TEST_F(ContentRouting, KaraokeAsksTheHostForAnAddressUnlessTheSongPlaysAsItIs) {
   // Channel "2": the song's own address, no question to the host.
   EXPECT_EQ(Select(Record(AssetType::KTV, "1", "1")), kPageKtvPlayer);
   EXPECT_TRUE(host.asks.empty());
-  EXPECT_EQ(manager->musicId, 1);
+  EXPECT_EQ(routes->Ktv().musicId, 1);
   manager->OnHomeClick();
   Settle();
 
@@ -206,21 +207,21 @@ TEST_F(ContentRouting, KaraokeAsksTheHostForAnAddressUnlessTheSongPlaysAsItIs) {
   EXPECT_EQ(host.asks[0].fileName, "clips/song_010.mp4");
   EXPECT_EQ(host.asks[0].name, "勇敢的心");
   EXPECT_EQ(TopName(), "home");
-  EXPECT_EQ(manager->musicId, 10);
+  EXPECT_EQ(routes->Ktv().musicId, 10);
   host.Answer("http://127.0.0.1:1/resolved.mp4");
   EXPECT_EQ(TopName(), kPageKtvPlayer);
-  EXPECT_EQ(JournalOf(kPageKtvPlayer), std::vector<std::string>{"Init 勇敢的心 http://127.0.0.1:1/resolved.mp4"});
-  ASSERT_TRUE(manager->KTV_Action) << "the continuation is kept";
+  EXPECT_EQ(KtvPlayerShows(), "Init 勇敢的心 http://127.0.0.1:1/resolved.mp4");
+  ASSERT_TRUE(routes->Ktv().KTV_Action) << "the continuation is kept";
 
   // An address the host could not resolve opens no empty player; the glasses say so.
   manager->OnHomeClick();
-  Journal().clear();
+  ForgetKtvPlayer();
   manager->ShowAssetContentPanel(Record(AssetType::KTV, "1", "20"));
   ASSERT_TRUE(StepUntil([&] { return host.asks.size() == 2; }));
   host.Answer("");
   EXPECT_EQ(TopName(), "home");
   EXPECT_EQ(manager->NoticeShown(), "该歌曲暂时无法播放");
-  EXPECT_TRUE(JournalOf(kPageKtvPlayer).empty());
+  EXPECT_EQ(KtvPlayerShows(), "");
 }
 
 TEST_F(ContentRouting, AReplyThatArrivesAfterTheUserLeftOpensNothing) {
@@ -243,7 +244,7 @@ TEST_F(ContentRouting, AReplyThatArrivesAfterTheUserLeftOpensNothing) {
   host.Answer("http://127.0.0.1:1/late.mp4");
   Settle();
   EXPECT_EQ(TopName(), "home");
-  EXPECT_TRUE(JournalOf(kPageKtvPlayer).empty());
+  EXPECT_EQ(KtvPlayerShows(), "");
 
   // Staying, the same late detail opens its page.
   manager->ShowPanel(list);

@@ -11,7 +11,6 @@
 #include "controls/Mirel_TypeButton.h"
 #include "film/UI_AssetLine.h"
 #include "focus/TouchMove.h"
-#include "ktv/KtvPages.h"
 #include "ktv/UI_AssetListPanelKtv.h"
 #include "ktv/UI_Shipindg.h"
 #include "ktv/UI_SingerContents.h"
@@ -118,9 +117,8 @@ TEST_F(KtvHome, ASongTileOpensTheKaraokePlayer) {
   Journal().clear();
   tile->GetNode().GetComponent<BasePointerHandler>()->OnPointerClick({0, 0});
   ASSERT_TRUE(StepUntil([&] { return TopName() == kPageKtvPlayer; }));
-  const std::vector<std::string> player = JournalOf(kPageKtvPlayer);
-  ASSERT_EQ(player.size(), 1u);
-  EXPECT_EQ(player[0].rfind("Init " + name + " ", 0), 0u) << player[0];
+  const std::string player = KtvPlayerShows();
+  EXPECT_EQ(player.rfind("Init " + name + " ", 0), 0u) << player;
 }
 
 TEST_F(KtvHome, TheSearchButtonOpensTheSearchPageAndTheBadgeAFreshDeskEachTime) {

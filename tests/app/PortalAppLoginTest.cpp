@@ -20,8 +20,8 @@
 #include "platform/prefs/PreferenceStore.h"
 #include "shell/UIManager.h"
 #include "home/UI_MainPanel.h"
-#include "status/SpriteCacheManager.h"
-#include "status/SpriteMgr.h"
+#include "imagecache/SpriteCacheManager.h"
+#include "imagecache/SpriteMgr.h"
 
 namespace mirel {
 namespace {

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "core/PortalContext.h"
+
 #include "support/StepUntil.h"
 #include <unistd.h>
 
@@ -158,7 +160,7 @@ TEST_F(PortalAppTest, EveryLongLivedObjectIsRegisteredBeforeAnyStartStepRuns) {
   ASSERT_TRUE(app.MainStageLoaded());
 
   EXPECT_NE(GameManager::Instance, nullptr);
-  EXPECT_EQ(UIManager::Instance, app.Parts().manager);
+  EXPECT_EQ(PortalOf(engine.Services()).stack, app.Parts().manager);
   EXPECT_NE(HttpUtility::Instance, nullptr);
   EXPECT_NE(SDKManager::Instance, nullptr);
   EXPECT_NE(ObjectPool::ObjectInstance, nullptr);

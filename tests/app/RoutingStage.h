@@ -27,6 +27,8 @@
 #include "core/CallBackMgr.h"
 #include "core/HttpUtility.h"
 #include "core/ProjectConfig.h"
+#include "ktv/KtvArea.h"
+#include "ktv/UI_KtvPanel.h"
 #include "platform/engine/Engine.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/prefs/PreferenceStore.h"
@@ -108,9 +110,6 @@ MIREL_FAKE_PAGE(FakeMovieScreen, MovieScreenTarget)
   void PlayKtv(const Data_KtvPtr& s) override { Note(*this, "PlayKtv " + s->Name); }
   void WebViewOpen(const std::string& url) override { Note(*this, "WebViewOpen " + url); }
 };
-MIREL_FAKE_PAGE(FakeKtvPlayer, KtvPlayerTarget)
-  void Init(const Data_KtvPtr& s) override { Note(*this, "Init " + s->Name + " " + s->ContentUrl); }
-};
 MIREL_FAKE_PAGE(FakeError, ErrorPageTarget)
   std::function<void()> download;
   void Init(const std::string& m, std::function<void()> d) override {
@@ -152,7 +151,6 @@ inline void RegisterFakePages() {
   BehaviourRegistry::Register<FakeTopicEntry>();
   BehaviourRegistry::Register<FakeFilmDetail>();
   BehaviourRegistry::Register<FakeMovieScreen>();
-  BehaviourRegistry::Register<FakeKtvPlayer>();
   BehaviourRegistry::Register<FakeError>();
   BehaviourRegistry::Register<FakeReadDetail>();
   BehaviourRegistry::Register<FakeReader>();
@@ -216,7 +214,6 @@ inline const std::vector<PageSpec>& FakePageSpecs() {
       {kPageTopicEntry, "FakeTopicEntry", PageLifetime::Kept},
       {kPageFilmDetail, "FakeFilmDetail", PageLifetime::DestroyedOnPop},
       {kPageMovieScreen, "FakeMovieScreen", PageLifetime::Kept},
-      {kPageKtvPlayer, "FakeKtvPlayer", PageLifetime::Kept},
       {kPageReadDetail, "FakeReadDetail", PageLifetime::DestroyedOnPop},
       {kPageReader, "FakeReader", PageLifetime::Kept},
       {kPageAppDetail, "FakeAppDetail", PageLifetime::DestroyedOnPop},
@@ -240,7 +237,8 @@ class RoutingStage : public ServerFixture {
   void Configure(ServerSettings& settings) override { settings.testFaults = TestFaults::On; }
 
   // Rows of the portal's own table to use instead of the fakes of the same ids (their layouts are
-  // copied into the test's folder).
+  // copied into the test's folder). The karaoke player is always the real page: the karaoke area
+  // opens it by its type.
   virtual std::vector<std::string> RealRows() const { return {}; }
 
   void SetUp() override {
@@ -267,7 +265,10 @@ class RoutingStage : public ServerFixture {
           << R"("}]}})";
       table.push_back({spec.id, std::string("fake/") + spec.id, "", spec.lifetime, spec.behaviour, RegisterFakePages});
     }
-    for (const std::string& id : RealRows()) {
+    std::vector<std::string> realRows = RealRows();
+    realRows.push_back(kPageKtvPlayer);
+    for (const std::string& id : realRows) {
+      if (missing.count(id)) continue;
       auto real = std::find_if(PortalPages().begin(), PortalPages().end(), [&id](const PageRow& r) { return r.id == id; });
       ASSERT_NE(real, PortalPages().end()) << id;
       std::erase_if(table, [&id](const PageRow& r) { return r.id == id; });
@@ -315,8 +316,10 @@ class RoutingStage : public ServerFixture {
     ServerFixture::TearDown();
   }
 
+  // The name of the page on top: a fake's id, or the table id of the karaoke player.
   std::string TopName() {
     UI_BasePanel* top = manager->Top();
+    if (top && top == loader->Loaded(kPageKtvPlayer)) return kPageKtvPlayer;
     return top ? top->PanelName() : std::string();
   }
 
@@ -349,6 +352,16 @@ class RoutingStage : public ServerFixture {
   std::string Outcome() {
     if (std::string shown = manager->NoticeShown(); !shown.empty()) return "notice " + shown;
     return TopName();
+  }
+
+  // What the karaoke player (the real page) was given: "Init <song> <address>", or "" for nothing.
+  std::string KtvPlayerShows() {
+    auto* player = dynamic_cast<UI_KtvPanel*>(loader->Loaded(kPageKtvPlayer));
+    return player && player->m_Ktv ? "Init " + player->m_Ktv->Name + " " + player->m_Ktv->ContentUrl : std::string();
+  }
+  // Forgets what the karaoke player was given (before a selection that must give it nothing).
+  void ForgetKtvPlayer() {
+    if (auto* player = dynamic_cast<UI_KtvPanel*>(loader->Loaded(kPageKtvPlayer))) player->m_Ktv = nullptr;
   }
 
   std::vector<std::string> JournalOf(const std::string& page) {

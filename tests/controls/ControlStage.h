@@ -14,7 +14,7 @@
 #include "platform/image/NamedPictures.h"
 #include "platform/scene/Image.h"
 #include "services/BaseAsset.h"
-#include "status/SpriteMgr.h"
+#include "imagecache/SpriteMgr.h"
 
 namespace mirel::testing_controls {
 

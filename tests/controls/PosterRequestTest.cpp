@@ -14,7 +14,7 @@
 #include "platform/http/HttpTransport.h"
 #include "platform/image/PictureCodec.h"
 #include "platform/image/PictureDecoder.h"
-#include "status/SpriteCacheManager.h"
+#include "imagecache/SpriteCacheManager.h"
 #include "support/StepUntil.h"
 
 namespace mirel {

@@ -136,9 +136,9 @@ class FilmDetailTest : public ::testing::Test {
   UI_FilmContentPanel* Open(const Data_FilmPtr& film, int history = 1, int similar = 0) {
     return page = OpenFilmDetail(s, film, history, similar);
   }
-  // Routing's broadcast 0.1 s after the push: the page's TouchMove builds the detail rows.
+  // What routing asks 0.1 s after the push: the page hands its TouchMove the detail rows.
   void BuildFocus() {
-    MsgKey::Send(s.engine.Bus(), MsgKey::AssetDetails, AssetType::MOVIE);
+    page->BuildFocus(AssetType::MOVIE);
     s.Frames(1);
   }
   TouchMove& Touch() { return *page->touchMove.Get(); }

@@ -15,6 +15,7 @@
 #include "focus/Touch_Full.h"
 #include "home/UI_MainPanel.h"
 #include "platform/log/Log.h"
+#include "shell/PageWait.h"
 #include "shell/UIManager.h"
 
 namespace mirel {
@@ -58,8 +59,12 @@ class FilmPortalFixture : public PortalServerFixture {
     if (y) MsgKey::Send(engine_.Bus(), MsgKey::TouchY, y);
     Frames(2);
   }
-  // The page's status line while it shows, else "".
-  static std::string StatusOf(const Text* line) {
+  // What the page says about its content: the failure line while it shows, kSpinner while the
+  // spinner turns, else its status line while that shows, else "".
+  static inline const std::string kSpinner = "<spinner>";
+  static std::string StatusOf(UI_BasePanel& page, const Text* line) {
+    if (page.FailureShown()) return page.Wait().FailureLine();
+    if (page.Waiting()) return kSpinner;
     return line && line->GetNode().ActiveInHierarchy() ? line->text : "";
   }
   static std::string Focused(const Touch_Full& touch) {

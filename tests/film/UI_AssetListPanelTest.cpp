@@ -12,6 +12,7 @@
 #include "focus/TouchMove.h"
 #include "home/UI_LoopIcon.h"
 #include "services/DataHandler_Film.h"
+#include "support/Highlights.h"
 
 namespace mirel::testing {
 namespace {
@@ -182,6 +183,13 @@ TEST_F(AssetListPage, AnotherCategoryShowsLoadingWhileSlowAndTheFailureWhenItsRe
       EXPECT_TRUE(StepUntil([&] { return page->FailureShown(); }));
       EXPECT_EQ(page->failureText->text, "内容加载失败");
       EXPECT_FALSE(page->LoadingShown());
+      // The retry holds the focus; a tap on it, with the server mended, brings the category.
+      ASSERT_NE(page->retryButton.Get(), nullptr);
+      EXPECT_TRUE(page->retryButton->HighlightShown());
+      ASSERT_TRUE(Client().Delete("/test/faults"));
+      MsgKey::Send(*manager->Services().bus, MsgKey::TouchClick);
+      EXPECT_TRUE(StepUntil([&] { return !page->FailureShown() && !page->LoadingShown() && Shown(page->m_Buttons) > 0; }));
+      EXPECT_FALSE(page->retryButton->GetNode().ActiveInHierarchy());
     }
     EXPECT_EQ(manager->Top(), page) << "the page stays, with the way back";
     Settle();

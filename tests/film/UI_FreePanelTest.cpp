@@ -26,7 +26,7 @@ class FreePage : public FilmPortalFixture {
     target.LoadDefault(AssetType::MOVIE, zone);
     target.SetTitle(title);
   }
-  std::string StatusLine() const { return StatusOf(page->status.Get()); }
+  std::string StatusLine() const { return StatusOf(*page, page->status.Get()); }
   size_t Tiles() const { return page->rightContentButtons.size(); }
   // Clicks the focused control.
   void Tap() {

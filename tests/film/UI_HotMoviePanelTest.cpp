@@ -38,7 +38,7 @@ class HotPage : public FilmPortalFixture {
     }
     return kinds;
   }
-  std::string StatusLine() const { return StatusOf(page->status.Get()); }
+  std::string StatusLine() const { return StatusOf(*page, page->status.Get()); }
 };
 
 TEST_F(HotPage, ShowsTheFirstCategoryPagesToTheEndAndComesBackToTheSelectedCategory) {
@@ -97,6 +97,13 @@ TEST_F(HotPage, AListThatFailsOrDoesNotDecodeShowsTheFailureOnThePage) {
     EXPECT_TRUE(page->rightContentButtons.empty());
     auto res = Client().Delete("/test/faults");
     ASSERT_TRUE(res && res->status == 200);
+    if (std::string(fault) == "malformed") {  // the last case: the kept page's tiles stay after it
+      // The failure line's retry asks for the category again.
+      page->Wait().RetryControl()->OnPointerClick({0, 0});
+      ASSERT_TRUE(Until([&] { return !page->rightContentButtons.empty(); }));
+      Frames(2);
+      EXPECT_EQ(StatusLine(), "");
+    }
     Manager().PopPanel();
     Frames(2);
   }
@@ -108,7 +115,7 @@ TEST_F(HotPage, WhenRoutingsAnswerForACategoryNeverComesThePageSaysSo) {
   CallBackMgr::OnHotMovieActiveTypeClick = [](ActiveType, const std::string&) {};  // asked, never answered
   page->OnAssetTypeBtnClick("6");
   Frames(40);
-  EXPECT_EQ(StatusLine(), ReplyWatch::kLoading);
+  EXPECT_EQ(StatusLine(), kSpinner);
   Frames(static_cast<int>(UI_HotMoviePanel::kRoutingAnswerBound * 60));
   EXPECT_EQ(StatusLine(), ReplyWatch::kFailed);
   page->ResetContent({});
@@ -119,7 +126,7 @@ TEST_F(HotPage, WhenRoutingsAnswerForACategoryNeverComesThePageSaysSo) {
 TEST_F(HotPage, ASlowListShowsTheLoadingLineUntilItsTilesCome) {
   Fault(DataHandler_Film::URL_GetTeleplayList, "delay", 2500);
   Open();
-  ASSERT_TRUE(Until([&] { return StatusLine() == ReplyWatch::kLoading; })) << "after half a second";
+  ASSERT_TRUE(Until([&] { return StatusLine() == kSpinner; })) << "after half a second";
   EXPECT_TRUE(page->rightContentButtons.empty());
   ASSERT_TRUE(Until([&] { return page->rightContentButtons.size() == 24; }));
   Frames(2);

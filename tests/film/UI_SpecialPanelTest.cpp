@@ -101,7 +101,7 @@ TEST_F(TopicPages, TheEntryPageFillsItsTwoRowsAndShowsAFailure) {
 
   Fault(DataHandler_Special::URL_GetSpecialContentInfo, "malformed");
   page->Init();
-  ASSERT_TRUE(Until([&] { return page->status->GetNode().ActiveInHierarchy() && page->status->text == ReplyWatch::kFailed; }));
+  ASSERT_TRUE(Until([&] { return StatusOf(*page, page->status.Get()) == ReplyWatch::kFailed; }));
 }
 
 }  // namespace

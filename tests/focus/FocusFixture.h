@@ -114,4 +114,41 @@ class FocusFixture : public ::testing::Test {
   }
 };
 
+// The jump-table tests: (start, swipe) -> expected position, played through the manager's moves.
+enum class Swipe { Left, Right, Up, Down };
+
+struct JumpCase {
+  FocusPos from;
+  Swipe swipe;
+  FocusPos to;
+};
+
+inline std::string Describe(const JumpCase& c) {
+  static const char* names[] = {"left", "right", "up", "down"};
+  return FocusPosText(c.from) + " " + names[static_cast<int>(c.swipe)] + " -> " + FocusPosText(c.to);
+}
+
+class JumpTableFixture : public FocusFixture {
+ protected:
+  void Play(TouchMove& m, const std::vector<JumpCase>& cases) {
+    for (const JumpCase& c : cases) {
+      m.pos = c.from;
+      switch (c.swipe) {
+        case Swipe::Left: SwipeX(-1); break;
+        case Swipe::Right: SwipeX(+1); break;
+        case Swipe::Up: SwipeY(+1); break;
+        case Swipe::Down: SwipeY(-1); break;
+      }
+      EXPECT_EQ(m.pos, c.to) << Describe(c) << " but went to " << FocusPosText(m.pos);
+    }
+  }
+  // Hands `m` its own rows again with the jump table and move rules of `rules`, as a page does.
+  static void Take(TouchMove& m, FocusLayout rules) {
+    rules.rows = m.mirel_Button;
+    rules.start = m.pos;
+    rules.origin = m.originPos;
+    m.SetLayout(rules);
+  }
+};
+
 }  // namespace mirel::focus_test

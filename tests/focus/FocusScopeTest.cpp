@@ -85,9 +85,10 @@ TEST_F(FocusLayouts, AHandedOverLayoutEntersItsStartAndMovesByItsOwnJumpTable) {
   SwipeX(-1);  // and left from the bottom-left tile to the large one
   EXPECT_EQ(FocusedName(*m), "Large");
 
-  // A builder run afterwards takes over again.
-  MsgKey::Send(engine.Bus(), MsgKey::AssetsLoadSucceed, AssetType::READ);
-  EXPECT_FALSE(m->LayoutGiven());
+  // A layout handed over afterwards replaces the rows and the jump table.
+  m->SetLayout(FocusLayoutFrom({NodeRef(page->Child(0)), NodeRef(block), NodeRef(next)}, block->Child(1), ""));
+  SwipeY(-1);
+  EXPECT_EQ(FocusedName(*m), "Next") << "no jump table: down to the next row";
 }
 
 TEST_F(FocusLayouts, ClosingAScopePutsTheHighlightRowsAndJumpTableBackExactly) {

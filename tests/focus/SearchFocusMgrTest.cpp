@@ -53,7 +53,7 @@ class SearchFocus : public FocusFixture {
     auto* m = page->AddComponent<Touch_FullMgrSearch>();
     m->full_InputPanel = NodeRef(input);
     m->full_SamePanel = NodeRef(same);
-    m->full_Content = NodeRef(content);
+    m->full_Content = NodeRef(panel);
     m->inputColumns = 4;
     m->contentColumns = 3;
     page->SetActive(true);

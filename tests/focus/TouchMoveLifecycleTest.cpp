@@ -50,18 +50,16 @@ TEST_F(TouchMoveLifecycle, APanelSwitchingTheManagerOffStopsItUntilSwitchedOnAga
   EXPECT_EQ(m->pos, (FocusPos{0, 1}));
 }
 
-TEST_F(TouchMoveLifecycle, ListensToItsBuildKeysOnlyWhileShown) {
-  TouchMove* m = AddManager();
-  Node* title = AddNode(page, "Similarity");
-  AddControl(title, "Sim1");
-  Node* contents = AddNode(page, "Contents");
-  AddControl(AddNode(contents, "Row"), "Play");
+TEST_F(TouchMoveLifecycle, ListensToShowPanelOnlyWhileShown) {
+  TouchMove* m = Grid({{"Sim1"}, {"Play"}});
+  m->isInitSucceed = false;
+  m->pos = {1, 0};
   page->SetActive(false);
-  MsgKey::Send(engine.Bus(), MsgKey::AssetDetails, AssetType::MOVIE);
-  EXPECT_FALSE(m->isAssetDetails);
+  MsgKey::Send(engine.Bus(), MsgKey::ShowPanel, AssetType::MOVIE);
+  EXPECT_FALSE(m->isInitSucceed);
   page->SetActive(true);
-  MsgKey::Send(engine.Bus(), MsgKey::AssetDetails, AssetType::MOVIE);
-  EXPECT_TRUE(m->isAssetDetails);
+  MsgKey::Send(engine.Bus(), MsgKey::ShowPanel, AssetType::MOVIE);
+  EXPECT_TRUE(m->isInitSucceed);
   EXPECT_EQ(FocusedName(*m), "Play");
 }
 

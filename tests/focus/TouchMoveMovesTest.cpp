@@ -12,7 +12,18 @@ namespace {
 
 using Calls = std::vector<std::string>;
 
-class TouchMoveMoves : public FocusFixture {};
+class TouchMoveMoves : public FocusFixture {
+ protected:
+  // Gives `m` its own rows again with one jump entry, the focus on the entry's position.
+  void WithJump(TouchMove& m, PosHelper entry) {
+    FocusLayout layout;
+    layout.rows = m.mirel_Button;
+    layout.start = entry.pos;
+    layout.jumps = {std::move(entry)};
+    m.SetLayout(layout);
+    calls.clear();
+  }
+};
 
 TEST_F(TouchMoveMoves, RightFromTheEndOfARowGoesToTheStartOfTheNext) {
   TouchMove* m = Grid({{"A", "B", "C"}, {"D", "E"}});
@@ -151,23 +162,19 @@ TEST_F(TouchMoveMoves, ADestroyedControlIsSkippedWithoutACall) {
 }
 
 TEST_F(TouchMoveMoves, AJumpTargetOutsideTheRowsLeavesTheFocusWhereItIs) {
-  // A film detail page of three rows: the jump down from (1,0) to (3,1) has no row to go to.
+  // A page of three rows whose jump down from (1,0) goes to (3,1): there is no row to go to.
   TouchMove* m = Grid({{"A", "B"}, {"Play"}, {"Collect"}});
-  m->isAssetDetails = true;
-  m->Details_mType = AssetType::MOVIE;
-  m->pos = {1, 0};
+  WithJump(*m, {{1, 0}, {DirPos{PosDir::Down, 3, 1}}});
   SwipeY(-1);
   EXPECT_EQ(m->pos, (FocusPos{1, 0}));
   EXPECT_TRUE(calls.empty());
 }
 
 TEST_F(TouchMoveMoves, AJumpTargetPastTheEndOfItsRowGoesToTheRowsLastControl) {
-  // The film detail jump up goes to (0, L-1), L being the focused row's length (3 here), but
-  // row 0 has two controls.
+  // The jump up goes to (0,2) (the film detail page's (0, L-1), L being the focused row's length,
+  // 3 here), but row 0 has two controls.
   TouchMove* m = Grid({{"A", "B"}, {"Play", "x", "y"}, {"Collect"}});
-  m->isAssetDetails = true;
-  m->Details_mType = AssetType::MOVIE;
-  m->pos = {1, 0};
+  WithJump(*m, {{1, 0}, {DirPos{PosDir::Up, 0, 2}}});
   SwipeY(+1);
   EXPECT_EQ(FocusedName(*m), "B");
 }

@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "FocusFixture.h"
-#include "core/StrPath.h"
 #include "focus/FocusScope.h"
 #include "focus/Touch_Full.h"
 #include "input/MirelRaycaster.h"
@@ -33,10 +32,14 @@ class FullFixture : public FocusFixture {
     for (const auto& c : controls) AddControl(line, c);
     return line;
   }
-  // The default title area with one tab line, and `count` tiles "t0".."tN" in the content area.
+  // A list page as its layout names it: each line of the title area is a title row, then the
+  // content area's tiles cut into rows.
+  static constexpr const char* kTitle = "Panel/Content/Items";
+  static constexpr const char* kContent = "Panel/Content/content";
+  // The title area with one tab line, and `count` tiles "t0".."tN" in the content area.
   void CategoryPage(const std::vector<std::string>& tabs, int count) {
-    Line(Path(StrPath::defchildTitlePath), "Tabs", tabs);
-    Node* content = Path(StrPath::defchildContentPath);
+    Line(Path(kTitle), "Tabs", tabs);
+    Node* content = Path(kContent);
     for (int i = 0; i < count; ++i) AddControl(content, "t" + std::to_string(i));
   }
   Names RowNames() const { return NamesOf(m->mirel_Button); }
@@ -44,7 +47,15 @@ class FullFixture : public FocusFixture {
     BasePointerHandler* c = ControlAt(m->mirel_Button, m->pos);
     return c ? c->GetNode().Name() : "-";
   }
-  void Build() { MsgKey::Send(engine.Bus(), MsgKey::AssetsLoad_MOVIE); }
+  // What the page does after placing its tiles (UI_BasePanel::ApplyPageFocus).
+  void Build() {
+    std::vector<NodeRef> rows;
+    if (Node* title = page->FindChild(kTitle))
+      for (int i = 0; i < title->ChildCount(); ++i) rows.emplace_back(title->Child(i));
+    const int titles = static_cast<int>(rows.size());
+    rows.emplace_back(page->FindChild(kContent));
+    m->Rebuild(FocusLayoutFrom(rows, nullptr, "", titles, m->columnCount), true);
+  }
   FakeControl* Control(const std::string& name) {
     for (const FocusRow& row : m->mirel_Button)
       for (const auto& c : row)
@@ -76,7 +87,7 @@ TEST_F(FullFixture, TwelveTilesInFiveColumnsAskForMoreAtTheEndAndTheNextBuildKee
   EXPECT_EQ(calls, (Calls{"exit t11", "enter t11"}));
 
   // The page appends the next results; the build keeps the position and enters it.
-  Node* content = page->FindChild(StrPath::defchildContentPath);
+  Node* content = page->FindChild(kContent);
   for (int i = 12; i < 15; ++i) AddControl(content, "t" + std::to_string(i));
   calls.clear();
   Build();
@@ -128,11 +139,11 @@ TEST_F(FullFixture, UpIntoATitleRowLandsOnItsSelectedControl) {
 
 TEST_F(FullFixture, TitleRowsHaveTheirOwnVerticalRules) {
   // Two title lines (kinds, then categories), each a visible child of the title area.
-  Node* title = Path(StrPath::defchildTitlePath);
+  Node* title = Path(kTitle);
   Line(title, "Kinds", {"Film", "Read", "Song"});
   Line(title, "Types", {"All", "War", "Love", "Comedy"});
   Line(title, "Hidden", {"H"})->SetActive(false);  // a hidden child gives no title row
-  Node* content = Path(StrPath::defchildContentPath);
+  Node* content = Path(kContent);
   for (int i = 0; i < 6; ++i) AddControl(content, "t" + std::to_string(i));
   Build();
   ASSERT_EQ(m->contentLine, 2);
@@ -172,7 +183,7 @@ TEST_F(FullFixture, HiddenControlsAreSkippedAndTheFocusTurnsBackWhenNothingVisib
   // Hidden content controls never make it into the rows; controls hidden after the build (and
   // hidden title controls, which are kept) are passed over by the moves.
   CategoryPage({"A", "B", "C"}, 8);
-  page->FindChild(StrPath::defchildTitlePath)->FindChild("Tabs/B")->SetActive(false);
+  page->FindChild(kTitle)->FindChild("Tabs/B")->SetActive(false);
   Build();  // [A B C] [t0..t4] [t5 t6 t7]
   Control("t1")->GetNode().SetActive(false);
   Control("t7")->GetNode().SetActive(false);
@@ -234,17 +245,18 @@ TEST_F(FullFixture, APageShownInCursorModeHasNoListeners) {
   page->SetActive(true);
   Build();
   EXPECT_FALSE(m->isInitSucceed);
-  m->LoadUserPanel();  // focus mode only
   EXPECT_TRUE(m->mirel_Button.empty());
-  m->LoadAssetDetails_Score();  // also in cursor mode
+  FullLayout own;  // rows a page made itself are taken in either mode
+  own.rows = {ControlsOf(*page->FindChild(kContent), Inactive::Exclude)};
+  m->Apply(own);
   EXPECT_TRUE(m->isInitSucceed);
 }
 
 TEST_F(FullFixture, ATypePickedElsewhereTakesTheFocusAfterTheNextBuild) {
-  Node* title = Path(StrPath::defchildTitlePath);
+  Node* title = Path(kTitle);
   Line(title, "Kinds", {"Film", "Read"});
   Line(title, "Types", {"All", "War", "Love"});
-  AddControl(Path(StrPath::defchildContentPath), "t0");
+  AddControl(Path(kContent), "t0");
   MsgKey::Send(engine.Bus(), MsgKey::SelectMovieType, 1);
   Build();
   EXPECT_EQ(Focused(), "Love");
@@ -259,7 +271,10 @@ TEST_F(FullFixture, ATypePickedElsewhereTakesTheFocusAfterTheNextBuild) {
 
 TEST_F(FullFixture, SetLastAndNextBtnStepsAwayFromAPagerButtonJustHidden) {
   Node* pager = Line(page, "Pager", {"Last", "Page1", "Page2", "Next"});
-  m->Apply(FullUserPanelRows(*pager));
+  FullLayout rows;
+  rows.rows = {ControlsOf(*pager, Inactive::Exclude)};
+  rows.focus = FullFocus::EnterAt;
+  m->Apply(rows);
   m->pos = {0, 2};
   m->SetLastAndNextBtn(true, true);
   EXPECT_EQ(Focused(), "Page2");
@@ -271,7 +286,7 @@ TEST_F(FullFixture, SetLastAndNextBtnStepsAwayFromAPagerButtonJustHidden) {
 
 TEST_F(FullFixture, ScrollingKeepsTheFocusedRowInTheBandAndIsOffWithoutAContent) {
   CategoryPage({"All"}, 15);
-  Node* content = page->FindChild(StrPath::defchildContentPath);
+  Node* content = page->FindChild(kContent);
   // Rows of tiles 200 px apart going down the display from y = 600.
   for (int i = 0; i < content->ChildCount(); ++i)
     content->Child(i)->SetPosition({300.0f + static_cast<float>(i % 5) * 300.0f, 600.0f - static_cast<float>(i / 5) * 200.0f});

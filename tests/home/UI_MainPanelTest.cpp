@@ -2,6 +2,7 @@
 // the rows, entering and leaving with LockReturn and the panel events, the exit confirmation,
 // the module buttons and the focus grid, stepped on a manual clock.
 
+#include "film/AssetListFocus.h"
 #include "home/HomeRequest.h"
 #include "home/UI_MainPanel.h"
 
@@ -294,21 +295,20 @@ TEST_F(HomePage, SwipesMoveTheFocusOverModulesCarouselAndTheFourRows) {
   EXPECT_EQ(clicks, Names{"KTV"});
 }
 
-// The rows the page's layout names are the rows the recommendation builder of the focus manager
-// made for this page from its children, so every move stays as it was.
+// The rows the page's layout names are the rows the category pages' recommendation build
+// makes for this page from its children, so every move stays as it was.
 TEST_F(HomePage, TheFocusRowsItsLayoutNamesAreTheOnesTheBuilderMadeFromItsChildren) {
   Arrive({Record(1, 1, 1)});
   ASSERT_TRUE(Touch().LayoutGiven());
   const FocusRows given = Touch().mirel_Button;
   const FocusPos start = Touch().pos;
-  Touch().OnAssetsLoadSucceed(AssetType::MOVIE);
-  s.Frames(2);
-  ASSERT_TRUE(Touch().isInitSucceed);
-  ASSERT_EQ(given.size(), Touch().mirel_Button.size());
+  const AssetListRows built = AssetListFocusRows(Touch().GetNode());
+  ASSERT_EQ(built.waiting, -1);
+  ASSERT_EQ(given.size(), built.rows.size());
   for (size_t r = 0; r < given.size(); ++r) {
-    ASSERT_EQ(given[r].size(), Touch().mirel_Button[r].size()) << "row " << r;
+    ASSERT_EQ(given[r].size(), built.rows[r].size()) << "row " << r;
     for (size_t c = 0; c < given[r].size(); ++c)
-      EXPECT_EQ(given[r][c].Get(), Touch().mirel_Button[r][c].Get()) << "row " << r << " column " << c;
+      EXPECT_EQ(given[r][c].Get(), built.rows[r][c].Get()) << "row " << r << " column " << c;
   }
   EXPECT_EQ(start, (FocusPos{1, 0})) << "the carousel";
 }

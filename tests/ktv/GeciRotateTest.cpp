@@ -14,7 +14,9 @@
 #include <unistd.h>
 
 #include "LyricWheelParts.h"
+#include "core/PortalContext.h"
 #include "ktv/GeciCtrl.h"
+#include "ktv/KtvArea.h"
 #include "ktv/QipaoItem.h"
 #include "ktv/UI_SingTex.h"
 #include "platform/engine/Engine.h"
@@ -274,13 +276,15 @@ class WheelOnAWorker : public Wheel {
  protected:
   void SetUp() override {
     Wheel::SetUp();
-    GeciRotate::Worker = &worker;
+    // The karaoke area says how lyric files are read: on the worker.
+    area = std::make_unique<KtvArea>(PortalOf(engine.Services()));
+    area->lyricWorker = &worker;
+    PortalOf(engine.Services()).SetArea(area.get());
     pump = engine.AddHook(HookKind::Completion, [this](float) { worker.Pump(); });
     dir = TestFolder();
   }
   void TearDown() override {
-    GeciRotate::Worker = nullptr;
-    GeciRotate::MaxFileBytes = GeciRotate::kDefaultMaxFileBytes;
+    area.reset();
     engine.RemoveHook(pump);
     std::filesystem::remove_all(dir);
   }
@@ -295,6 +299,7 @@ class WheelOnAWorker : public Wheel {
   }
 
   PictureDecoder worker{1};
+  std::unique_ptr<KtvArea> area;
   HookId pump = 0;
   std::filesystem::path dir;
 };
@@ -333,7 +338,7 @@ TEST_F(WheelOnAWorker, ANewerFileOrHidingTheWheelDropsAResultOnItsWay) {
 }
 
 TEST_F(WheelOnAWorker, AFileAboveTheSizeLimitIsRefusedUnreadAndOneAtTheLimitIsRead) {
-  GeciRotate::MaxFileBytes = 64;
+  area->lyricMaxBytes = 64;
   const std::string line = "[00:00.00]at the limit\n";
   const std::string atLimit = line + std::string(64 - line.size(), '\n');
   struct Row {

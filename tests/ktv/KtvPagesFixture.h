@@ -1,8 +1,8 @@
 #pragma once
 // The karaoke pages on a small portal against the reference server on loopback: the panel stack
 // with the portal's page table (ShellStack), the real HTTP client logged in as one member, the
-// file download for lyrics, a shared player without sound, and a stand-in for the karaoke route
-// that opens a chosen song in the player as routing does (song record, direct address, Init, push).
+// file download for lyrics, a shared player without sound, and the karaoke area, all reached by
+// the pages through the portal's context.
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "ShellStack.h"
-#include "core/CallBackMgr.h"
+#include "core/PortalContext.h"
 #include "core/HttpUtility.h"
 #include "core/ProjectConfig.h"
-#include "ktv/KtvPages.h"
+#include "ktv/KtvArea.h"
 #include "ktv/UI_KtvPanel.h"
 #include "platform/http/CurlTransport.h"
 #include "platform/log/Log.h"
@@ -27,7 +27,7 @@
 #include "services/BaseAsset.h"
 #include "services/LoadWebFile.h"
 #include "services/ktv/DataHandler_Ktv.h"
-#include "services/ktv/KTVData.h"
+#include "shell/RouteTargets.h"
 #include "support/StepUntil.h"
 
 namespace mirel::testing {
@@ -69,16 +69,22 @@ class KtvPagesFixture : public ServerFixture {
       transport_.Pump();
       media_.Pump();
     });
-    UI_KtvPanel::SharedMedia = &media_;
-    JsonDataDecode::KTVData::musicCount = {};
-    CallBackMgr::ShowAssetContentPanel = [this](std::shared_ptr<BaseAsset> asset) { OpenSong(asset); };
+    PortalContext& portal = PortalOf(stack_->engine.Services());
+    portal.media = &media_;
+    portal.files = files_.get();
+    portal.http = http_.get();
+    area_ = std::make_unique<KtvArea>(portal);
+    portal.SetArea(area_.get());
+    stack_->manager->SetAreaOperations({.ktv = area_.get()});
   }
 
   void TearDown() override {
-    CallBackMgr::ClearAll();
-    if (stack_) stack_->engine.RemoveHook(pump_);
+    if (stack_) {
+      stack_->manager->SetAreaOperations({});
+      stack_->engine.RemoveHook(pump_);
+    }
+    area_.reset();
     stack_.reset();
-    UI_KtvPanel::SharedMedia = nullptr;
     files_.reset();
     http_.reset();
     prefs_.reset();
@@ -105,18 +111,17 @@ class KtvPagesFixture : public ServerFixture {
     }
   }
 
-  // What routing does for a chosen song: its record, the direct address, Init and push.
-  void OpenSong(const std::shared_ptr<BaseAsset>& asset) {
-    opened.push_back(asset ? std::stoi(asset->contentId) : -1);
-    if (!openInPlayer || !asset) return;
-    DataHandler_Ktv::GetKtvContent(life_, asset->contentId, [this](Data_KtvPtr song) {
-      UI_BasePanel* page = stack_->loader.Loaded(kPageKtvPlayer);
-      if (!page) page = stack_->loader.Load(kPageKtvPlayer, stack_->manager);
-      auto* player = dynamic_cast<KtvPlayerTarget*>(page);
-      ASSERT_NE(player, nullptr);
-      player->Init(song);
-      stack_->manager->ShowPanel(page);
-    });
+  KtvArea& Area() { return *area_; }
+
+  // Once the requests are over: the song the karaoke player shows on top is noted in `opened`
+  // and the player is left again, so the page that opened it is back on top.
+  void TakeSung() {
+    Settle();
+    auto* player = dynamic_cast<UI_KtvPanel*>(stack_->manager->Top());
+    if (!player || !player->m_Ktv) return;
+    opened.push_back(std::stoi(player->m_Ktv->Id));
+    stack_->manager->OnReturnClick();
+    stack_->Frames(3);
   }
 
   // Steps frames (real time passes too) until `done`, bounded in real seconds.
@@ -174,11 +179,11 @@ class KtvPagesFixture : public ServerFixture {
   std::unique_ptr<LoadWebFile> files_;
   MediaDevices media_{MediaDevicesOptions{.audio = false}};
   std::unique_ptr<ShellStack> stack_;
+  std::unique_ptr<KtvArea> area_;
   HookId pump_ = 0;
   std::string token_;
   TaskOwnerPtr life_ = std::make_shared<TaskOwner>();
-  bool openInPlayer = false;
-  std::vector<int> opened;  // song ids handed to the routing slot
+  std::vector<int> opened;  // song ids the player showed (TakeSung)
 };
 
 }  // namespace mirel::testing

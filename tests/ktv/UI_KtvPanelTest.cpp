@@ -30,8 +30,7 @@ class Player : public KtvPagesFixture {
   }
   // Opens `song` as a tile would and waits until it plays with its waiting list in.
   void Sing(int song, const std::string& clip) {
-    openInPlayer = true;
-    KtvPages::PlaySong(song);
+    Area().PlaySong(song);
     ASSERT_TRUE(Until([&] { return Screen() && Playing(clip) && Ctrl().getSongListSucceed; }))
         << clip << ": screen " << (Screen() != nullptr) << ", playing " << Video().MediaPath() << " "
         << Video().IsPlaying() << " at " << Video().CurrentTimeSeconds() << " s, list read "
@@ -118,15 +117,15 @@ TEST_F(Player, TheOverlayReadsTheWaitingListOnlyOnceTheSongsBeingAddedAreOnIt) {
                                  R"(","delayMs":800,"times":1})",
                              "application/json");
     ASSERT_TRUE(res && res->status == 200);
-    KtvPages::TrackSongRequest(DataHeader_NewKTV::RequestMusic(life_, [](bool) {}, {52}));
-    ASSERT_TRUE(stack_->manager->isRequestMusic);
+    Area().TrackSongRequest(DataHeader_NewKTV::RequestMusic(life_, [](bool) {}, {52}));
+    ASSERT_TRUE(Area().isRequestMusic);
     Ctrl().ShowCtrlPanel();
     if (std::string(c.fault) == "delay") {
       stack_->Frames(5);
       EXPECT_FALSE(Ctrl().getSongListSucceed) << "the list waits for the add";
     }
     ASSERT_TRUE(Until([&] { return Ctrl().getSongListSucceed; }));
-    EXPECT_FALSE(stack_->manager->isRequestMusic);
+    EXPECT_FALSE(Area().isRequestMusic);
     EXPECT_EQ(Ctrl().textSongCount->text, c.count);
   }
 }
@@ -166,12 +165,13 @@ TEST_F(Player, TheOverlayHidesAfterIdleTimeButNotWhileTheCursorRestsOnAnotherCon
   Ctrl().hideTime = 1;
   // The cursor rests on a control of another page: never idle.
   Node* other = Node::Create("Other", stack_->pages);
-  ASSERT_NE(MirelRaycaster::Instance, nullptr);
-  MirelRaycaster::Instance->pointerAtObject = other->Handle();
+  MirelRaycaster* ray = PortalOf(stack_->engine.Services()).raycaster;
+  ASSERT_NE(ray, nullptr);
+  ray->pointerAtObject = other->Handle();
   stack_->Run(2.5f);
   EXPECT_TRUE(Ctrl().contentIsShow);
   // Resting on nothing of another page: hidden after hideTime, faded out.
-  MirelRaycaster::Instance->pointerAtObject = NodeHandle();
+  ray->pointerAtObject = NodeHandle();
   stack_->Run(1.2f);
   EXPECT_FALSE(Ctrl().contentIsShow);
   stack_->Run(0.5f);

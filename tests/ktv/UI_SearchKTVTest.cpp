@@ -187,7 +187,7 @@ TEST_F(Search, SwipesGoFromTheKeyboardToTheResultsAndATapRequestsTheSong) {
   Tap();
   Settle();
   EXPECT_EQ(ServerSongs(0), std::vector<int>{x[0]});
-  stack_->Run(KtvPages::kFlySeconds + 0.2f);
+  stack_->Run(KtvArea::kFlySeconds + 0.2f);
   EXPECT_EQ(page->orderListText->text, "1") << "the marker reached the badge";
   Swipe(0, -1);
   Tap();  // the second song's add button
@@ -197,6 +197,7 @@ TEST_F(Search, SwipesGoFromTheKeyboardToTheResultsAndATapRequestsTheSong) {
   Swipe(-1, 0);
   Swipe(-1, 0);
   Tap();
+  TakeSung();
   EXPECT_EQ(opened, std::vector<int>{x[1]});
 }
 
@@ -208,9 +209,9 @@ TEST_F(Search, ASingerPageOpenedTwiceGivesTwoIndependentPages) {
     Until([&] { return got != nullptr; });
     return got;
   };
-  KtvPages::OpenSinger(singer("SG013"));
+  Area().OpenSinger(singer("SG013"));
   auto* first = dynamic_cast<UI_SingerContents*>(stack_->manager->Top());
-  KtvPages::OpenSinger(singer("SG014"));
+  Area().OpenSinger(singer("SG014"));
   auto* second = dynamic_cast<UI_SingerContents*>(stack_->manager->Top());
   ASSERT_NE(first, nullptr);
   ASSERT_NE(second, nullptr);
@@ -230,7 +231,7 @@ TEST_F(Search, ASingerPageOpenedTwiceGivesTwoIndependentPages) {
   ASSERT_EQ(first->Rows().size(), 3u);
   // Sing all of the first singer: the first waiting song plays, which is the one requested before.
   first->OnClick_PlayAll();
-  Settle();
+  TakeSung();
   EXPECT_EQ(ServerSongs(0), (std::vector<int>{60, 51, 59, 67}));
   EXPECT_EQ(opened, std::vector<int>{60});
 }

@@ -7,6 +7,7 @@
 
 #include "KtvPagesFixture.h"
 #include "focus/TouchMove.h"
+#include "shell/PageWait.h"
 #include "services/ktv/DataHeader_NewKTV.h"
 
 namespace mirel::testing {
@@ -16,7 +17,7 @@ class Desk : public KtvPagesFixture {
  protected:
   // Opens a fresh desk and waits for its three lists and counters.
   UI_Shipindg* Open() {
-    auto* desk = dynamic_cast<UI_Shipindg*>(KtvPages::OpenFresh(kPageKtvDesk));
+    auto* desk = dynamic_cast<UI_Shipindg*>(Area().OpenFresh(kPageKtvDesk));
     EXPECT_NE(desk, nullptr);
     Settle();
     return desk;
@@ -130,17 +131,19 @@ TEST_F(Desk, PlayAllOpensTheFirstWaitingSongOfEachView) {
   ASSERT_NE(desk, nullptr);
 
   desk->OnClick_PlayAll();  // requested view: its first row
+  TakeSung();
   EXPECT_EQ(opened, std::vector<int>{55});
+  ASSERT_EQ(stack_->manager->Top(), desk) << "back from the player";
 
   desk->OnClick_OverNum();
   desk->OnClick_PlayAll();  // sung view: 54 goes onto the list again; the first waiting is 55
-  Settle();
+  TakeSung();
   EXPECT_EQ(opened, (std::vector<int>{55, 55}));
   EXPECT_EQ(ServerSongs(0), (std::vector<int>{55, 54}));
 
   desk->OnClick_LikeNum();
   desk->OnClick_PlayAll();  // liked view: 56 requested too
-  Settle();
+  TakeSung();
   EXPECT_EQ(opened, (std::vector<int>{55, 55, 55}));
   EXPECT_EQ(ServerSongs(0), (std::vector<int>{55, 54, 56}));
 }
@@ -152,7 +155,7 @@ TEST_F(Desk, PlayAllAndDeleteAllOnAnEmptyDeskSendNothingThatChangesIt) {
     if (view == 1) desk->OnClick_OverNum();
     if (view == 2) desk->OnClick_LikeNum();
     desk->OnClick_PlayAll();
-    Settle();
+    TakeSung();
     EXPECT_TRUE(opened.empty()) << "view " << view;
     EXPECT_TRUE(ServerSongs(0).empty()) << "view " << view;
   }
@@ -185,15 +188,16 @@ TEST_F(Desk, UnlikingASongHidesItsLikedRowAndClearsTheMarkOnAllItsRows) {
 
 TEST_F(Desk, ADeskLeftBeforeItsRepliesArriveDoesNothingWithThem) {
   Request({58});
-  JsonDataDecode::KTVData::musicCount.clickNum = -7;
-  auto* desk = dynamic_cast<UI_Shipindg*>(KtvPages::OpenFresh(kPageKtvDesk));
+  Area().musicCount.clickNum = -7;
+  auto* desk = dynamic_cast<UI_Shipindg*>(Area().OpenFresh(kPageKtvDesk));
   ASSERT_NE(desk, nullptr);
+  Weak<UI_Shipindg> left(desk);
   stack_->Frames(1);  // started: its requests are out
   stack_->manager->OnReturnClick();
   stack_->Frames(2);
-  EXPECT_EQ(UI_Shipindg::Ins, nullptr) << "popped and destroyed";
+  EXPECT_EQ(left.Get(), nullptr) << "popped and destroyed";
   Settle();
-  EXPECT_EQ(JsonDataDecode::KTVData::musicCount.clickNum, -7) << "the count reply reached nobody";
+  EXPECT_EQ(Area().musicCount.clickNum, -7) << "the count reply reached nobody";
 }
 
 TEST_F(Desk, AListThatNeverArrivesIsShownAsFailedOnThePage) {
@@ -206,10 +210,23 @@ TEST_F(Desk, AListThatNeverArrivesIsShownAsFailedOnThePage) {
   stack_->Run(UI_Shipindg::kReplyPatience + 0.5f);
   EXPECT_FALSE(desk->loadingObj->ActiveSelf());
   EXPECT_TRUE(desk->failedText->GetNode().ActiveSelf());
+  // The line's retry holds the focus while it shows; a tap on it asks again and gives the desk
+  // its rows back.
+  BasePointerHandler* retry = desk->Wait().RetryControl();
+  ASSERT_NE(retry, nullptr);
+  ASSERT_EQ(desk->touch_Full->mirel_Button.size(), 1u);
+  EXPECT_EQ(ControlAt(desk->touch_Full->mirel_Button, desk->touch_Full->pos), retry);
+  EXPECT_TRUE(retry->HighlightShown());
+  desk->touch_Full->OnTouchClick();
+  stack_->Frames(2);
+  EXPECT_FALSE(desk->failedText->GetNode().ActiveSelf());
+  EXPECT_TRUE(desk->loadingObj->ActiveSelf()) << "asked again";
+  EXPECT_FALSE(retry->HighlightShown());
   EXPECT_EQ(desk->touch_Full->mirel_Button.size(), 4u) << "the tabs keep the focus";
+  Weak<UI_Shipindg> left(desk);
   stack_->manager->OnReturnClick();  // the way back
   stack_->Frames(2);
-  EXPECT_EQ(UI_Shipindg::Ins, nullptr);
+  EXPECT_EQ(left.Get(), nullptr);
 }
 
 TEST(SongTitle, LongTitlesAreCutByTheirDisplayWidth) {

@@ -215,31 +215,34 @@ TEST(UIManager, TheBackKeyReturnsAndAtTheRootTellsTheHost) {
   EXPECT_EQ(s.host.returns, 1) << "the second back at the root page goes to the host";
 }
 
-TEST(UIManager, TheSpaceBarOpensTheKtvSearchPage) {
-  ShellStack s;
-  auto* search = s.AddPanel("SearchKTV");
-  s.manager->ui_SearchKTV = search;
-  s.Push({s.AddPanel("Home")});
-  ScriptPlayer player(s.engine);
-  ASSERT_TRUE(player.LoadText("key Space\n", "space.txt"));
-  player.Play();
-  EXPECT_EQ(s.StackNames(), (Names{"Home", "SearchKTV"}));
-}
+// Records the karaoke names the stack forwards.
+struct RecordingKtv : KtvOperations {
+  Names calls;
+  void OnKtvIconClick(const std::shared_ptr<Data_Ktv>&) override { calls.push_back("OnKtvIconClick"); }
+  void RecodeKTVHistory(const std::shared_ptr<Data_Ktv>&) override { calls.push_back("RecodeKTVHistory"); }
+  void ShowSearchKTV() override { calls.push_back("ShowSearchKTV"); }
+  void Show_UIShipindg() override { calls.push_back("Show_UIShipindg"); }
+};
 
-TEST(UIManager, TheSongRequestListIsCopiedUnderTheNormalRootAndPushed) {
-  ShellStack s;
-  Node* source = Node::Create("SongList", s.pages);
-  source->SetActive(false);
-  source->AddComponent<RecordingPanel>()->AutoDestory = true;
-  s.manager->ui_Shipindg = NodeRef(source);
-  s.Push({s.AddPanel("Home")});
-  s.manager->Show_UIShipindg();
-  ASSERT_EQ(s.StackNames().size(), 2u);
-  UI_BasePanel* top = s.manager->Top();
-  EXPECT_NE(&top->GetNode(), source);
-  EXPECT_EQ(top->GetNode().Parent(), s.pages);
-  EXPECT_TRUE(top->IsEnter);
-  EXPECT_FALSE(source->ActiveSelf()) << "the template itself stays hidden";
+TEST(UIManager, TheSpaceBarAndTheKaraokeNamesGoToTheKaraokeAreaOrAreLoggedWithoutOne) {
+  for (bool withArea : {true, false}) {
+    SCOPED_TRACE(withArea);
+    ShellStack s;
+    RecordingKtv ktv;
+    if (withArea) s.manager->SetAreaOperations({.ktv = &ktv});
+    s.Push({s.AddPanel("Home")});
+    LogCapture log;
+    ScriptPlayer player(s.engine);
+    ASSERT_TRUE(player.LoadText("key Space\n", "space.txt"));
+    player.Play();
+    s.manager->Show_UIShipindg();
+    s.manager->OnKtvIconClick(nullptr);
+    s.manager->RecodeKTVHistory(nullptr);
+    EXPECT_EQ(ktv.calls, withArea ? (Names{"ShowSearchKTV", "Show_UIShipindg", "OnKtvIconClick", "RecodeKTVHistory"})
+                                  : Names{});
+    EXPECT_EQ(log.Contains(LogLevel::Error, "no karaoke area for ShowSearchKTV"), !withArea);
+    EXPECT_EQ(s.StackNames(), (Names{"Home"})) << "the stack opens nothing itself";
+  }
 }
 
 TEST(UIManager, ShowTouchPadShowsThePadInPortraitAndAgainAFifthOfASecondLater) {

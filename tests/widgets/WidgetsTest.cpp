@@ -13,7 +13,7 @@
 #include "widgets/GifHelper.h"
 #include "widgets/UI_CountDownImage.h"
 #include "widgets/UI_ErrorPanel.h"
-#include "widgets/UI_LoadPanel.h"
+#include "shell/UI_LoadPanel.h"
 #include "widgets/WidgetBehaviours.h"
 
 namespace mirel {
