@@ -5,6 +5,7 @@
 #include "core/MsgKey.h"
 #include "core/PortalContext.h"
 #include "core/SDKManager.h"
+#include "film/FilmDetailFocus.h"
 #include "focus/FocusLayout.h"
 #include "input/MirelRaycaster.h"
 #include "platform/bus/EventBus.h"
@@ -268,7 +269,7 @@ void UI_AppContentPanel::OnScoreClick() {
       });
   score->OnEnter();
   SetPageFocus(false);
-  if (auto* touch = score->GetNode().GetComponent<Touch_Full>()) touch->LoadAssetDetails_Score();
+  if (auto* touch = score->GetNode().GetComponent<Touch_Full>()) touch->Apply(ScoreRows(touch->GetNode()));
 }
 
 void UI_AppContentPanel::OnScoreCanfirm(const std::string& mName, float score) { Log::Debug("{}评分:{}", mName, score); }

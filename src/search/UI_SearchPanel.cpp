@@ -6,7 +6,7 @@
 #include "core/PortalContext.h"
 #include "core/SDKManager.h"
 #include "focus/Touch_FullMgrSearch.h"
-#include "ktv/KtvPages.h"
+#include "ktv/KtvArea.h"
 #include "platform/bus/EventBus.h"
 #include "platform/log/Log.h"
 #include "platform/log/TimeText.h"
@@ -366,7 +366,10 @@ void UI_SearchPanel::ResetRightContent(AssetType aType, const BaseAssetList& ass
         const std::string code = asset->code;
         if (button)
           button->OnClickEvent.Add(this, [self, code](Vec2) {
-            if (UI_SearchPanel* page = self.Get(); page && !code.empty()) KtvPages::ShowSinger(page->Owner(), code);
+            UI_SearchPanel* page = self.Get();
+            if (!page || code.empty()) return;
+            if (KtvArea* ktv = PortalOf(*page).Area<KtvArea>()) ktv->ShowSinger(page->Owner(), code);
+            else Log::Error("search: no karaoke area to open the singer {}", code);
           });
       } else if (auto* tile = copy->GetComponent<SubItemButton>()) {
         tile->Init(asset, aType);
