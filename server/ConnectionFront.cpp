@@ -399,7 +399,7 @@ bool FrontServer::process_and_close_socket(socket_t sock) {
   std::lock_guard lock(slot.mutex);
   slot.connections[sock] = conn;
   ++open_;
-  conn->group = static_cast<int>(static_cast<size_t>(sock) % epolls_.size());
+  conn->group = static_cast<int>(nextGroup_.fetch_add(1, std::memory_order_relaxed) % epolls_.size());
   conn->epoll = epolls_[static_cast<size_t>(conn->group)];
   epoll_event ev{};
   ev.events = EPOLLIN | EPOLLRDHUP | EPOLLONESHOT;

@@ -95,6 +95,9 @@ class FrontServer : public httplib::Server {
   std::once_flag started_;
   std::atomic<bool> stopping_{false};
   std::vector<int> epolls_;
+  // Connections are dealt to the groups in turn as they are taken, so a client's connections
+  // spread evenly whatever numbers the other sockets of the process (the store's) happen to take.
+  std::atomic<size_t> nextGroup_{0};
   int wake_ = -1;
   std::vector<std::thread> workers_;
   std::thread deadlines_;

@@ -35,22 +35,19 @@ void UIManager::DeclareFields(Fields<UIManager> f) {
       .Field("Root_NormalPanel", &UIManager::Root_NormalPanel);
 }
 
-UIManager::~UIManager() {
-  if (Instance == this) Instance = nullptr;
-}
+UIManager::~UIManager() = default;
 
 void UIManager::Awake() {
-  if (Instance && Instance != this) {
+  PortalContext& portal = PortalOf(*this);
+  if (portal.stack && portal.stack != this) {
     Log::Error("UIManager: a second panel stack on {} replaces the one on {}", GetNode().Path(),
-               Instance->GetNode().Path());
+               portal.stack->GetNode().Path());
   }
-  Instance = this;
-  PortalOf(*this).stack = this;
+  portal.stack = this;
   host_->KeepScreenOn();
 }
 
 void UIManager::OnDestroy() {
-  if (Instance == this) Instance = nullptr;
   if (PortalOf(*this).stack == this) PortalOf(*this).stack = nullptr;
 }
 

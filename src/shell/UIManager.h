@@ -74,7 +74,6 @@ inline constexpr const char* kPageLoginPrompt = "login_prompt";
 class UIManager : public Behaviour {
   MIREL_BEHAVIOUR(UIManager)
  public:
-  static inline UIManager* Instance = nullptr;
 
   ~UIManager() override;
 
