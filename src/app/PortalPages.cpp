@@ -1,5 +1,7 @@
 #include "app/PortalPages.h"
 
+#include "apps/AppsArea.h"
+#include "apps/AppsBehaviours.h"
 #include "film/FilmBehaviours.h"
 #include "film/FilmDetailBehaviours.h"
 #include "home/HomeBehaviours.h"
@@ -8,6 +10,7 @@
 #include "playback/PlaybackBehaviours.h"
 #include "reading/ReadingArea.h"
 #include "reading/ReadingBehaviours.h"
+#include "search/SearchArea.h"
 #include "search/SearchBehaviours.h"
 #include "shell/RouteTargets.h"
 #include "shell/ShellBehaviours.h"
@@ -36,6 +39,7 @@ const PageTable& PortalPages() {
       // Fiction: a detail page per opening, the reader kept for the whole run.
       {kPageReadDetail, "reading/read_detail", "",               PageLifetime::DestroyedOnPop, "UI_ReadContentPanel", RegisterReadingBehaviours},
       {kPageReader,     "reading/reader",      "",               PageLifetime::Kept, "UI_ReadPanel",   RegisterReadingBehaviours},
+      {kPageAppDetail,  "apps/app_detail",     "",               PageLifetime::DestroyedOnPop, "UI_AppContentPanel", RegisterAppsBehaviours},
       {"error_page",    "widgets/error_page",  "",               PageLifetime::DestroyedOnPop, "UI_ErrorPanel", RegisterWidgetBehaviours},
       // Karaoke: its home page (the karaoke category page), the search page, a fresh request desk and singer page per opening, the player.
       {kPageKtvList,    "ktv/ktv_list",        "",               PageLifetime::Kept, "UI_AssetListPanelKtv",
@@ -44,6 +48,7 @@ const PageTable& PortalPages() {
       {kPageKtvDesk,    "ktv/request_desk",    "",               PageLifetime::DestroyedOnPop, "UI_Shipindg", RegisterKtvBehaviours},
       {kPageKtvSinger,  "ktv/singer_page",     "",               PageLifetime::DestroyedOnPop, "UI_SingerContents", RegisterKtvBehaviours},
       {kPageKtvPlayer,  "ktv/ktv_player",      "",               PageLifetime::Kept, "UI_KtvPanel",    RegisterKtvBehaviours},
+      {kPageSearch,     "search/search_panel", "",               PageLifetime::Kept, "UI_SearchPanel", RegisterSearchBehaviours},
       // The filter page, one per content kind (kPageSelectPrefix + the kind's number).
       {"select_1",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},
       {"select_2",      "film/select_panel",   "",               PageLifetime::OnDemand, "UI_SelectPanel", RegisterSearchBehaviours},

@@ -1,7 +1,9 @@
 #include "search/SearchBehaviours.h"
 
 #include "search/FilterChipFocus.h"
+#include "search/UI_SearchPanel.h"
 #include "search/UI_SelectPanel.h"
+#include "widgets/WidgetBehaviours.h"
 #include "controls/ControlBehaviours.h"
 #include "focus/FocusBehaviours.h"
 #include "shell/ShellBehaviours.h"
@@ -12,7 +14,9 @@ void RegisterSearchBehaviours() {
   RegisterShellBehaviours();
   RegisterControlBehaviours();
   RegisterFocusBehaviours();
+  RegisterWidgetBehaviours();
   BehaviourRegistry::Register<UI_SelectPanel>();
+  BehaviourRegistry::Register<UI_SearchPanel>();
   BehaviourRegistry::Register<FilterChipFocus>();
   BehaviourRegistry::Register<Mirel_FilterToggle>();
 }

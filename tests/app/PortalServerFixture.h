@@ -71,7 +71,7 @@ class PortalServerFixture : public ServerFixture {
       catalogue.append(std::istreambuf_iterator<char>(in), {});
     }
     const std::string png = PictureCodec::EncodePng(*Picture::Filled(30, 42, 0x3080C0FF, "poster")).bytes;
-    const std::regex file(R"re("((posters|icons|shots)/[a-z_0-9]+\.(jpg|png))")re");
+    const std::regex file(R"re("((posters|icons|shots)/[a-z_0-9]+\.(jpg|png))\\?")re");
     for (auto it = std::sregex_iterator(catalogue.begin(), catalogue.end(), file); it != std::sregex_iterator(); ++it) {
       auto path = Context().MediaDir() / (*it)[1].str();
       std::filesystem::create_directories(path.parent_path());

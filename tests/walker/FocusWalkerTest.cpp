@@ -33,11 +33,7 @@ struct KnownFault {
 // Faults of the portal the walker finds today, one line each.
 constexpr KnownFault kKnownFaults[] = {
     // Pages not built yet: the tap shows the "暂未开放" notice and logs an error line.
-    {"home", "no-error-log", "no page \"app_detail\"", "an app tile opens the app detail page, not on the table yet"},
-    {"home", "no-error-log", "no page \"search\"", "搜索 opens the search page, not on the table yet"},
     {"home", "no-error-log", "no page \"user\"", "我的 opens the user page, not on the table yet"},
-    {"app_list", "no-error-log", "no page \"app_detail\"", "an app tile opens the app detail page, not on the table yet"},
-    {"select_4", "no-error-log", "no page \"app_detail\"", "an app tile opens the app detail page, not on the table yet"},
     // A grid replaced under the focus: apps are one page, so a swipe past the last row of results
     // asks for them again and the answer replaces every tile; at times the highlight then shows on
     // no tile.
@@ -54,6 +50,13 @@ constexpr KnownFault kKnownFaults[] = {
     {"select_4", "tap-effect", "Line1/Buttons/25 does nothing", "the chosen chip, tapped again, does nothing"},
     {"ktv_desk", "tap-effect", "ClickNum does nothing", "the chosen tab of the requested songs, tapped again, does nothing"},
     {"ktv_search", "tap-effect", "Edit/DelAll does nothing", "the delete-all key with an empty search text does nothing"},
+    {"search", "tap-effect", "Edit/DelAll does nothing", "the clear key with an empty search text does nothing"},
+    {"search", "tap-effect", "Titles/Kinds/Buttons", "the chosen content kind, tapped again, does nothing", true},
+    {"search", "tap-effect", "Titles/Cost/Buttons", "the chosen cost, tapped again, does nothing", true},
+    {"search", "tap-effect", "Edit/DelLast does nothing", "the delete key with an empty search text does nothing", true},
+    // The search page's focus manager starts again in the keyboard whenever the page was hidden.
+    {"search", "restore", "the highlight is on Pages/SearchPanel/Panel/InputPanel/Keyboard/A", "back on the search page the focus starts again on the keyboard"},
+    {"search", "reachable", "Centre/Mask/Scroll/List/NameItem", "the lower names of the centre column lie past the walk's swipes down the column", true},
     {"ktv_search", "tap-effect", "Edit/DelLast does nothing", "the delete key with an empty search text does nothing"},
     {"ktv_search", "tap-effect", "SongItem/Add", "some song add buttons change nothing on the glasses within two seconds", true},
     {"ktv_singer", "tap-effect", "SongItem/Add", "a song add button right after another add changes nothing within two seconds", true},
