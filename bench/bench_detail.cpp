@@ -17,6 +17,7 @@
 
 #include "BenchPortal.h"
 #include "core/CallBackMgr.h"
+#include "core/PortalContext.h"
 #include "film/UI_FilmContentPanel.h"
 #include "services/BaseAsset.h"
 #include "shell/UIManager.h"
@@ -51,7 +52,8 @@ void BM_TapToFilmDetail(benchmark::State& state) {
   tile->contentType = "1";
   tile->name = "城市之光";
   auto detailOnTop = [&] {
-    UI_BasePanel* top = UIManager::Instance ? UIManager::Instance->Top() : nullptr;
+    UIManager* stack = PortalOf(engine.Services()).stack;
+    UI_BasePanel* top = stack ? stack->Top() : nullptr;
     return top && top->GetNode().GetComponent<UI_FilmContentPanel>() != nullptr;
   };
 
@@ -77,7 +79,7 @@ void BM_TapToFilmDetail(benchmark::State& state) {
     onTop.push_back(onTopMs);
     complete.push_back(completeMs);
     state.PauseTiming();
-    UIManager::Instance->OnReturnClick();
+    if (UIManager* stack = PortalOf(engine.Services()).stack) stack->OnReturnClick();
     until([&] { return !detailOnTop() && app.Idle(pending); }, 10);
     for (int i = 0; i < 10; ++i) step();
     state.ResumeTiming();

@@ -42,8 +42,7 @@ struct HotPageStage {
   void Build() {
     page->ResetContent(films);
     engine.Step(1.0f / 60);  // layout of the new tiles; the old ones go
-    page->touch_Full->LoadDetailsPanel(std::string(StrPath::HOTchildTitlePath), std::string(StrPath::HOTchildContentPath),
-                                       true);
+    page->ApplyPageFocus(page->touch_Full.Get(), true);  // the rows its layout names, as the page hands them over
   }
 };
 

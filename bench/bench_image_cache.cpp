@@ -2,7 +2,7 @@
 // (read and decoded on the decoder's workers, one load started per frame, six at a time), and
 // from memory (every callback inside the call). Frames are stepped back to back, so the disk
 // figure is the work of the loads, not 200 frames of wall time.
-// links: mirel_status mirel_http mirel_image mirel_files mirel_log
+// links: mirel_imagecache mirel_http mirel_image mirel_files mirel_log
 
 #include <benchmark/benchmark.h>
 #include <unistd.h>
