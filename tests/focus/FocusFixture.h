@@ -11,6 +11,7 @@
 
 #include "core/MsgKey.h"
 #include "focus/TouchMove.h"
+#include "focus/Touch_Full.h"
 #include "input/BasePointerHandler.h"
 #include "platform/engine/Engine.h"
 #include "platform/scene/Node.h"
@@ -148,6 +149,28 @@ class JumpTableFixture : public FocusFixture {
     rules.start = m.pos;
     rules.origin = m.originPos;
     m.SetLayout(rules);
+  }
+};
+
+// Rows a page hands its list manager (Touch_Full on the page), read back by control names: the
+// case tables of the list pages' row tests build a scene, hand over the rows and compare.
+class FullRowsFixture : public FocusFixture {
+ public:  // the scene helpers, for the case tables' lambdas
+  using FocusFixture::AddControl;
+  using FocusFixture::AddNode;
+  using FocusFixture::page;
+  using FocusFixture::Path;
+  using Names = std::vector<std::vector<std::string>>;
+  Touch_Full* m = nullptr;
+  FullRowsFixture() { m = page->AddComponent<Touch_Full>(); }
+
+  void Controls(Node* parent, const std::vector<std::string>& names) {
+    for (const auto& n : names) AddControl(parent, n);
+  }
+  Names RowNames() const { return NamesOf(m->mirel_Button); }
+  std::string Focused() const {
+    BasePointerHandler* c = ControlAt(m->mirel_Button, m->pos);
+    return c ? c->GetNode().Name() : "-";
   }
 };
 

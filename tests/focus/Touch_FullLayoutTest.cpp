@@ -13,24 +13,7 @@ namespace {
 
 using Names = std::vector<std::vector<std::string>>;
 
-class ListPageRows : public FocusFixture {
- public:  // the scene helpers, for the case tables' lambdas
-  using FocusFixture::AddControl;
-  using FocusFixture::AddNode;
-  using FocusFixture::page;
-  using FocusFixture::Path;
-  Touch_Full* m = nullptr;
-  ListPageRows() { m = page->AddComponent<Touch_Full>(); }
-
-  void Controls(Node* parent, const std::vector<std::string>& names) {
-    for (const auto& n : names) AddControl(parent, n);
-  }
-  Names RowNames() const { return NamesOf(m->mirel_Button); }
-  std::string Focused() const {
-    BasePointerHandler* c = ControlAt(m->mirel_Button, m->pos);
-    return c ? c->GetNode().Name() : "-";
-  }
-};
+class ListPageRows : public FullRowsFixture {};
 
 TEST_F(ListPageRows, TheHotPageNamesOneTitleRowAndItsTilesCutIntoRows) {
   Node* title = Path("Item_1/Content");

@@ -14,24 +14,7 @@ namespace {
 
 using Names = std::vector<std::vector<std::string>>;
 
-class KtvListRows : public FocusFixture {
- public:  // the scene helpers, for the case tables' lambdas
-  using FocusFixture::AddControl;
-  using FocusFixture::AddNode;
-  using FocusFixture::page;
-  using FocusFixture::Path;
-  Touch_Full* m = nullptr;
-  KtvListRows() { m = page->AddComponent<Touch_Full>(); }
-
-  void Controls(Node* parent, const std::vector<std::string>& names) {
-    for (const auto& n : names) AddControl(parent, n);
-  }
-  Names RowNames() const { return NamesOf(m->mirel_Button); }
-  std::string Focused() const {
-    BasePointerHandler* c = ControlAt(m->mirel_Button, m->pos);
-    return c ? c->GetNode().Name() : "-";
-  }
-};
+class KtvListRows : public FullRowsFixture {};
 
 TEST_F(KtvListRows, RowsOfTheKaraokeListPages) {
   struct Case {
